@@ -1,0 +1,65 @@
+#pragma once
+// Component types by name, for scene and prefab files. A component type opts in with two lines:
+//
+//   class Spinner : public engine::Behaviour {
+//     ENGINE_COMPONENT(Spinner)                 // in the class: its file name
+//     void Fields(engine::FieldVisitor& v) override { v("mSpeed", mSpeed); }
+//     ...
+//   };
+//   ENGINE_REGISTER_COMPONENT(Spinner);         // in its .cpp, at namespace scope
+//
+// Transform subclasses (RectTransform) register with ENGINE_REGISTER_TRANSFORM and replace the
+// object's transform when named in a file.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class ComponentRegistry {
+ public:
+  struct Entry {
+    std::string name;
+    std::type_index type;
+    // Adds a fresh component of this type to `go` (for transforms: replaces its transform).
+    std::function<Component*(GameObject&)> add;
+    bool isTransform = false;
+  };
+
+  static ComponentRegistry& Instance();
+
+  template <class T>
+  bool Register(const char* name) {
+    Entry e{name, std::type_index(typeid(T)), nullptr, false};
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      e.isTransform = true;
+      e.add = [](GameObject& go) -> Component* { return go.ReplaceTransform(std::make_unique<T>()); };
+    } else {
+      e.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    }
+    return Add(std::move(e));
+  }
+
+  const Entry* Find(std::string_view name) const;
+  const Entry* Find(std::type_index type) const;
+  const std::vector<Entry>& All() const { return entries_; }
+
+ private:
+  bool Add(Entry e);
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine
+
+#define ENGINE_COMPONENT(Type) \
+ public:                       \
+  const char* TypeName() const override { return #Type; }
+
+#define ENGINE_REGISTER_COMPONENT(Type) \
+  [[maybe_unused]] static const bool kRegistered_##Type = ::engine::ComponentRegistry::Instance().Register<Type>(#Type)
+#define ENGINE_REGISTER_TRANSFORM(Type) ENGINE_REGISTER_COMPONENT(Type)

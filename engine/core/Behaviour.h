@@ -1,0 +1,89 @@
+#pragma once
+// A component with an enabled flag and the engine's hooks. Hooks run only on enabled behaviours
+// of active objects:
+//   Awake            once, when the object is first active in hierarchy (even if disabled)
+//   OnEnable         each time it becomes active and enabled (after Awake on the first)
+//   Start            once, before its first FixedUpdate or Update
+//   FixedUpdate      every fixed step;  Update / LateUpdate every frame
+//   OnDisable        each time it stops being active and enabled; its routines are stopped
+//   OnDestroy        once, when destroyed (if it was ever awake)
+//   OnTriggerEnter/OnTriggerExit, OnApplicationFocus, OnParticleSystemStopped: sent by systems
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return enabledState_; }
+
+  // Starts `routine` under `name` and runs it at once up to its first wait. Ignored (the
+  // routine is dropped) when the behaviour is not active and enabled.
+  void StartRoutine(std::string name, Routine routine);
+  // Stops every routine of that name on this behaviour.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+
+  // Calls `fn` after `seconds` of scaled time; delayed calls survive disabling (as in common
+  // engines) and end with the behaviour's destruction.
+  void Invoke(std::string name, float seconds, std::function<void()> fn);
+  void InvokeRepeating(std::string name, float seconds, float repeatRate, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+  // Entry points for systems: each checks that the behaviour may receive the hook.
+  void SendTriggerEnter(Collider& other);
+  void SendTriggerExit(Collider& other);
+  void SendApplicationFocus(bool focus);
+  void SendParticleSystemStopped();
+
+ protected:
+  Behaviour() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnParticleSystemStopped() {}
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class FrameLoop;
+
+  void Sync();          // Awake / OnEnable / OnDisable as the state requires
+  void RunDestroyHooks(bool disablePass);
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledState_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyHooksDone_ = false;
+  // Cleared by the base hooks, so behaviours without an override drop out of the frame lists.
+  bool wantsUpdate_ = true;
+  bool wantsFixedUpdate_ = true;
+  bool wantsLateUpdate_ = true;
+  int listIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/core/Engine.h"
+
+#include <chrono>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      loop_(*this),
+      input_(std::make_unique<InputState>()),
+      app_(std::make_unique<ApplicationState>()),
+      settings_(std::make_unique<SettingsStore>()),
+      scenes_(std::make_unique<SceneManager>()) {
+  assert(current_ == nullptr && "one engine at a time");
+  current_ = this;
+  app_->headless = config_.headless;
+  app_->screenWidth = config_.screenWidth;
+  app_->screenHeight = config_.screenHeight;
+  app_->dpi = config_.dpi;
+  app_->ResolveDataDir(config_.dataDir);
+  settings_->Open(app_->DataDir());
+  uint32_t seed = config_.seed;
+  if (seed == 0)
+    seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1u);
+  Random::InitState(seed);
+}
+
+Engine::~Engine() {
+  scenes_->DestroyAll();
+  loop_.FlushDestroyed();
+  routines_.Clear();
+  while (!systems_.empty()) systems_.pop_back();
+  systemIndex_.clear();
+  scenes_.reset();
+  current_ = nullptr;
+}
+
+void Engine::DeferActivation(GameObject& go) { deferred_.emplace_back(&go); }
+
+void Engine::ResumeActivation() {
+  assert(activationSuspended_ > 0);
+  if (--activationSuspended_ > 0) return;
+  // Objects were deferred in build order, parents before children.
+  while (!deferred_.empty()) {
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(deferred_);
+    for (auto& ref : batch)
+      if (GameObject* go = ref.Get()) go->SyncLifecycle();
+  }
+}
+
+void Engine::DeliverApplicationFocus(bool focused) {
+  app_->focused = focused;
+  std::vector<Ref<Behaviour>> targets;
+  for (Scene* s : scenes_->LoadedScenes())
+    for (const auto& root : s->Roots())
+      for (Behaviour* b : root->GetComponentsInChildren<Behaviour>(false)) targets.emplace_back(b);
+  for (auto& ref : targets)
+    if (Behaviour* b = ref.Get()) b->SendApplicationFocus(focused);
+  if (!focused) settings_->Save();
+}
+
+}  // namespace engine

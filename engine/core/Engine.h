@@ -1,0 +1,117 @@
+#pragma once
+// The running engine: every piece of process-wide state, so a test can make a fresh one.
+// Hosts own the Engine; static fronts (Time, Input, Random, Application, Settings) read the
+// current one.
+#include <algorithm>
+#include <cassert>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class InputState;
+class ApplicationState;
+class SettingsStore;
+
+struct EngineConfig {
+  std::string dataDir;      // private data folder; empty: resolved by Application
+  uint32_t seed = 0;        // random seed; 0 picks one from the clock
+  int screenWidth = 540;
+  int screenHeight = 960;
+  float dpi = 160;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current() {
+    assert(current_ && "no engine running");
+    return *current_;
+  }
+  static Engine* TryCurrent() { return current_; }
+
+  // Runs one frame with the given real (unscaled) delta.
+  void Frame(float unscaledDelta) { loop_.Frame(unscaledDelta); }
+
+  const EngineConfig& Config() const { return config_; }
+  TimeState& GetTime() { return time_; }
+  FrameLoop& Loop() { return loop_; }
+  SceneManager& Scenes() { return *scenes_; }
+  RoutineScheduler& Routines() { return routines_; }
+  InputState& GetInput() { return *input_; }
+  ApplicationState& App() { return *app_; }
+  SettingsStore& Settings() { return *settings_; }
+
+  // The system of type S, created on first use.
+  template <class S>
+  S& System() {
+    if (S* s = FindSystem<S>()) return *s;
+    return AddSystem<S>();
+  }
+  template <class S>
+  S* FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(S)));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    assert(!FindSystem<S>());
+    auto owned = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *owned;
+    systemIndex_[std::type_index(typeid(S))] = &ref;
+    systems_.push_back(std::move(owned));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    return ref;
+  }
+  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
+
+  // Hooks are held back while > 0 (a scene or prefab being built) and run when the last
+  // scope closes.
+  void SuspendActivation() { ++activationSuspended_; }
+  void ResumeActivation();
+  bool ActivationSuspended() const { return activationSuspended_ > 0; }
+  void DeferActivation(GameObject& go);
+
+  // Delivers focus change to every active, enabled behaviour (and saves the settings store on loss).
+  void DeliverApplicationFocus(bool focused);
+
+ private:
+  static Engine* current_;
+  EngineConfig config_;
+  TimeState time_;
+  FrameLoop loop_;
+  RoutineScheduler routines_;
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<ApplicationState> app_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
+  int activationSuspended_ = 0;
+  std::vector<Ref<GameObject>> deferred_;
+};
+
+// Holds hook delivery back for the objects built while it lives.
+class ActivationScope {
+ public:
+  ActivationScope() { Engine::Current().SuspendActivation(); }
+  ~ActivationScope() { Engine::Current().ResumeActivation(); }
+  ActivationScope(const ActivationScope&) = delete;
+  ActivationScope& operator=(const ActivationScope&) = delete;
+};
+
+}  // namespace engine

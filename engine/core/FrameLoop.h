@@ -1,0 +1,65 @@
+#pragma once
+// One frame, in this order:
+//   1. time       unscaled delta (clamped to maximumDeltaTime); scaled = unscaled x time scale
+//   2. input      touches and keys for this frame; systems' OnInput (UI pointer events)
+//   3. assets     systems' OnAssetCompletions: finished loads call back here, in finish order
+//   4. fixed      while the accumulated scaled time allows (at most maxFixedStepsPerFrame steps,
+//                 the surplus is dropped): pending Starts, FixedUpdate, systems' OnFixedStep
+//                 (physics: sync moved transforms, step, trigger callbacks). None at time scale 0.
+//   5. update     pending Starts, then Update
+//   6. routines   routines whose wait is over, then due delayed calls
+//   7. tweens     systems' OnTweens
+//   8. animate    systems' OnAnimate (animators, particles, audio)
+//   9. late       LateUpdate
+//  10. camera     systems' OnCamera (the brain picks and places the camera)
+//  11. render     systems' OnRender
+//  12. cleanup    destroyed objects are freed; a pending scene replacement runs; OnEndOfFrame
+// Behaviours enabled during a pass join from the next pass; destroyed ones leave at once.
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class Component;
+class Engine;
+
+class FrameLoop {
+ public:
+  explicit FrameLoop(Engine& engine) : engine_(engine) {}
+
+  void Frame(float unscaledDelta);
+
+  // Book-keeping called by behaviours and objects.
+  void OnBehaviourEnabled(Behaviour& b);
+  void OnBehaviourDisabled(Behaviour& b);
+  void QueueDestroyed(GameObject& go);
+  void QueueDestroyed(Component& c);
+  // Frees everything destroyed so far.
+  void FlushDestroyed();
+
+  size_t EnabledBehaviourCount() const { return enabledCount_; }
+
+ private:
+  void RunStarts();
+  template <class Fn>
+  void Dispatch(Fn&& fn);
+  void CompactLists();
+
+  Engine& engine_;
+  std::vector<Behaviour*> behaviours_;  // enabled ones, in enable order; nullptr where removed
+  std::vector<Behaviour*> startQueue_;
+  std::vector<GameObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  size_t enabledCount_ = 0;
+  size_t holes_ = 0;
+  int dispatchDepth_ = 0;
+  double fixedAccumulator_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Object.h"
+
+#include <cassert>
+
+namespace engine {
+
+std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
+  static std::vector<Slot> slots(1);  // slot 0 stays empty so a default id never resolves
+  return slots;
+}
+
+std::vector<uint32_t>& ObjectTable::FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+ObjectId ObjectTable::Register(Object* object) {
+  auto& slots = Slots();
+  auto& free = FreeSlots();
+  uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots.size());
+    slots.emplace_back();
+  }
+  slots[index].object = object;
+  return {index, slots[index].generation};
+}
+
+void ObjectTable::Unregister(ObjectId id) {
+  auto& slots = Slots();
+  if (id.slot == 0 || id.slot >= slots.size()) return;
+  Slot& s = slots[id.slot];
+  if (s.generation != id.generation) return;
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  FreeSlots().push_back(id.slot);
+}
+
+size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeSlots().size(); }
+
+Object::Object() : id_(ObjectTable::Register(this)) {}
+
+Object::~Object() {
+  if (!destroyed_) ObjectTable::Unregister(id_);
+}
+
+void Object::MarkDestroyed() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  ObjectTable::Unregister(id_);
+}
+
+void Object::Destroy(Object* object) {
+  if (object == nullptr || !object->IsAlive()) return;
+  object->OnDestroyRequested();
+}
+
+}  // namespace engine

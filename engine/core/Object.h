@@ -1,0 +1,62 @@
+#pragma once
+// Base of everything a Ref can point at. Each live object holds a slot in the object
+// table; destroying it bumps the slot's generation, so every Ref to it reads empty at once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ObjectId {
+  uint32_t slot = 0;
+  uint32_t generation = 0;  // 0 never names a live object
+  bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId Id() const { return id_; }
+  // False from the moment Destroy is called, even while the memory is still held.
+  bool IsAlive() const { return !destroyed_; }
+
+  // Destroys a game object (with its children) or a single component. Safe to call twice.
+  static void Destroy(Object* object);
+
+ protected:
+  // Marks the object dead and detaches its id; the owner frees the memory later.
+  void MarkDestroyed();
+  virtual void OnDestroyRequested() {}
+
+ private:
+  ObjectId id_;
+  bool destroyed_ = false;
+};
+
+// The table from slots to live objects. Main thread only.
+class ObjectTable {
+ public:
+  static ObjectId Register(Object* object);
+  static void Unregister(ObjectId id);
+  static Object* Resolve(ObjectId id) {
+    const auto& slots = Slots();
+    if (id.slot >= slots.size()) return nullptr;
+    const Slot& s = slots[id.slot];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
+  static size_t LiveCount();
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  static std::vector<Slot>& Slots();
+  static std::vector<uint32_t>& FreeSlots();
+};
+
+}  // namespace engine

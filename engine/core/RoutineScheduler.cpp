@@ -1,0 +1,133 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (auto& e : routines_)
+    if (e.handle && !e.running) e.handle.destroy();
+  routines_.clear();
+  invokes_.clear();
+}
+
+void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  size_t index = routines_.size();
+  routines_.push_back(Entry{Ref<Behaviour>(&owner), &owner, std::move(name), h, false, true});
+  ++busy_;
+  bool done = Routine::Step(h);  // runs at once up to the first wait
+  --busy_;
+  Entry& e = routines_[index];
+  e.running = false;
+  if (done || e.stopped) {
+    h.destroy();
+    e.handle = {};
+    e.stopped = true;
+    if (busy_ == 0) Compact();
+  }
+}
+
+void RoutineScheduler::StopEntry(Entry& e) {
+  if (e.stopped) return;
+  e.stopped = true;
+  if (!e.running && e.handle) {
+    e.handle.destroy();
+    e.handle = {};
+  }
+}
+
+void RoutineScheduler::Stop(const Behaviour& owner, std::string_view name) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].ownerPtr == &owner && routines_[i].name == name) StopEntry(routines_[i]);
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].ownerPtr == &owner) StopEntry(routines_[i]);
+}
+
+bool RoutineScheduler::IsRunning(const Behaviour& owner, std::string_view name) const {
+  for (const auto& e : routines_)
+    if (!e.stopped && e.ownerPtr == &owner && e.name == name) return true;
+  return false;
+}
+
+void RoutineScheduler::Invoke(Behaviour& owner, std::string name, double delay, double repeat,
+                              std::function<void()> fn) {
+  double now = Engine::Current().GetTime().time;
+  invokes_.push_back(Delayed{Ref<Behaviour>(&owner), &owner, std::move(name), now + (delay > 0 ? delay : 0), repeat,
+                             std::move(fn), false});
+}
+
+void RoutineScheduler::CancelInvoke(const Behaviour& owner, std::string_view name) {
+  for (auto& d : invokes_)
+    if (d.ownerPtr == &owner && (name.empty() || d.name == name)) d.cancelled = true;
+}
+
+bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view name) const {
+  for (const auto& d : invokes_)
+    if (!d.cancelled && d.ownerPtr == &owner && (name.empty() || d.name == name)) return true;
+  return false;
+}
+
+void RoutineScheduler::Tick() {
+  ++busy_;
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (routines_[i].stopped) continue;
+    if (!routines_[i].owner) {
+      StopEntry(routines_[i]);
+      continue;
+    }
+    Routine::Handle h = routines_[i].handle;
+    routines_[i].running = true;
+    bool done = Routine::Advance(h);
+    Entry& e = routines_[i];  // the vector may have grown meanwhile
+    e.running = false;
+    if (done || e.stopped) {
+      h.destroy();
+      e.handle = {};
+      e.stopped = true;
+    }
+  }
+
+  double now = Engine::Current().GetTime().time;
+  size_t invokeCount = invokes_.size();
+  for (size_t i = 0; i < invokeCount; ++i) {
+    Delayed& d = invokes_[i];
+    if (d.cancelled) continue;
+    if (!d.owner) {
+      d.cancelled = true;
+      continue;
+    }
+    if (now < d.due) continue;
+    std::function<void()> fn = d.fn;
+    if (d.repeat > 0) {
+      d.due += d.repeat;
+    } else {
+      d.cancelled = true;
+    }
+    fn();
+  }
+  if (--busy_ == 0) Compact();
+}
+
+void RoutineScheduler::Purge() {
+  for (auto& e : routines_)
+    if (!e.owner) StopEntry(e);
+  for (auto& d : invokes_)
+    if (!d.owner) d.cancelled = true;
+  if (busy_ == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  std::erase_if(routines_, [](const Entry& e) { return e.stopped && !e.running; });
+  std::erase_if(invokes_, [](const Delayed& d) { return d.cancelled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Runs started routines and delayed calls once per frame, after Update.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+
+class RoutineScheduler {
+ public:
+  ~RoutineScheduler();
+
+  void Start(Behaviour& owner, std::string name, Routine routine);
+  void Stop(const Behaviour& owner, std::string_view name);
+  void StopAll(const Behaviour& owner);
+  bool IsRunning(const Behaviour& owner, std::string_view name) const;
+
+  void Invoke(Behaviour& owner, std::string name, double delay, double repeat, std::function<void()> fn);
+  void CancelInvoke(const Behaviour& owner, std::string_view name);  // empty name: all
+  bool IsInvoking(const Behaviour& owner, std::string_view name) const;
+
+  // One pass: resumes every routine whose wait is over, then fires due delayed calls.
+  void Tick();
+  // Drops routines and calls of destroyed owners.
+  void Purge();
+  void Clear();
+
+  size_t RoutineCount() const { return routines_.size(); }
+  size_t InvokeCount() const { return invokes_.size(); }
+
+ private:
+  struct Entry {
+    Ref<Behaviour> owner;
+    const Behaviour* ownerPtr;
+    std::string name;
+    Routine::Handle handle;
+    bool stopped = false;
+    bool running = false;
+  };
+  struct Delayed {
+    Ref<Behaviour> owner;
+    const Behaviour* ownerPtr;
+    std::string name;
+    double due;
+    double repeat;  // <= 0: once
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  void StopEntry(Entry& e);
+  void Compact();
+
+  std::vector<Entry> routines_;
+  std::vector<Delayed> invokes_;
+  int busy_ = 0;  // no compaction while a routine is being stepped
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// A list of listeners. Connect hands back a Connection; a scoped connection disconnects
+// when it goes away, and a listener bound to an Object stops once that object is destroyed.
+// Emitting while listeners connect or disconnect is safe: new listeners hear the next emit.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(std::weak_ptr<bool> alive) : alive_(std::move(alive)) {}
+  void Disconnect() {
+    if (auto a = alive_.lock()) *a = false;
+    alive_.reset();
+  }
+  bool Connected() const {
+    auto a = alive_.lock();
+    return a && *a;
+  }
+
+ private:
+  std::weak_ptr<bool> alive_;
+};
+
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection c) : c_(std::move(c)) {}
+  ScopedConnection(ScopedConnection&& o) noexcept : c_(std::move(o.c_)) { o.c_ = {}; }
+  ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+    if (this != &o) {
+      c_.Disconnect();
+      c_ = std::move(o.c_);
+      o.c_ = {};
+    }
+    return *this;
+  }
+  ~ScopedConnection() { c_.Disconnect(); }
+  void Disconnect() { c_.Disconnect(); }
+  bool Connected() const { return c_.Connected(); }
+
+ private:
+  Connection c_;
+};
+
+template <class... Args>
+class Signal {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  Connection Connect(Fn fn) { return Add(std::move(fn), {}, false); }
+  // The listener is dropped once `owner` is destroyed.
+  Connection Connect(Object* owner, Fn fn) { return Add(std::move(fn), Ref<Object>(owner), true); }
+
+  void Emit(Args... args) {
+    ++depth_;
+    size_t count = slots_.size();
+    for (size_t i = 0; i < count && i < slots_.size(); ++i) {
+      Slot& s = slots_[i];
+      if (!*s.alive || (s.bound && !s.owner)) continue;
+      Fn fn = s.fn;  // the listener may disconnect itself or clear the signal
+      fn(args...);
+    }
+    if (--depth_ == 0) Compact();
+  }
+  void operator()(Args... args) { Emit(args...); }
+
+  void Clear() {
+    for (auto& s : slots_) *s.alive = false;
+  }
+  size_t ListenerCount() const {
+    size_t n = 0;
+    for (const auto& s : slots_) n += *s.alive && (!s.bound || s.owner);
+    return n;
+  }
+
+ private:
+  struct Slot {
+    Fn fn;
+    std::shared_ptr<bool> alive;
+    Ref<Object> owner;
+    bool bound;
+  };
+
+  Connection Add(Fn fn, Ref<Object> owner, bool bound) {
+    auto alive = std::make_shared<bool>(true);
+    slots_.push_back({std::move(fn), alive, owner, bound});
+    return Connection(alive);
+  }
+  void Compact() {
+    std::erase_if(slots_, [](const Slot& s) { return !*s.alive || (s.bound && !s.owner); });
+  }
+
+  std::vector<Slot> slots_;
+  int depth_ = 0;
+};
+
+}  // namespace engine

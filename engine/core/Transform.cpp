@@ -1,0 +1,241 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+
+glm::quat EulerToQuat(const glm::vec3& deg) {
+  glm::vec3 r = glm::radians(deg);
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+float Wrap360(float deg) {
+  float w = std::fmod(deg, 360.0f);
+  if (w < 0) w += 360.0f;
+  if (w >= 359.9995f) w = 0;
+  return w;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m[c][r]; rotation is Ry * Rx * Rz.
+  float sx = -m[2][1];
+  sx = std::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    z = 0;
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+}  // namespace
+
+Transform::~Transform() = default;
+
+void Transform::MarkDirty() {
+  if (dirty_) return;  // a dirty transform's whole subtree is dirty already
+  dirty_ = true;
+  OnTransformChanged();
+  for (auto& child : children_) child->GetTransform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& r) {
+  localRotation_ = r;
+  MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+const glm::mat4& Transform::LocalToWorld() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+    ++worldVersion_;
+  }
+  return localToWorld_;
+}
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(const glm::vec3& p) {
+  if (parent_) {
+    SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1)));
+  } else {
+    SetLocalPosition(p);
+  }
+}
+
+glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const glm::quat& r) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+  if (relativeTo == Space::World) {
+    SetPosition(Position() + delta);
+  } else if (parent_) {
+    SetPosition(Position() + Rotation() * delta);
+  } else {
+    SetLocalPosition(localPosition_ + localRotation_ * delta);
+  }
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+  glm::quat q = EulerToQuat(eulerDegrees);
+  if (relativeTo == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * Rotation());
+  }
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  glm::vec3 dir = target - Position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 up = worldUp;
+  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return &children_[static_cast<size_t>(index)]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const auto& c : t->children_)
+      if (c->IsAlive() && c->GetName() == name) {
+        next = &c->GetTransform();
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return t == this ? nullptr : const_cast<Transform*>(t);
+}
+
+int Transform::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : GetGameObject().GetScene()->Roots();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &GetGameObject()) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  Scene* scene = parent_ ? nullptr : GetGameObject().GetScene();
+  auto& list = parent_ ? parent_->children_ : scene->roots_;
+  int from = SiblingIndex();
+  if (from < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  auto owned = std::move(list[static_cast<size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(owned));
+  OnTransformChanged();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  GameObject& self = GetGameObject();
+  if (!self.IsAlive() || parent == parent_) return;
+  if (parent && (!parent->GetGameObject().IsAlive() || parent->IsChildOf(*this))) {
+    Log::Error("core", "cannot parent '", self.GetName(), "' under '", parent->GetGameObject().GetName(),
+               "': it is dead or a descendant");
+    return;
+  }
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  glm::vec3 worldScale = LossyScale();
+  Scene* scene = self.GetScene();
+
+  std::unique_ptr<GameObject> owned;
+  if (parent_) {
+    auto& list = parent_->children_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == &self) {
+        owned = std::move(*it);
+        list.erase(it);
+        break;
+      }
+    parent_->OnTransformChanged();
+  } else if (scene) {
+    owned = scene->Detach(&self);
+  }
+  if (!owned) return;
+
+  parent_ = parent;
+  if (parent) {
+    self.scene_ = nullptr;
+    parent->children_.push_back(std::move(owned));
+    parent->OnTransformChanged();
+  } else {
+    scene->Attach(std::move(owned));
+  }
+  dirty_ = false;  // force the subtree to be marked
+  MarkDirty();
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1);
+    glm::vec3 local = worldScale;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(parentScale[i]) > 1e-6f) local[i] = worldScale[i] / parentScale[i];
+    SetLocalScale(local);
+  }
+  std::vector<GameObject*> changed;
+  self.UpdateActiveInHierarchy(changed);
+  for (GameObject* g : changed) g->SyncLifecycle();
+}
+
+}  // namespace engine

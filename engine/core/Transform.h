@@ -1,0 +1,102 @@
+#pragma once
+// Position, rotation and scale relative to the parent. Coordinates follow the common engine
+// convention: +X right, +Y up, +Z forward (left-handed), angles in degrees, Euler angles applied
+// Z, then X, then Y. A transform owns the game objects of its children, in sibling order.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+  const char* TypeName() const override { return "Transform"; }
+
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& r);
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& p);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& r);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  const glm::mat4& LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+  glm::vec3 TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorld() * glm::vec4(v, 0)); }
+
+  void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
+  void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+  // Turns the transform so that its forward axis points at `target`.
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+  Transform* Parent() const { return parent_; }
+  // Re-parents (nullptr makes it a root of its scene). With worldPositionStays the world pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& Root();
+  bool IsChildOf(const Transform& other) const;
+
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  // A descendant by a path of names such as "Body/Hand" (children only, not this transform).
+  Transform* Find(std::string_view path) const;
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+  // Bumped whenever this transform's world matrix changes; lets systems skip unmoved objects.
+  uint64_t WorldVersion() const {
+    LocalToWorld();
+    return worldVersion_;
+  }
+
+  // Owned children, for the engine's own traversals.
+  const std::vector<std::unique_ptr<GameObject>>& ChildObjects() const { return children_; }
+
+ protected:
+  // Called after this transform's world pose may have changed (RectTransform overrides).
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class FrameLoop;
+  void MarkDirty();
+
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable bool dirty_ = true;
+  mutable uint64_t worldVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/host/HeadlessHost.h"
+
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+HeadlessHost::HeadlessHost(EngineConfig config, float frameDelta)
+    : engine_([&] {
+        config.headless = true;
+        return config;
+      }()),
+      frameDelta_(frameDelta) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+int HeadlessHost::RunUntilQuit(int maxFrames) {
+  int frames = 0;
+  while (!engine_.App().QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+    Step();
+    ++frames;
+  }
+  NotifyQuit();
+  return frames;
+}
+
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void HeadlessHost::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  engine_.DeliverApplicationFocus(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Drives the engine without a window: fixed frame delta, injected input, silent audio.
+// Unit tests, automation and benchmarks run the game through this.
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(EngineConfig config = {}, float frameDelta = 1.0f / 60.0f);
+  ~HeadlessHost();
+
+  Engine& GetEngine() { return engine_; }
+  InputState& GetInput() { return engine_.GetInput(); }
+  float FrameDelta() const { return frameDelta_; }
+  void SetFrameDelta(float seconds) { frameDelta_ = seconds; }
+
+  void Step() { engine_.Frame(frameDelta_); }
+  void RunFrames(int frames);
+  // Runs until Application::Quit or `maxFrames` (<= 0: no limit); returns the frames run.
+  // Focus loss is delivered once before returning, as it would be before the process quits.
+  int RunUntilQuit(int maxFrames = 0);
+  // Runs frames until `done` holds or `maxFrames` pass; true when it held.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  // Sends focus loss once (the windowed host does this before quitting too).
+  void NotifyQuit();
+
+ private:
+  Engine engine_;
+  float frameDelta_;
+  bool quitNotified_ = false;
+};
+
+}  // namespace engine

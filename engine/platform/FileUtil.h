@@ -1,0 +1,15 @@
+#pragma once
+// Small file helpers shared by the engine's stores.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+std::optional<std::string> ReadTextFile(const std::string& path);
+// Writes to a temporary file beside `path`, flushes it and renames it over `path`, so a crash
+// mid-write leaves the old file whole. False (with errno intact) on failure.
+bool WriteFileAtomic(const std::string& path, const std::string& contents);
+// Moves a bad file aside to `<path>.bad-YYYYMMDD-HHMMSS`; returns the new name or empty.
+std::string MoveAside(const std::string& path);
+
+}  // namespace engine

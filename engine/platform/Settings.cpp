@@ -1,0 +1,112 @@
+#include "engine/platform/Settings.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtil.h"
+
+namespace engine {
+
+void SettingsStore::Open(const std::string& dir) {
+  values_.clear();
+  dirty_ = false;
+  path_ = dir.empty() ? std::string() : dir + "/settings.json";
+  if (path_.empty()) return;
+  auto text = ReadTextFile(path_);
+  if (!text) return;  // first run
+  try {
+    auto j = nlohmann::json::parse(*text);
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    for (auto& [key, value] : j.items()) {
+      if (value.is_number_integer()) {
+        values_[key] = value.get<int>();
+      } else if (value.is_number()) {
+        values_[key] = value.get<float>();
+      } else if (value.is_string()) {
+        values_[key] = value.get<std::string>();
+      } else {
+        Log::Warning("settings", path_, ": key '", key, "' has an unsupported value and is ignored");
+      }
+    }
+  } catch (const std::exception& e) {
+    std::string moved = MoveAside(path_);
+    Log::Warning("settings", path_, ": unreadable (", e.what(), "); starting with defaults",
+                 moved.empty() ? std::string() : ", old file kept as " + moved);
+    values_.clear();
+  }
+}
+
+int SettingsStore::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  if (auto* f = std::get_if<float>(&it->second)) return static_cast<int>(*f);
+  return fallback;
+}
+
+float SettingsStore::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* f = std::get_if<float>(&it->second)) return *f;
+  if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  return fallback;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return fallback;
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+void SettingsStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+void SettingsStore::DeleteKey(const std::string& key) { dirty_ |= values_.erase(key) > 0; }
+void SettingsStore::DeleteAll() {
+  dirty_ |= !values_.empty();
+  values_.clear();
+}
+
+bool SettingsStore::Save() {
+  if (!dirty_ || path_.empty()) return true;
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
+  if (!WriteFileAtomic(path_, j.dump(2) + "\n")) {
+    Log::Error("settings", path_, ": cannot write: ", std::strerror(errno));
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+namespace {
+SettingsStore& Store() { return Engine::Current().Settings(); }
+}  // namespace
+
+int Settings::GetInt(const std::string& key, int fallback) { return Store().GetInt(key, fallback); }
+float Settings::GetFloat(const std::string& key, float fallback) { return Store().GetFloat(key, fallback); }
+std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+  return Store().GetString(key, fallback);
+}
+void Settings::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+void Settings::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+void Settings::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+bool Settings::HasKey(const std::string& key) { return Store().HasKey(key); }
+void Settings::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Settings::Save() { Store().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Key-value store for user settings, kept as JSON in the data folder (settings.json). Writes
+// replace the file atomically; a broken file is logged, moved aside and read as empty.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  // Loads `<dir>/settings.json`; an empty dir keeps the store in memory only.
+  void Open(const std::string& dir);
+
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0) const;
+  std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes the file when something changed; false when the write failed (logged).
+  bool Save();
+  const std::string& FilePath() const { return path_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  std::map<std::string, Value> values_;
+  std::string path_;
+  bool dirty_ = false;
+};
+
+// Static front over the current engine's store.
+class Settings {
+ public:
+  static int GetInt(const std::string& key, int fallback = 0);
+  static float GetFloat(const std::string& key, float fallback = 0);
+  static std::string GetString(const std::string& key, const std::string& fallback = {});
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void Save();
+};
+
+}  // namespace engine
