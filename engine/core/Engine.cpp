@@ -1,9 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -27,6 +31,13 @@ Engine::Engine(EngineConfig config)
   app_->screenHeight = config_.screenHeight;
   app_->dpi = config_.dpi;
   app_->ResolveDataDir(config_.dataDir);
+  if (config_.assetsDir.empty()) {
+    const char* env = std::getenv("RUNNER_ASSETS_DIR");
+    config_.assetsDir = env && *env ? env : build::kAssetsDir;
+  }
+  Layers::ResetToDefaults();
+  if (std::filesystem::exists(config_.assetsDir + "/ProjectSettings.json"))
+    Layers::LoadProjectSettings(config_.assetsDir + "/ProjectSettings.json");
   settings_->Open(app_->DataDir());
   uint32_t seed = config_.seed;
   if (seed == 0)

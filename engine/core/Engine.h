@@ -23,6 +23,7 @@ class SettingsStore;
 
 struct EngineConfig {
   std::string dataDir;      // private data folder; empty: resolved by Application
+  std::string assetsDir;    // empty: RUNNER_ASSETS_DIR, else the source tree's assets/
   uint32_t seed = 0;        // random seed; 0 picks one from the clock
   int screenWidth = 540;
   int screenHeight = 960;

@@ -1,0 +1,4 @@
+#include "app/RunnerOptions.h"
+#include "engine/core/Engine.h"
+
+void BootStartScene(engine::Engine&) {}

@@ -1,0 +1,105 @@
+// The `runner` executable: the game in a window, headless, or the asset checker.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/RunnerOptions.h"
+#include "engine/core/Log.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/platform/BuildInfo.h"
+
+void PrintRunnerHelp() {
+  std::printf(
+      "runner %s — a casual 3-D runner\n\n"
+      "usage: runner [options]\n"
+      "  --headless           run without a window (no display needed)\n"
+      "  --frames N           quit after N frames\n"
+      "  --data-dir DIR       private data folder (save file, settings); also RUNNER_DATA_DIR\n"
+      "  --seed S             seed of the random generator\n"
+      "  --width W --height H window size in pixels (default 540 x 960)\n"
+      "  --screenshot PATH    write the last frame as PNG (windowed)\n"
+      "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
+      "  --verbose            log debug lines too\n"
+      "  --help               this text\n",
+      engine::build::kVersion);
+}
+
+bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
+  auto needValue = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "runner: %s needs a value (see --help)\n", flag);
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  auto toInt = [](const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (!end || *end || v < min || v > max) return false;
+    out = v;
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    long long v = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
+      if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height") {
+      const char* value = needValue(i, a.c_str());
+      long long max = a == "--seed" ? 4294967295LL : 1000000000LL;
+      long long min = a == "--frames" || a == "--seed" ? 0 : 16;
+      if (!value || !toInt(value, min, max, v)) {
+        if (value) std::fprintf(stderr, "runner: %s needs a whole number from %lld to %lld\n", a.c_str(), min, max);
+        return false;
+      }
+      if (a == "--frames") o.frames = static_cast<int>(v);
+      if (a == "--seed") o.seed = static_cast<uint32_t>(v);
+      if (a == "--width") o.width = static_cast<int>(v);
+      if (a == "--height") o.height = static_cast<int>(v);
+    } else if (a == "--data-dir" || a == "--screenshot") {
+      const char* value = needValue(i, a.c_str());
+      if (!value) return false;
+      (a == "--data-dir" ? o.dataDir : o.screenshot) = value;
+    } else {
+      std::fprintf(stderr, "runner: unknown option '%s' (see --help)\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+static int RunHeadless(const RunnerOptions& o) {
+  engine::EngineConfig config;
+  config.dataDir = o.dataDir;
+  config.seed = o.seed;
+  config.screenWidth = o.width;
+  config.screenHeight = o.height;
+  engine::HeadlessHost host(config);
+  BootStartScene(host.GetEngine());
+  int errorsBefore = engine::Log::ErrorCount();
+  int frames = host.RunUntilQuit(o.frames);
+  int errors = engine::Log::ErrorCount() - errorsBefore;
+  std::printf("runner: %d frames headless, %d error line(s)\n", frames, errors);
+  return errors == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  RunnerOptions options;
+  if (!ParseRunnerOptions(argc, argv, options)) return 2;
+  if (options.help) {
+    PrintRunnerHelp();
+    return 0;
+  }
+  engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
+  if (options.headless) return RunHeadless(options);
+  return RunWindowed(options);
+}
