@@ -81,6 +81,12 @@ void FrameLoop::Frame(float unscaledDelta) {
   CompactLists();
 }
 
+void FrameLoop::DispatchUpdate() {
+  Dispatch([](Behaviour& b) {
+    if (b.wantsUpdate_) b.Update();
+  });
+}
+
 template <class Fn>
 void FrameLoop::Dispatch(Fn&& fn) {
   ++dispatchDepth_;

@@ -34,6 +34,8 @@ class FrameLoop {
   explicit FrameLoop(Engine& engine) : engine_(engine) {}
 
   void Frame(float unscaledDelta);
+  // One Update pass on its own, for benchmarks and tools.
+  void DispatchUpdate();
 
   // Book-keeping called by behaviours and objects.
   void OnBehaviourEnabled(Behaviour& b);
