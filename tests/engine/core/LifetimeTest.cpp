@@ -64,8 +64,8 @@ TEST(Ref, DestroyedChildThenParentInOneFrame) {
 }
 
 TEST(Lifecycle, OrderOnCreationAndFirstFrame) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject* go = GameObject::Create("a");
   go->AddComponent<Recorder>(&log);
   EXPECT_EQ(log.Take(), (Lines{"a.Awake", "a.OnEnable"}));
@@ -75,8 +75,8 @@ TEST(Lifecycle, OrderOnCreationAndFirstFrame) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject* parent = GameObject::Create("p");
   parent->SetActive(false);
   GameObject* child = GameObject::Create("c", &parent->GetTransform());
@@ -96,8 +96,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
 }
 
 TEST(Lifecycle, DestroyedEarlierInFrameGetsNoMoreCallbacks) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");
   auto* ra = a->AddComponent<Recorder>(&log);
@@ -113,8 +113,8 @@ TEST(Lifecycle, DestroyedEarlierInFrameGetsNoMoreCallbacks) {
 }
 
 TEST(Lifecycle, CreatedDuringUpdateStartsNextFrame) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   auto* spawner = GameObject::Create("s")->AddComponent<Recorder>(nullptr);
   bool spawned = false;
   spawner->onUpdate = [&] {
@@ -130,8 +130,8 @@ TEST(Lifecycle, CreatedDuringUpdateStartsNextFrame) {
 }
 
 TEST(Lifecycle, DestroyRunsDisableThenDestroyOverSubtree) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject* p = GameObject::Create("p");
   p->AddComponent<Recorder>(&log);
   GameObject* c = GameObject::Create("c", &p->GetTransform());
@@ -146,8 +146,8 @@ TEST(Lifecycle, DestroyRunsDisableThenDestroyOverSubtree) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAlone) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject* go = GameObject::Create("a");
   auto* r = go->AddComponent<Recorder>(&log);
   log.Take();
@@ -160,8 +160,8 @@ TEST(Lifecycle, ComponentDestroyedAlone) {
 }
 
 TEST(Lifecycle, ActivationScopeHoldsHooksUntilTreeIsBuilt) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   {
     ActivationScope scope;
     GameObject* p = GameObject::Create("p");
@@ -174,8 +174,8 @@ TEST(Lifecycle, ActivationScopeHoldsHooksUntilTreeIsBuilt) {
 }
 
 TEST(SceneReplace, KeepsPersistentAndOrdersHooks) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   SceneManager& sm = host.GetEngine().Scenes();
   GameObject* keep = GameObject::Create("keep");
   keep->AddComponent<Recorder>(&log);
@@ -202,8 +202,8 @@ TEST(SceneReplace, KeepsPersistentAndOrdersHooks) {
 }
 
 TEST(Focus, DeliveredToActiveEnabledBehaviours) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject::Create("on")->AddComponent<Recorder>(&log);
   auto* off = GameObject::Create("off")->AddComponent<Recorder>(&log);
   off->SetEnabled(false);

@@ -173,8 +173,8 @@ TEST_F(Fixture, DelayedCallsByNameWithCancel) {
 }
 
 TEST(TimeTest, FixedStepsFollowScaledTimeWithCap) {
+  HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
-  HookLog log;
   GameObject::Create("f")->AddComponent<Recorder>(&log);
   auto count = [&] {
     auto lines = log.Take();
