@@ -1,8 +1,89 @@
+// The runner in a window. Environment switches for automation and measurement:
+//   RUNNER_INPUT_SCRIPT=FILE  timed touches and keys (see InputScript.h)
+//   RUNNER_UNCAPPED=1         no vsync or pacing: frames as fast as they go
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "app/InputScript.h"
 #include "app/RunnerOptions.h"
+#include "engine/core/Log.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
 
-int RunWindowed(const RunnerOptions&) {
-  std::fprintf(stderr, "runner: no window in this build yet; run with --headless\n");
-  return 1;
+namespace {
+
+bool WriteScreenshot(engine::SdlHost& host, const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string error;
+  if (!host.ReadPixels(w, h, pixels)) {
+    engine::Log::Error("runner", "cannot read the frame for the screenshot ", path);
+    return false;
+  }
+  if (!engine::WritePng(path, w, h, pixels.data(), &error)) {
+    engine::Log::Error("runner", "cannot write screenshot ", path, ": ", error);
+    return false;
+  }
+  engine::Log::Info("runner", "screenshot ", w, "x", h, " written to ", path);
+  return true;
+}
+
+}  // namespace
+
+int RunWindowed(const RunnerOptions& o) {
+  engine::EngineConfig config;
+  config.dataDir = o.dataDir;
+  config.seed = o.seed;
+  engine::WindowConfig window;
+  window.width = o.width;
+  window.height = o.height;
+  const char* uncapped = std::getenv("RUNNER_UNCAPPED");
+  window.uncapped = uncapped && *uncapped && *uncapped != '0';
+
+  std::string error;
+  auto host = engine::SdlHost::Create(config, window, error);
+  if (!host) {
+    std::fprintf(stderr,
+                 "runner: %s.\n"
+                 "  To run without a window, pass --headless.\n"
+                 "  To see the game on a machine without a screen, use a virtual display:\n"
+                 "    xvfb-run -s \"-screen 0 540x960x24\" runner --frames 120 --screenshot shot.png\n",
+                 error.c_str());
+    return 1;
+  }
+
+  InputScript script;
+  if (const char* path = std::getenv("RUNNER_INPUT_SCRIPT"); path && *path) {
+    if (!script.Load(path, error)) {
+      std::fprintf(stderr, "runner: input script: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  int errorsBefore = engine::Log::ErrorCount();
+  BootStartScene(host->GetEngine());
+  bool shotOk = true;
+  auto& input = host->GetEngine().GetInput();
+  int frames = host->Run(
+      o.frames, [&](int frame) { script.Apply(frame, input); },
+      [&] {
+        if (!o.screenshot.empty()) shotOk = WriteScreenshot(*host, o.screenshot);
+      });
+  if (!o.screenshot.empty() && (o.frames <= 0 || frames < o.frames)) {
+    // Closed before the frame count: draw the final state once more for the picture.
+    host->Redraw();
+    shotOk = WriteScreenshot(*host, o.screenshot);
+  }
+
+  const auto& s = host->Stats();
+  double fps = s.seconds > 0 ? s.frames / s.seconds : 0;
+  double workMs = s.frames > 0 ? 1000.0 * s.workSeconds / s.frames : 0;
+  double calls = s.frames > 0 ? static_cast<double>(s.drawCalls) / s.frames : 0;
+  int errors = engine::Log::ErrorCount() - errorsBefore;
+  std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls per frame, "
+              "%d error line(s)\n",
+              frames, fps, workMs, s.vsync ? ", vsync" : "", calls, errors);
+  return errors == 0 && shotOk ? 0 : 1;
 }

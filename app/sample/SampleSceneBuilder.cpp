@@ -1,0 +1,80 @@
+#include "app/sample/SampleSceneBuilder.h"
+
+#include "app/sample/SampleHero.h"
+#include "app/sample/SampleRoad.h"
+#include "app/sample/SampleSpinner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* Shape(const char* name, Transform* parent, PrimitiveType type, glm::vec3 pos, glm::vec3 scale,
+                  Color color, Shading shading = Shading::Flat) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->GetTransform().SetLocalPosition(pos);
+  go->GetTransform().SetLocalScale(scale);
+  auto* mr = go->AddComponent<MeshRenderer>();
+  mr->SetPrimitive(type);
+  mr->SetColor(color);
+  mr->GetMaterial().shading = shading;
+  return go;
+}
+
+}  // namespace
+
+void BuildSampleScene() {
+  ActivationScope scope;
+  GameObject* settings = GameObject::Create("RenderSettings");
+  auto* rs = settings->AddComponent<RenderSettings>();
+  rs->ambientColor = {0.58f, 0.62f, 0.72f, 1};
+  rs->fogColor = {0.62f, 0.84f, 0.98f, 1};
+  rs->fogStart = 18;
+  rs->fogEnd = 70;
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({50, -35, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->color = {1.0f, 0.96f, 0.88f, 1};
+  light->intensity = 0.75f;
+
+  Shape("Ground", nullptr, PrimitiveType::Plane, {0, -0.3f, 30}, {20, 1, 20}, {0.56f, 0.82f, 0.45f, 1});
+
+  GameObject* road = GameObject::Create("Road");
+  auto* roadCtrl = road->AddComponent<SampleRoad>();
+  const int chunks = 8;
+  for (int i = 0; i < chunks; ++i) {
+    GameObject* chunk = GameObject::Create("Chunk", &road->GetTransform());
+    chunk->GetTransform().SetLocalPosition({0, 0, -10.0f + static_cast<float>(i) * roadCtrl->chunkLength});
+    Transform* ct = &chunk->GetTransform();
+    Color tile = i % 2 ? Color{0.96f, 0.93f, 0.86f, 1} : Color{0.9f, 0.86f, 0.78f, 1};
+    Shape("Floor", ct, PrimitiveType::Box, {0, -0.2f, 5}, {6, 0.4f, 10}, tile);
+    Shape("RailL", ct, PrimitiveType::Box, {-3.2f, 0.05f, 5}, {0.4f, 0.5f, 10}, {0.98f, 0.45f, 0.42f, 1});
+    Shape("RailR", ct, PrimitiveType::Box, {3.2f, 0.05f, 5}, {0.4f, 0.5f, 10}, {0.98f, 0.45f, 0.42f, 1});
+    for (int c = 0; c < 3; ++c) {
+      float x = static_cast<float>((i * 2 + c) % 3 - 1) * 1.8f;
+      GameObject* coin = Shape("Coin", ct, PrimitiveType::Cylinder, {x, 0.8f, 2.0f + static_cast<float>(c) * 3.0f},
+                               {0.7f, 0.07f, 0.7f}, {1.0f, 0.8f, 0.15f, 1});
+      coin->GetTransform().SetLocalEulerAngles({90, static_cast<float>(c * 40), 0});
+      coin->AddComponent<SampleSpinner>();
+    }
+    // Trees beside the road, low-poly: a trunk and a round crown.
+    for (float side : {-1.0f, 1.0f}) {
+      float x = side * (5.0f + static_cast<float>((i * 3) % 4) * 0.7f);
+      Shape("Trunk", ct, PrimitiveType::Cylinder, {x, 0.6f, 3.0f + side}, {0.35f, 0.6f, 0.35f}, {0.55f, 0.38f, 0.25f, 1});
+      GameObject* crown = Shape("Crown", ct, PrimitiveType::Sphere, {x, 1.9f, 3.0f + side}, {1.8f, 1.8f, 1.8f},
+                                i % 3 ? Color{0.33f, 0.7f, 0.35f, 1} : Color{0.45f, 0.78f, 0.3f, 1});
+      (void)crown;
+    }
+  }
+
+  GameObject* hero = GameObject::Create("Hero");
+  hero->GetTransform().SetPosition({0, 1.0f, 0});
+  hero->AddComponent<SampleHero>();
+  Shape("Body", &hero->GetTransform(), PrimitiveType::Capsule, {0, 0, 0}, {0.8f, 0.5f, 0.8f}, {0.25f, 0.55f, 0.98f, 1});
+  Shape("Head", &hero->GetTransform(), PrimitiveType::Sphere, {0, 0.75f, 0}, {0.55f, 0.55f, 0.55f}, {1.0f, 0.85f, 0.7f, 1});
+}

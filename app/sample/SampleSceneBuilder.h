@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+// Builds the sample scene in code into the active scene.
+void BuildSampleScene();

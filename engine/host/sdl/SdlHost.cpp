@@ -1,0 +1,300 @@
+#include "engine/host/sdl/SdlHost.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_F1: return KeyCode::F1;
+    default: return KeyCode::None;
+  }
+}
+
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Sleeps until `deadline` (seconds on Now's clock): coarse sleep, then a short spin.
+void WaitUntil(double deadline) {
+  for (;;) {
+    double left = deadline - Now();
+    if (left <= 0) return;
+    if (left > 0.002)
+      SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    else
+      SDL_Delay(0);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig& window, std::string& error) {
+  // Touches stay touches and the mouse stays the mouse: no synthetic duplicates either way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = std::string("no display available (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<SdlHost> host(new SdlHost());
+  host->windowConfig_ = window;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  // A portrait window that fits the desktop: shrink both sides alike on a short screen.
+  int w = window.width, h = window.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
+    float k = static_cast<float>(usable.h) / static_cast<float>(h);
+    if (k > 0.3f) {
+      w = static_cast<int>(static_cast<float>(w) * k);
+      h = static_cast<int>(static_cast<float>(h) * k);
+    }
+  }
+  host->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!host->window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  host->context_ = SDL_GL_CreateContext(host->window_);
+  if (!host->context_) {
+    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(host->window_, host->context_);
+
+  host->vsyncAsked_ = window.vsync && !window.uncapped && SDL_GL_SetSwapInterval(1) == 0;
+  if (window.uncapped) SDL_GL_SetSwapInterval(0);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
+    host->frameTarget_ = 1.0 / mode.refresh_rate;
+  host->pace_ = !window.uncapped && !host->vsyncAsked_;
+
+  // The data folder: flag, then environment, then SDL's per-user folder for the app.
+  if (config.dataDir.empty()) {
+    const char* env = std::getenv("RUNNER_DATA_DIR");
+    if (!env || !*env) {
+      if (char* pref = SDL_GetPrefPath("runner-kit", "runner")) {
+        config.dataDir = pref;
+        SDL_free(pref);
+      }
+    }
+  }
+  config.headless = false;
+  host->RefreshSize();
+  config.screenWidth = host->metrics_.drawableWidth;
+  config.screenHeight = host->metrics_.drawableHeight;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
+  host->engine_ = std::make_unique<Engine>(config);
+
+  host->renderer_ = std::make_unique<gl::GlRenderer>();
+  host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
+  host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
+  Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
+            host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", ",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return host;
+}
+
+SdlHost::~SdlHost() {
+  if (engine_) {
+    if (auto* rs = engine_->FindSystem<RenderSystem>()) rs->SetBackend(nullptr);
+    engine_.reset();  // scene objects may still hold GPU-free data only; the backend goes next
+  }
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlHost::RefreshSize() {
+  SDL_GetWindowSize(window_, &metrics_.windowWidth, &metrics_.windowHeight);
+  SDL_GL_GetDrawableSize(window_, &metrics_.drawableWidth, &metrics_.drawableHeight);
+  if (engine_) Screen::SetSize(metrics_.drawableWidth, metrics_.drawableHeight);
+  if (renderer_) renderer_->SetDrawableSize(metrics_.drawableWidth, metrics_.drawableHeight);
+}
+
+int SdlHost::FingerSlot(int64_t fingerId, bool create) {
+  if (auto it = fingers_.find(fingerId); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int slot = 0;
+  for (;; ++slot) {
+    bool used = mouseDown_ && slot == 0;
+    for (auto& [id, s] : fingers_) used = used || s == slot;
+    if (!used) break;
+  }
+  fingers_[fingerId] = slot;
+  return slot;
+}
+
+void SdlHost::SetFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused) {
+    // A finger held while the app leaves never comes up: cancel it.
+    InputState& in = engine_->GetInput();
+    if (mouseDown_) in.InjectTouchCancel(0);
+    for (auto& [id, slot] : fingers_) in.InjectTouchCancel(slot);
+    mouseDown_ = false;
+    fingers_.clear();
+  }
+  engine_->DeliverApplicationFocus(focused);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& e) {
+  InputState& in = engine_->GetInput();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: closeRequested_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: SetFocus(false); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetFocus(true); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        mouseDown_ = true;
+        in.InjectTouchDown(0, WindowPointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), metrics_));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+        in.InjectTouchMove(0, WindowPointToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), metrics_));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        in.InjectTouchUp(0, WindowPointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), metrics_));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      in.InjectTouchDown(FingerSlot(e.tfinger.fingerId, true), NormalizedPointToPixels(e.tfinger.x, e.tfinger.y, metrics_));
+      break;
+    case SDL_FINGERMOTION:
+      if (int slot = FingerSlot(e.tfinger.fingerId, false); slot >= 0)
+        in.InjectTouchMove(slot, NormalizedPointToPixels(e.tfinger.x, e.tfinger.y, metrics_));
+      break;
+    case SDL_FINGERUP:
+      if (int slot = FingerSlot(e.tfinger.fingerId, false); slot >= 0) {
+        in.InjectTouchUp(slot, NormalizedPointToPixels(e.tfinger.x, e.tfinger.y, metrics_));
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat)
+        if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) in.InjectKeyDown(k);
+      break;
+    case SDL_KEYUP:
+      if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) in.InjectKeyUp(k);
+      break;
+    case SDL_TEXTINPUT: in.InjectText(e.text.text); break;
+    default: break;
+  }
+}
+
+int SdlHost::Run(int maxFrames, const std::function<void(int)>& beforeFrame, const std::function<void()>& afterLast) {
+  double start = Now();
+  double last = start;
+  double deadline = start;
+  std::vector<double> swapIntervals;
+  int frames = 0;
+  while (!closeRequested_ && !engine_->App().QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (closeRequested_) break;
+
+    double frameStart = Now();
+    float delta = frames == 0 ? static_cast<float>(frameTarget_) : static_cast<float>(frameStart - last);
+    last = frameStart;
+    if (beforeFrame) beforeFrame(frames);
+    engine_->Frame(delta);
+    ++frames;
+    stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
+    bool lastFrame = maxFrames > 0 && frames >= maxFrames;
+    if (lastFrame && afterLast) afterLast();
+    SDL_GL_SwapWindow(window_);
+    double frameEnd = Now();
+    stats_.workSeconds += frameEnd - frameStart;
+
+    // A swap that returns at once means vsync is not really there (software GL, some
+    // compositors): fall back to pacing at the display rate ourselves.
+    if (vsyncAsked_ && !pace_ && swapIntervals.size() < 30) {
+      swapIntervals.push_back(frameEnd - frameStart);
+      if (swapIntervals.size() == 30) {
+        std::sort(swapIntervals.begin(), swapIntervals.end());
+        if (swapIntervals[15] < frameTarget_ * 0.5) {
+          pace_ = true;
+          Log::Debug("host", "vsync does not wait; pacing frames at ", 1.0 / frameTarget_, " Hz");
+        }
+      }
+    }
+    if (pace_) {
+      deadline += frameTarget_;
+      if (deadline < frameEnd - frameTarget_) deadline = frameEnd;  // fell behind: do not race to catch up
+      WaitUntil(deadline);
+    } else {
+      deadline = Now();
+    }
+  }
+  stats_.frames = frames;
+  stats_.seconds = Now() - start;
+  stats_.vsync = vsyncAsked_ && !pace_;
+  NotifyQuit();
+  return frames;
+}
+
+void SdlHost::Redraw() {
+  engine_->System<RenderSystem>().OnRender();
+}
+
+bool SdlHost::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  return renderer_ && renderer_->ReadPixels(width, height, rgba);
+}
+
+void SdlHost::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  engine_->DeliverApplicationFocus(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// The windowed host: an SDL window with a GL 3.3 core context, real touches, mouse and keys,
+// focus and background events, and a steady frame rate. It owns the engine and its frame loop,
+// as HeadlessHost does for tests.
+//   mouse (left button)  -> touch 0; fingers -> touches (lowest free id)
+//   Escape, phone back   -> KeyCode::Escape
+//   focus lost, app sent to background -> OnApplicationFocus(false); back -> (true)
+//   quitting              -> OnApplicationFocus(false) once more, so the game can save
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/host/sdl/PointerMapping.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+namespace gl {
+class GlRenderer;
+}
+
+struct WindowConfig {
+  int width = 540;  // window size in window units; the drawable may be larger on high-DPI
+  int height = 960;
+  std::string title = "Runner";
+  bool vsync = true;
+  // No pacing at all: frames run as fast as they can (measurements).
+  bool uncapped = false;
+};
+
+struct HostFrameStats {
+  int frames = 0;
+  double seconds = 0;       // wall time of the run
+  double workSeconds = 0;   // time spent in frames and presenting, pacing waits excluded
+  int64_t drawCalls = 0;
+  bool vsync = false;       // whether the swap waits for the display
+};
+
+class SdlHost {
+ public:
+  // Opens the window; nullptr with `error` set when there is no display or no GL 3.3.
+  static std::unique_ptr<SdlHost> Create(EngineConfig config, const WindowConfig& window, std::string& error);
+  ~SdlHost();
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  Engine& GetEngine() { return *engine_; }
+
+  // Runs until the window closes, Application::Quit or `maxFrames` (<= 0: no limit).
+  // `beforeFrame(index)` runs before each frame (automation); on the last frame `afterLast`
+  // may read the picture with ReadPixels before it is shown.
+  int Run(int maxFrames, const std::function<void(int)>& beforeFrame = {},
+          const std::function<void()>& afterLast = {});
+  // Draws the current state again without running a frame (a picture after the loop ended).
+  void Redraw();
+  // The frame just drawn, RGBA rows top first.
+  bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+  // Delivers focus loss once, as before the process quits (Run does it when it returns).
+  void NotifyQuit();
+
+  const HostFrameStats& Stats() const { return stats_; }
+
+ private:
+  SdlHost() = default;
+  void HandleEvent(const SDL_Event& e);
+  void SetFocus(bool focused);
+  void RefreshSize();
+  int FingerSlot(int64_t fingerId, bool create);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  WindowMetrics metrics_;
+  WindowConfig windowConfig_;
+  HostFrameStats stats_;
+  bool vsyncAsked_ = false;
+  bool pace_ = false;
+  double frameTarget_ = 1.0 / 60.0;
+  bool focused_ = true;
+  bool closeRequested_ = false;
+  bool quitNotified_ = false;
+  bool mouseDown_ = false;
+  std::map<int64_t, int> fingers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/render/MeshData.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <tuple>
+
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+
+namespace {
+
+uint64_t NextMeshId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, {0, 0}});
+  m.vertices.push_back({b, n, {1, 0}});
+  m.vertices.push_back({c, n, {1, 1}});
+  m.vertices.push_back({d, n, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData Box() {
+  MeshData m;
+  const float h = 0.5f;
+  // Each face seen from outside, corners counter-clockwise.
+  AddQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+  AddQuad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
+  AddQuad(m, {-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+  AddQuad(m, {h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+  AddQuad(m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+  AddQuad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
+  return m;
+}
+
+MeshData Plane() {
+  MeshData m;
+  AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+  return m;
+}
+
+// A surface of revolution around Y: `ring(i)` gives the radius and height of ring i and the
+// normal's (radial, y) pair; rings run bottom to top.
+template <class RingFn>
+MeshData Revolve(int rings, int segments, RingFn ring) {
+  MeshData m;
+  for (int i = 0; i <= rings; ++i) {
+    auto [radius, y, nr, ny] = ring(i);
+    for (int s = 0; s <= segments; ++s) {
+      float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      glm::vec3 dir(std::sin(a), 0, std::cos(a));
+      MeshVertex v;
+      v.position = dir * radius + glm::vec3(0, y, 0);
+      v.normal = glm::normalize(dir * nr + glm::vec3(0, ny, 0));
+      v.uv = {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(rings)};
+      m.vertices.push_back(v);
+    }
+  }
+  auto stride = static_cast<uint32_t>(segments + 1);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(rings); ++i)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      uint32_t a = i * stride + s, b = a + 1, c = a + stride, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+  return m;
+}
+
+void AddCap(MeshData& m, float y, float radius, int segments, bool up) {
+  auto centre = static_cast<uint32_t>(m.vertices.size());
+  glm::vec3 n(0, up ? 1 : -1, 0);
+  m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+  for (int s = 0; s <= segments; ++s) {
+    float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+    m.vertices.push_back({{std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+  }
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+    uint32_t a = centre + 1 + s, b = a + 1;
+    if (up)
+      m.indices.insert(m.indices.end(), {centre, b, a});
+    else
+      m.indices.insert(m.indices.end(), {centre, a, b});
+  }
+}
+
+MeshData Sphere(int segments) {
+  int rings = std::max(segments / 2, 3);
+  return Revolve(rings, segments, [&](int i) {
+    float t = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings) - glm::half_pi<float>();
+    float r = std::cos(t) * 0.5f, y = std::sin(t) * 0.5f;
+    return std::tuple{r, y, std::cos(t), std::sin(t)};
+  });
+}
+
+MeshData Cylinder(int segments) {
+  MeshData m = Revolve(1, segments, [](int i) { return std::tuple{0.5f, i == 0 ? -1.0f : 1.0f, 1.0f, 0.0f}; });
+  AddCap(m, 1, 0.5f, segments, true);
+  AddCap(m, -1, 0.5f, segments, false);
+  return m;
+}
+
+MeshData Capsule(int segments) {
+  // Two half spheres of radius 0.5 joined by a straight part from y -0.5 to 0.5.
+  int half = std::max(segments / 4, 2);
+  int rings = half * 2 + 1;
+  return Revolve(rings, segments, [&](int i) {
+    bool top = i > half;
+    int k = top ? i - 1 : i;  // ring index within the sphere of 2*half rings
+    float t = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(2 * half) - glm::half_pi<float>();
+    float r = std::cos(t) * 0.5f, y = std::sin(t) * 0.5f + (top ? 0.5f : -0.5f);
+    return std::tuple{r, y, std::cos(t), std::sin(t)};
+  });
+}
+
+}  // namespace
+
+MeshData::MeshData() : id(NextMeshId()) {}
+MeshData::MeshData(const MeshData& other) : vertices(other.vertices), indices(other.indices), id(NextMeshId()) {}
+MeshData& MeshData::operator=(const MeshData& other) {
+  vertices = other.vertices;
+  indices = other.indices;
+  ++version;
+  return *this;
+}
+
+glm::vec3 MeshData::BoundsMin() const {
+  if (vertices.empty()) return glm::vec3(0);
+  glm::vec3 r = vertices[0].position;
+  for (const auto& v : vertices) r = glm::min(r, v.position);
+  return r;
+}
+
+glm::vec3 MeshData::BoundsMax() const {
+  if (vertices.empty()) return glm::vec3(0);
+  glm::vec3 r = vertices[0].position;
+  for (const auto& v : vertices) r = glm::max(r, v.position);
+  return r;
+}
+
+MeshData BuildPrimitive(PrimitiveType type, int segments) {
+  segments = std::max(segments, 3);
+  switch (type) {
+    case PrimitiveType::Box: return Box();
+    case PrimitiveType::Sphere: return Sphere(segments);
+    case PrimitiveType::Cylinder: return Cylinder(segments);
+    case PrimitiveType::Capsule: return Capsule(segments);
+    case PrimitiveType::Plane: return Plane();
+    case PrimitiveType::None: break;
+  }
+  return {};
+}
+
+const MeshData& PrimitiveMesh(PrimitiveType type) {
+  static const MeshData meshes[] = {
+      {},
+      BuildPrimitive(PrimitiveType::Box),
+      BuildPrimitive(PrimitiveType::Sphere, 16),
+      BuildPrimitive(PrimitiveType::Cylinder, 16),
+      BuildPrimitive(PrimitiveType::Capsule, 16),
+      BuildPrimitive(PrimitiveType::Plane),
+  };
+  return meshes[static_cast<int>(type)];
+}
+
+}  // namespace engine

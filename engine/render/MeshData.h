@@ -1,0 +1,44 @@
+#pragma once
+// Triangle meshes on the CPU: the built-in primitives and meshes read from asset files both end
+// up as MeshData, which the GL backend uploads once and keeps by id.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+};
+
+struct MeshData {
+  MeshData();
+  MeshData(const MeshData& other);
+  MeshData& operator=(const MeshData& other);
+  MeshData(MeshData&&) noexcept = default;
+  MeshData& operator=(MeshData&&) noexcept = default;
+
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles
+  // Unique for the life of the process, so a GPU cache never mistakes a new mesh for a freed one.
+  uint64_t id = 0;
+  // Bump after editing the arrays so the GPU copy is refreshed.
+  uint32_t version = 0;
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+  glm::vec3 BoundsMin() const;
+  glm::vec3 BoundsMax() const;
+};
+
+// The engine's built-in shapes, sized as in common engines: a unit cube, a sphere of diameter 1,
+// a cylinder and a capsule 2 high and 1 across (along Y), a 10 x 10 plane facing +Y.
+enum class PrimitiveType { None, Box, Sphere, Cylinder, Capsule, Plane };
+
+// Shared, built on first use and kept for the life of the process.
+const MeshData& PrimitiveMesh(PrimitiveType type);
+MeshData BuildPrimitive(PrimitiveType type, int segments = 16);
+
+}  // namespace engine

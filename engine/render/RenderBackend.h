@@ -1,0 +1,21 @@
+#pragma once
+// The device side of rendering. The windowed host installs one (GL); headless runs have none and
+// skip the gathering altogether.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void Draw(const RenderFrame& frame, RenderStats& stats) = 0;
+  // The last drawn frame as RGBA8 rows, top row first; false when it cannot be read.
+  virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+};
+
+}  // namespace engine

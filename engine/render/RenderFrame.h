@@ -1,0 +1,104 @@
+#pragma once
+// Everything one frame draws, gathered from the scene by RenderSystem without touching a device.
+// A backend turns it into draw calls; tests read it to see what would be drawn.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+struct MeshData;
+
+// RGBA8 pixels owned elsewhere (a texture asset, the glyph atlas); `id` names the image for the
+// backend's texture cache and `version` changes whenever its pixels do.
+struct TextureImage {
+  uint64_t id = 0;
+  uint32_t version = 0;
+  int width = 0;
+  int height = 0;
+  const uint8_t* rgba = nullptr;
+  bool smooth = true;  // linear filtering; false for pixel art
+  bool operator==(const TextureImage& o) const { return id == o.id; }
+};
+
+struct CameraView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  Color clearColor{0.55f, 0.78f, 0.96f, 1};
+  bool clearColorBuffer = true;
+};
+
+struct Lighting {
+  glm::vec3 direction{0.3f, -0.8f, 0.5f};  // where the light shines to, normalised
+  glm::vec3 color{1.0f};                   // colour x intensity
+  glm::vec3 ambient{0.45f, 0.5f, 0.58f};
+  bool fog = false;
+  glm::vec3 fogColor{0.55f, 0.78f, 0.96f};
+  float fogStart = 20;
+  float fogEnd = 60;
+};
+
+struct MeshDraw {
+  const MeshData* mesh = nullptr;
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  Shading shading = Shading::Flat;
+  int sortingOrder = 0;
+  float distance = 0;  // from the camera, for back-to-front sorting of see-through meshes
+};
+
+enum class ParticleBlend { Alpha, Additive };
+
+struct ParticleQuad {
+  glm::vec3 position{0.0f};
+  float size = 1;
+  float rotation = 0;  // degrees, around the view axis
+  glm::vec4 color{1.0f};
+};
+
+struct ParticleDraw {
+  ParticleBlend blend = ParticleBlend::Alpha;
+  TextureImage texture;  // id 0: the built-in soft dot
+  int sortingOrder = 0;
+  float distance = 0;
+  std::vector<ParticleQuad> quads;
+};
+
+enum class UiMaterial { Default, Grey };
+
+// One screen-space vertex of the UI pass: pixels, origin bottom-left.
+struct UiVertex {
+  glm::vec2 position{0.0f};
+  glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};
+};
+
+// A run of quads that share a texture and material: one draw call.
+struct UiBatch {
+  TextureImage texture;  // id 0: plain white
+  UiMaterial material = UiMaterial::Default;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;  // six per quad
+};
+
+struct RenderFrame {
+  int width = 0;
+  int height = 0;
+  bool hasCamera = false;
+  CameraView camera;
+  Lighting lighting;
+  std::vector<MeshDraw> opaque;       // grouped by mesh and shading, so the backend can instance
+  std::vector<MeshDraw> transparent;  // back to front
+  std::vector<ParticleDraw> particles;  // by sorting order, then back to front
+  std::vector<UiVertex> uiVertices;
+  std::vector<UiBatch> uiBatches;
+
+  void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#include "engine/render/RenderSettings.h"
+
+using engine::RenderSettings;
+ENGINE_REGISTER_COMPONENT(RenderSettings);

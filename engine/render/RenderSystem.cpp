@@ -1,0 +1,136 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+void RenderFrame::Clear() {
+  hasCamera = false;
+  opaque.clear();
+  transparent.clear();
+  particles.clear();
+  uiVertices.clear();
+  uiBatches.clear();
+}
+
+namespace {
+
+CameraView DefaultView(int width, int height) {
+  CameraView v;
+  v.position = {0, 5, -7};
+  v.view = glm::lookAtLH(v.position, glm::vec3(0, 0.5f, 6), glm::vec3(0, 1, 0));
+  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 200.0f);
+  return v;
+}
+
+}  // namespace
+
+void RenderSystem::Register(Renderer& r) {
+  if (r.registryIndex_ >= 0) return;
+  r.registryIndex_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+void RenderSystem::Unregister(Renderer& r) {
+  if (r.registryIndex_ < 0) return;
+  auto i = static_cast<size_t>(r.registryIndex_);
+  renderers_[i] = renderers_.back();
+  renderers_[i]->registryIndex_ = static_cast<int>(i);
+  renderers_.pop_back();
+  r.registryIndex_ = -1;
+}
+
+int RenderSystem::AddGatherer(int order, Gatherer gatherer) {
+  int id = nextGathererId_++;
+  gatherers_.push_back({id, order, std::move(gatherer)});
+  std::stable_sort(gatherers_.begin(), gatherers_.end(),
+                   [](const GathererEntry& a, const GathererEntry& b) { return a.order < b.order; });
+  return id;
+}
+
+void RenderSystem::RemoveGatherer(int id) {
+  std::erase_if(gatherers_, [id](const GathererEntry& g) { return g.id == id; });
+}
+
+void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
+  frame.Clear();
+  frame.width = width;
+  frame.height = height;
+
+  if (cameraSource_ && cameraSource_(width, height, frame.camera)) {
+    frame.hasCamera = true;
+  } else {
+    frame.camera = fallback_.projection == glm::mat4(1.0f) ? DefaultView(width, height) : fallback_;
+  }
+
+  auto& scenes = Engine::Current().Scenes();
+  Lighting& lit = frame.lighting;
+  lit = Lighting{};
+  if (auto* settings = scenes.FindObjectOfType<RenderSettings>(); settings && settings->IsActiveAndEnabled()) {
+    lit.ambient = glm::vec3(settings->ambientColor.ToVec4());
+    lit.fog = settings->fog;
+    lit.fogColor = glm::vec3(settings->fogColor.ToVec4());
+    lit.fogStart = settings->fogStart;
+    lit.fogEnd = std::max(settings->fogEnd, settings->fogStart + 0.01f);
+  }
+  bool haveLight = false;
+  for (Light* light : scenes.FindObjectsOfType<Light>()) {
+    if (!light->IsActiveAndEnabled()) continue;
+    lit.direction = glm::normalize(light->GetTransform().Forward());
+    lit.color = glm::vec3(light->color.ToVec4()) * light->intensity;
+    haveLight = true;
+    break;
+  }
+  if (!haveLight) lit.color = glm::vec3(0);
+
+  const glm::vec3 eye = frame.camera.position;
+  for (Renderer* r : renderers_) {
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    if (!mr) continue;
+    const MeshData* mesh = mr->Mesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    MeshDraw d;
+    d.mesh = mesh;
+    d.model = mr->GetTransform().LocalToWorld();
+    d.color = mr->GetMaterial().color.ToVec4();
+    d.shading = mr->GetMaterial().shading;
+    d.sortingOrder = mr->SortingOrder();
+    d.distance = glm::length(glm::vec3(d.model[3]) - eye);
+    if (d.color.w <= 0.0f) continue;
+    (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
+  }
+  std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+    return static_cast<int>(a.shading) < static_cast<int>(b.shading);
+  });
+  std::sort(frame.transparent.begin(), frame.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+
+  for (auto& g : gatherers_) g.fn(frame);
+
+  std::stable_sort(frame.particles.begin(), frame.particles.end(), [](const ParticleDraw& a, const ParticleDraw& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+}
+
+void RenderSystem::OnRender() {
+  if (!backend_) return;
+  Gather(frame_, Screen::Width(), Screen::Height());
+  stats_.Clear();
+  backend_->Draw(frame_, stats_);
+}
+
+}  // namespace engine

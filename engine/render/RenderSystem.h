@@ -1,0 +1,71 @@
+#pragma once
+// Gathers the frame from the scene at the render phase and hands it to the installed backend.
+//   3-D pass: the camera the brain chose (or a default view), one directional light with ambient
+//             and fog, opaque meshes grouped by mesh, then see-through meshes and particles back
+//             to front within their sorting order.
+//   UI pass:  above it, in canvas sorting order, quads batched by texture and material.
+// Contributors that are not mesh renderers (particles, UI canvases) add to the frame through
+// gatherers, so this layer needs no knowledge of them.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Renderer;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Late, so every other system has placed its objects and built its draw lists.
+  int Order() const override { return 1000; }
+  void OnRender() override;
+
+  // Not owned; the host keeps it alive while installed and uninstalls it with nullptr.
+  void SetBackend(RenderBackend* backend) { backend_ = backend; }
+  RenderBackend* Backend() const { return backend_; }
+
+  // Fills `frame` from the loaded scenes for a screen of the given pixel size.
+  void Gather(RenderFrame& frame, int width, int height);
+
+  // A gatherer adds its draws to the frame after the meshes (particles, UI); it runs in
+  // ascending `order`. Returns an id for RemoveGatherer.
+  using Gatherer = std::function<void(RenderFrame&)>;
+  int AddGatherer(int order, Gatherer gatherer);
+  void RemoveGatherer(int id);
+
+  // The view used while no camera is in the scene.
+  void SetFallbackCamera(const CameraView& view) { fallback_ = view; }
+  // A source of the live camera; returns false when there is none this frame.
+  using CameraSource = std::function<bool(int width, int height, CameraView&)>;
+  void SetCameraSource(CameraSource source) { cameraSource_ = std::move(source); }
+
+  const RenderStats& LastStats() const { return stats_; }
+  const RenderFrame& LastFrame() const { return frame_; }
+
+  // Renderer book-keeping (called from Renderer's hooks).
+  void Register(Renderer& r);
+  void Unregister(Renderer& r);
+  size_t RendererCount() const { return renderers_.size(); }
+
+ private:
+  RenderBackend* backend_ = nullptr;
+  RenderFrame frame_;
+  RenderStats stats_;
+  CameraView fallback_;
+  CameraSource cameraSource_;
+  struct GathererEntry {
+    int id;
+    int order;
+    Gatherer fn;
+  };
+  std::vector<GathererEntry> gatherers_;
+  int nextGathererId_ = 1;
+  std::vector<Renderer*> renderers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kInstanceFloats = 20;  // mat4 model + vec4 colour
+constexpr int kSpriteFloats = 9;     // position, uv, colour
+// GPU copies unused for this many frames are freed (meshes of unloaded scenes, old atlases).
+constexpr int64_t kEvictAfterFrames = 600;
+
+GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+// A round dot with a soft edge: the default particle.
+std::vector<uint8_t> SoftDot(int size) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+      float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
+      uint8_t* p = &px[static_cast<size_t>((y * size + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * a * (3 - 2 * a) * 255.0f);
+    }
+  return px;
+}
+
+void EnsureBuffer(GLuint buffer, GLsizeiptr& capacity, GLsizeiptr bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  }
+}
+
+void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
+  const Lighting& l = frame.lighting;
+  glUniform3fv(glGetUniformLocation(program, "uEye"), 1, glm::value_ptr(frame.camera.position));
+  glUniform3f(glGetUniformLocation(program, "uFog"), l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment);
+  spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment);
+  uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment);
+  ready_ = meshProgram_ && spriteProgram_ && uiProgram_;
+
+  glGenBuffers(1, &instanceBuffer_);
+
+  auto makeStream = [](GLuint& vao, GLuint& vbo, int positionSize, int floats) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(positionSize * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>((positionSize + 2) * sizeof(float)));
+    glBindVertexArray(0);
+  };
+  makeStream(spriteVao_, spriteVbo_, 3, kSpriteFloats);
+  makeStream(uiVao_, uiVbo_, 2, 8);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture_ = MakeTexture(1, 1, white, false);
+  auto dot = SoftDot(64);
+  dotTexture_ = MakeTexture(64, 64, dot.data(), true);
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+  GLuint buffers[] = {instanceBuffer_, spriteVbo_, uiVbo_};
+  glDeleteBuffers(3, buffers);
+  GLuint arrays[] = {spriteVao_, uiVao_};
+  glDeleteVertexArrays(2, arrays);
+  GLuint textures[] = {whiteTexture_, dotTexture_};
+  glDeleteTextures(2, textures);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(spriteProgram_);
+  glDeleteProgram(uiProgram_);
+}
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
+  GpuMesh& g = meshes_[mesh.id];
+  g.lastUsed = frameNumber_;
+  if (g.vao && g.version == mesh.version) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = 3; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.version = mesh.version;
+  return g;
+}
+
+GLuint GlRenderer::TextureFor(const TextureImage& image) {
+  if (image.id == 0 || !image.rgba || image.width <= 0 || image.height <= 0) return whiteTexture_;
+  GpuTexture& t = textures_[image.id];
+  t.lastUsed = frameNumber_;
+  if (t.id && t.version == image.version) return t.id;
+  if (t.id) glDeleteTextures(1, &t.id);
+  t.id = MakeTexture(image.width, image.height, image.rgba, image.smooth);
+  t.version = image.version;
+  return t.id;
+}
+
+// Points the bound mesh VAO's instance attributes at instance `firstInstance` of the buffer;
+// GLES 3.0 has no base-instance draws, so the offset goes into the attribute pointers.
+void GlRenderer::BindInstances(GLsizeiptr firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+  auto base = firstInstance * kInstanceFloats * static_cast<GLsizeiptr>(sizeof(float));
+  for (GLuint i = 0; i < 5; ++i)
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(i * 4 * sizeof(float))));
+}
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
+  size_t total = frame.opaque.size() + frame.transparent.size();
+  if (total == 0) return;
+  instanceData_.resize(total * kInstanceFloats);
+  float* out = instanceData_.data();
+  auto put = [&](const MeshDraw& d) {
+    std::memcpy(out, glm::value_ptr(d.model), 16 * sizeof(float));
+    std::memcpy(out + 16, glm::value_ptr(d.color), 4 * sizeof(float));
+    out += kInstanceFloats;
+  };
+  for (const auto& d : frame.opaque) put(d);
+  for (const auto& d : frame.transparent) put(d);
+  auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+  EnsureBuffer(instanceBuffer_, instanceCapacity_, bytes);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+
+  glUseProgram(meshProgram_);
+  glm::mat4 vp = frame.camera.projection * frame.camera.view;
+  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+  SetLightingUniforms(meshProgram_, frame);
+  const Lighting& l = frame.lighting;
+  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDirection"), 1, glm::value_ptr(l.direction));
+  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1, glm::value_ptr(l.color));
+  glUniform3fv(glGetUniformLocation(meshProgram_, "uAmbient"), 1, glm::value_ptr(l.ambient));
+  glUniform3fv(glGetUniformLocation(meshProgram_, "uFogColor"), 1, glm::value_ptr(l.fogColor));
+  GLint shadingLoc = glGetUniformLocation(meshProgram_, "uShading");
+
+  auto drawRun = [&](const std::vector<MeshDraw>& list, size_t begin, size_t end, size_t instanceBase) {
+    const MeshDraw& d = list[begin];
+    GpuMesh& g = MeshFor(*d.mesh);
+    glBindVertexArray(g.vao);
+    BindInstances(static_cast<GLsizeiptr>(instanceBase + begin));
+    glUniform1i(shadingLoc, static_cast<int>(d.shading));
+    auto count = static_cast<GLsizei>(end - begin);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats.drawCalls++;
+    stats.meshDraws += count;
+    stats.triangles += static_cast<int64_t>(g.indexCount / 3) * count;
+  };
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (size_t i = 0; i < frame.opaque.size();) {
+    size_t j = i + 1;
+    while (j < frame.opaque.size() && frame.opaque[j].mesh == frame.opaque[i].mesh &&
+           frame.opaque[j].shading == frame.opaque[i].shading)
+      ++j;
+    drawRun(frame.opaque, i, j, 0);
+    i = j;
+  }
+  if (!frame.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < frame.transparent.size(); ++i) drawRun(frame.transparent, i, i + 1, frame.opaque.size());
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.particles.empty()) return;
+  const glm::mat4& v = frame.camera.view;
+  glm::vec3 right(v[0][0], v[1][0], v[2][0]);
+  glm::vec3 up(v[0][1], v[1][1], v[2][1]);
+
+  spriteData_.clear();
+  struct Run {
+    ParticleBlend blend;
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Run> runs;
+  for (const auto& p : frame.particles) {
+    if (p.quads.empty()) continue;
+    GLuint tex = p.texture.id ? TextureFor(p.texture) : dotTexture_;
+    auto first = static_cast<GLint>(spriteData_.size() / kSpriteFloats);
+    for (const auto& q : p.quads) {
+      float a = glm::radians(q.rotation);
+      float c = std::cos(a) * q.size * 0.5f, s = std::sin(a) * q.size * 0.5f;
+      glm::vec3 ax = right * c + up * s;
+      glm::vec3 ay = up * c - right * s;
+      const glm::vec3 corners[4] = {q.position - ax - ay, q.position + ax - ay, q.position + ax + ay,
+                                    q.position - ax + ay};
+      const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        spriteData_.insert(spriteData_.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k].x, uvs[k].y,
+                                               q.color.x, q.color.y, q.color.z, q.color.w});
+      }
+    }
+    auto count = static_cast<GLsizei>(p.quads.size() * 6);
+    if (!runs.empty() && runs.back().blend == p.blend && runs.back().texture == tex)
+      runs.back().count += count;
+    else
+      runs.push_back({p.blend, tex, first, count});
+    stats.particleQuads += static_cast<int>(p.quads.size());
+  }
+  if (runs.empty()) return;
+  auto bytes = static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float));
+  EnsureBuffer(spriteVbo_, spriteCapacity_, bytes);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, spriteData_.data());
+
+  glUseProgram(spriteProgram_);
+  glm::mat4 vp = frame.camera.projection * frame.camera.view;
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+  SetLightingUniforms(spriteProgram_, frame);
+  glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBindVertexArray(spriteVao_);
+  for (const Run& r : runs) {
+    if (r.blend == ParticleBlend::Additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, r.texture);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    stats.drawCalls++;
+    stats.triangles += r.count / 3;
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawUi(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.uiBatches.empty() || frame.uiVertices.empty()) return;
+  auto bytes = static_cast<GLsizeiptr>(frame.uiVertices.size() * sizeof(UiVertex));
+  EnsureBuffer(uiVbo_, uiCapacity_, bytes);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, frame.uiVertices.data());
+
+  glUseProgram(uiProgram_);
+  glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), static_cast<float>(std::max(frame.width, 1)),
+              static_cast<float>(std::max(frame.height, 1)));
+  glUniform1i(glGetUniformLocation(uiProgram_, "uTexture"), 0);
+  GLint greyLoc = glGetUniformLocation(uiProgram_, "uGrey");
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiVao_);
+  for (const UiBatch& b : frame.uiBatches) {
+    if (b.vertexCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glUniform1i(greyLoc, b.material == UiMaterial::Grey ? 1 : 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    stats.drawCalls++;
+    stats.uiQuads += static_cast<int>(b.vertexCount / 6);
+    stats.triangles += b.vertexCount / 3;
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
+  ++frameNumber_;
+  int w = drawableWidth_ > 0 ? drawableWidth_ : frame.width;
+  int h = drawableHeight_ > 0 ? drawableHeight_ : frame.height;
+  glViewport(0, 0, w, h);
+  const Color& c = frame.camera.clearColor;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear((frame.camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+  if (!ready_) return;
+  DrawMeshes(frame, stats);
+  DrawParticles(frame, stats);
+  DrawUi(frame, stats);
+  if (frameNumber_ % 120 == 0) Collect();
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  width = drawableWidth_;
+  height = drawableHeight_;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(raw.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+  return true;
+}
+
+}  // namespace engine::gl

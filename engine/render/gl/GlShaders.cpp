@@ -1,0 +1,175 @@
+#include "engine/render/gl/GlShaders.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine::gl {
+
+namespace {
+
+GLuint Compile(const char* name, GLenum stage, const std::string& source) {
+  GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    Log::Error("render", "shader '", name, "' (", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+               ") does not compile: ", log.data());
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
+  std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, header + vertexBody);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    Log::Error("render", "shader '", name, "' does not link: ", log.data());
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// Meshes are instanced: the model matrix and colour come per instance.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = iColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform int uShading;          // 0 flat, 1 smooth, 2 unlit
+uniform vec3 uEye;
+uniform vec3 uLightDirection;  // where the light shines to
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;             // start, end, on (0 or 1)
+out vec4 oColor;
+void main() {
+  vec3 color = vColor.rgb;
+  if (uShading != 2) {
+    vec3 n = uShading == 0 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
+    n = normalize(n);
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    // Wrapped diffuse keeps the shadow side soft, and a sky-to-ground tint fills the ambient.
+    float diffuse = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
+    color *= ambient + uLightColor * diffuse;
+  }
+  float distance = length(vWorld - uEye);
+  float visible = clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0);
+  color = mix(uFogColor, color, mix(1.0, visible, uFog.z));
+  oColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+  float distance = length(vWorld - uEye);
+  float visible = clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0);
+  c.a *= mix(1.0, visible, uFog.z);
+  oColor = c;
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uGrey;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+  if (uGrey == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+  oColor = c;
+}
+)";
+
+}  // namespace engine::gl

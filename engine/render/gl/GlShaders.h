@@ -1,0 +1,20 @@
+#pragma once
+// The renderer's GLSL programs. Sources are written to the common subset of GLSL 3.30 core and
+// GLSL ES 3.00, so the same bodies serve a phone; only the header line differs.
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+// Compiles and links; 0 (with a log line naming `name`) on failure.
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles = false);
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kSpriteVertex;    // particles, in world space
+extern const char* const kSpriteFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::gl

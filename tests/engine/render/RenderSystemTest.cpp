@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace {
+
+MeshRenderer* Mesh(const char* name, PrimitiveType type, glm::vec3 pos, Color color = {}) {
+  auto* go = GameObject::Create(name);
+  go->GetTransform().SetPosition(pos);
+  auto* mr = go->AddComponent<MeshRenderer>();
+  mr->SetPrimitive(type);
+  mr->SetColor(color);
+  return mr;
+}
+
+// Records what a device would have been asked to draw.
+class RecordingBackend : public RenderBackend {
+ public:
+  void Draw(const RenderFrame& frame, RenderStats& stats) override {
+    ++frames;
+    opaque = frame.opaque.size();
+    stats.drawCalls = 7;
+  }
+  bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+  int frames = 0;
+  size_t opaque = 0;
+};
+
+class RenderSystemTest : public testing::Test {
+ protected:
+  HeadlessHost host;
+  RenderSystem& rs = host.GetEngine().System<RenderSystem>();
+  RenderFrame frame;
+};
+
+}  // namespace
+
+TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+  Mesh("shown", PrimitiveType::Box, {0, 0, 5});
+  auto* hidden = Mesh("hidden", PrimitiveType::Box, {0, 0, 5});
+  auto* disabled = Mesh("disabled", PrimitiveType::Box, {0, 0, 5});
+  auto* destroyed = Mesh("destroyed", PrimitiveType::Box, {0, 0, 5});
+  Mesh("nothing", PrimitiveType::None, {0, 0, 5});
+  hidden->GetGameObject().SetActive(false);
+  disabled->SetEnabled(false);
+  Object::Destroy(&destroyed->GetGameObject());
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.opaque.size(), 1u);
+
+  hidden->GetGameObject().SetActive(true);
+  disabled->SetEnabled(true);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.opaque.size(), 3u);
+}
+
+TEST_F(RenderSystemTest, OpaqueGroupedByMeshAndSeeThroughSortedBackToFront) {
+  Mesh("box1", PrimitiveType::Box, {0, 0, 1});
+  Mesh("ball", PrimitiveType::Sphere, {0, 0, 2});
+  Mesh("box2", PrimitiveType::Box, {0, 0, 3});
+  auto* nearGlass = Mesh("near", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0.5f});
+  Mesh("far", PrimitiveType::Box, {0, 0, 30}, {1, 1, 1, 0.5f});
+  auto* front = Mesh("front", PrimitiveType::Box, {0, 0, 40}, {1, 1, 1, 0.5f});
+  front->SetSortingOrder(5);  // sorting order beats distance
+  Mesh("invisible", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0});
+  host.Step();
+  rs.Gather(frame, 540, 960);
+
+  ASSERT_EQ(frame.opaque.size(), 3u);
+  EXPECT_EQ(frame.opaque[0].mesh, frame.opaque[1].mesh);  // the two boxes share one instanced draw
+  EXPECT_NE(frame.opaque[1].mesh, frame.opaque[2].mesh);
+  ASSERT_EQ(frame.transparent.size(), 3u);
+  EXPECT_GT(frame.transparent[0].distance, frame.transparent[1].distance);
+  EXPECT_EQ(frame.transparent[1].model[3].z, nearGlass->GetTransform().Position().z);
+  EXPECT_EQ(frame.transparent[2].sortingOrder, 5);
+}
+
+TEST_F(RenderSystemTest, LightAndSettingsComeFromTheScene) {
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.lighting.color, glm::vec3(0));  // no sun: ambient only
+
+  auto* sun = GameObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+  auto* light = sun->AddComponent<Light>();
+  light->color = {1, 0.5f, 0.25f, 1};
+  light->intensity = 2;
+  auto* settings = GameObject::Create("Look")->AddComponent<RenderSettings>();
+  settings->fogStart = 10;
+  settings->fogEnd = 5;  // inverted range must not divide by zero in the shader
+  settings->ambientColor = {0.1f, 0.2f, 0.3f, 1};
+  host.Step();
+  rs.Gather(frame, 540, 960);
+
+  EXPECT_NEAR(frame.lighting.direction.y, -1.0f, 1e-5f);
+  EXPECT_EQ(frame.lighting.color, glm::vec3(2, 1, 0.5f));
+  EXPECT_EQ(frame.lighting.ambient, glm::vec3(0.1f, 0.2f, 0.3f));
+  EXPECT_TRUE(frame.lighting.fog);
+  EXPECT_GT(frame.lighting.fogEnd, frame.lighting.fogStart);
+}
+
+TEST_F(RenderSystemTest, GatherersAddInOrderAndParticlesSortBackToFront) {
+  std::vector<int> calls;
+  int late = rs.AddGatherer(20, [&](RenderFrame& f) {
+    calls.push_back(20);
+    f.particles.push_back({ParticleBlend::Additive, {}, 0, 2.0f, {}});
+  });
+  rs.AddGatherer(10, [&](RenderFrame& f) {
+    calls.push_back(10);
+    f.particles.push_back({ParticleBlend::Alpha, {}, 0, 9.0f, {}});
+    f.particles.push_back({ParticleBlend::Alpha, {}, -1, 1.0f, {}});
+  });
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(calls, (std::vector<int>{10, 20}));
+  ASSERT_EQ(frame.particles.size(), 3u);
+  EXPECT_EQ(frame.particles[0].sortingOrder, -1);
+  EXPECT_EQ(frame.particles[1].distance, 9.0f);
+  EXPECT_EQ(frame.particles[2].distance, 2.0f);
+
+  rs.RemoveGatherer(late);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.particles.size(), 2u);
+}
+
+TEST_F(RenderSystemTest, HeadlessSkipsWorkUntilABackendIsInstalled) {
+  Mesh("box", PrimitiveType::Box, {0, 0, 5});
+  host.Step();
+  EXPECT_TRUE(rs.LastFrame().opaque.empty());
+
+  RecordingBackend backend;
+  rs.SetBackend(&backend);
+  host.Step();
+  rs.SetBackend(nullptr);
+  host.Step();
+  EXPECT_EQ(backend.frames, 1);
+  EXPECT_EQ(backend.opaque, 1u);
+  EXPECT_EQ(rs.LastStats().drawCalls, 7);
+}
