@@ -1,0 +1,121 @@
+#include "game/data/UserInfoManager.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "game/data/EncryptManager.h"
+#include "game/data/HeroInfoBean.h"
+#include "game/data/JsonUtil.h"
+#include "game/foundation/GameEvent.h"
+#include "game/foundation/UtilsLog.h"
+#include "game/services/ToastRequest.h"
+
+namespace game {
+
+void UserInfoManager::Awake() {
+  _filePath = engine::Application::PersistentDataPath() + "/" + kSaveFileName;
+  LoadData();
+}
+
+void UserInfoManager::OnApplicationFocus(bool focus) {
+  if (!focus) SaveData();
+}
+
+void UserInfoManager::LoadData() {
+  UserInfoModel record = UserInfoModel::Fresh();
+  std::error_code ec;
+  if (std::filesystem::exists(_filePath, ec)) {
+    std::string fault;
+    if (auto text = engine::ReadTextFile(_filePath)) {
+      std::string json;
+      try {
+        json = EncryptManager::DecryptSave(*text);
+      } catch (const EncryptError&) {
+        // Not the envelope: the usual case, the record is kept in the clear.
+      }
+      try {
+        JsonUtil::RecordFromJson(json.empty() ? *text : json, record);
+      } catch (const JsonError& e) {
+        fault = text->empty() ? "the file is empty" : e.what();
+      }
+    } else {
+      fault = std::string("cannot read it: ") + std::strerror(errno);
+    }
+    if (!fault.empty()) {
+      // Nothing is lost silently: the bad file stays beside the new one for support to look at.
+      record = UserInfoModel::Fresh();
+      std::string aside = engine::MoveAside(_filePath);
+      if (aside.empty())
+        engine::Log::Warning("save", "save file '", _filePath, "' is not a valid record (", fault,
+                             ") and could not be moved aside; starting a fresh record");
+      else
+        engine::Log::Warning("save", "save file '", _filePath, "' is not a valid record (", fault, "); moved it to '",
+                             aside, "' and started a fresh record");
+    }
+  }
+  _data = std::move(record);
+  isInit = true;
+}
+
+bool UserInfoManager::SaveData() {
+  std::string text = JsonUtil::RecordToJson(_data);
+  UtilsLog::LogWarning("SaveData: " + _filePath);
+  if (!engine::WriteFileAtomic(_filePath, text)) {
+    engine::Log::Warning("save", "cannot write save file '", _filePath, "': ", std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool UserInfoManager::CostMoney(int64_t price, const std::function<void(bool)>& callback) {
+  bool ok = _data.money >= price;
+  if (!ok) {
+    ToastRequest::Show(kNotEnoughMoneyText, glm::vec3(0, 300, 0));
+  } else {
+    _data.money -= price;
+    GameEvent::OnMoneyChange.Emit(_data.money);
+  }
+  if (callback) callback(ok);
+  return ok;
+}
+
+bool UserInfoManager::TryGetSkinAdInfo(int key, UserSkinAdInfo*& info) {
+  info = GetSkinAdInfo(key);
+  return info != nullptr;
+}
+
+UserSkinAdInfo* UserInfoManager::GetSkinAdInfo(int key) {
+  for (auto& r : _data.listSkinUIWatchAdInfo)
+    if (r.id == key) return &r;
+  return nullptr;
+}
+
+void UserInfoManager::UnlockSkin(int key) {
+  if (auto* r = GetSkinAdInfo(key)) r->isUnlock = true;
+}
+
+void UserInfoManager::AddSkinAdValue(const HeroInfoBean& hero, int views) {
+  auto* r = GetSkinAdInfo(hero.id + 1000);
+  if (!r) return;
+  r->value += static_cast<float>(views);
+  if (r->value >= static_cast<float>(hero.UnlockCount)) r->isUnlock = true;
+}
+
+void UserInfoManager::UnlockNextDaySkin() {
+  for (auto& r : _data.listSkinUIWatchAdInfo)
+    if (r.type == 3) {
+      r.isUnlock = true;
+      _data.isGetNextDayInfo = true;
+      return;
+    }
+}
+
+bool UserInfoManager::IsNextDayGiftTaken() const {
+  return _data.isGetNextDayInfo || _data.mLastLogin.SameDay(engine::Clock::NowLocal());
+}
+
+}  // namespace game

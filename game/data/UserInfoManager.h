@@ -1,0 +1,62 @@
+#pragma once
+// Owns the player record: reads it from the save file when created, writes it back whenever the
+// application loses focus, and offers the operations screens and the game flow use. Screens
+// also read and change `_data` directly.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/data/UserInfoModel.h"
+#include "game/foundation/SingleBehaviour.h"
+
+namespace game {
+
+struct HeroInfoBean;
+
+class UserInfoManager : public SingleBehaviour<UserInfoManager> {
+ public:
+  static inline const std::string kSaveFileName = "UserInfo.json";
+  static inline const std::string kNotEnoughMoneyText = "Not enough coins";
+
+  bool isInit = false;
+  UserInfoModel _data;
+
+  // Reads the save file (plain, or in the encrypted envelope) or starts a fresh record. A file
+  // that is not a valid record is moved aside first, with one warning naming where it went.
+  void LoadData();
+  // Writes the record in the clear, replacing the file atomically. False when the write failed
+  // (logged; the record stays in memory for the next try).
+  bool SaveData();
+
+  int64_t GetMoney() const { return _data.money; }
+  void AddMoney(int64_t amount) { _data.money += amount; }
+  // Pays `price` when the balance allows and raises GameEvent::OnMoneyChange; otherwise asks for
+  // the not-enough-money toast. The result also goes to `callback` when given.
+  bool CostMoney(int64_t price, const std::function<void(bool)>& callback = nullptr);
+  int GetLevel() const { return _data.leveleId; }
+  void AddLevel(int steps) { _data.leveleId += steps; }
+  int GetSkinId() const { return _data.skinId; }
+  const std::string& GetVersion() const { return _data.currentVersion; }
+  int GetFirstLoad() const { return _data.isFirstLoad; }
+
+  // The first skin record with this key. Pointers stay valid until the list changes.
+  bool TryGetSkinAdInfo(int key, UserSkinAdInfo*& info);
+  UserSkinAdInfo* GetSkinAdInfo(int key);
+  void UnlockSkin(int key);
+  // Counts advert views toward the hero's skin; unlocks it at the hero's UnlockCount.
+  void AddSkinAdValue(const HeroInfoBean& hero, int views);
+  // Unlocks the first skin of type 3 and marks the gift claimed; nothing when there is none.
+  void UnlockNextDaySkin();
+  // The next-day gift is taken on the calendar day the record was made, and once claimed.
+  bool IsNextDayGiftTaken() const;
+
+  const std::string& FilePath() const { return _filePath; }
+
+ protected:
+  void Awake() override;
+  void OnApplicationFocus(bool focus) override;
+
+  std::string _filePath;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// Global event slots. Only OnMoneyChange is raised: by a successful purchase, with the new balance.
+#include <cstdint>
+
+#include "engine/core/Signal.h"
+
+namespace game {
+
+class GameEvent {
+ public:
+  static inline engine::Signal<double> OnDoubleEvent;
+  static inline engine::Signal<int> OnIntEvent;
+  static inline engine::Signal<> OnEventA;
+  static inline engine::Signal<> OnEventB;
+  static inline engine::Signal<int64_t> OnMoneyChange;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// A headless engine on a temporary data folder, with the clock pinned.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/platform/FileUtil.h"
+
+class DataTest : public ::testing::Test {
+ protected:
+  // 2026-12-29 22:16:18 local time.
+  static std::time_t Day0() { return engine::Clock::FromLocal({2026, 12, 29, 22, 16, 18}); }
+
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gamedata-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    engine::Clock::SetFixed(Day0());
+    StartEngine();
+  }
+  void TearDown() override {
+    host_.reset();
+    engine::Clock::SetSource(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A new process on the same data folder.
+  void StartEngine() {
+    host_.reset();
+    engine::EngineConfig config;
+    config.dataDir = dir_;
+    host_ = std::make_unique<engine::HeadlessHost>(config);
+  }
+
+  std::string SavePath() const { return dir_ + "/UserInfo.json"; }
+  void WriteSave(const std::string& text) const { ASSERT_TRUE(engine::WriteFileAtomic(SavePath(), text)); }
+  std::string ReadSave() const { return engine::ReadTextFile(SavePath()).value_or("<missing>"); }
+  std::vector<std::string> FilesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+  std::unique_ptr<engine::HeadlessHost> host_;
+};

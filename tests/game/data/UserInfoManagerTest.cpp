@@ -1,0 +1,233 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+#include "DataTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/data/EncryptManager.h"
+#include "game/data/HeroInfoBean.h"
+#include "game/data/JsonUtil.h"
+#include "game/data/UserInfoManager.h"
+#include "game/foundation/GameEvent.h"
+#include "game/services/ToastRequest.h"
+
+namespace {
+
+using game::JsonUtil;
+using game::UserInfoManager;
+using game::UserInfoModel;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+using UserInfoManagerTest = DataTest;
+
+TEST_F(UserInfoManagerTest, FirstStartMakesAFreshRecord) {
+  auto& m = UserInfoManager::Instance();
+  EXPECT_TRUE(m.isInit);
+  EXPECT_EQ(m.FilePath(), SavePath());
+  const UserInfoModel& d = m._data;
+  EXPECT_EQ(d.money, 0);
+  EXPECT_EQ(d.leveleId, 1);
+  EXPECT_EQ(d.skinId, 1004);
+  EXPECT_FLOAT_EQ(d.coinAddCount, 1.0f);
+  EXPECT_TRUE(d.listSkinUIWatchAdInfo.empty());
+  EXPECT_FALSE(d.isGetNextDayInfo);
+  EXPECT_EQ(d.mLastLogin, engine::Clock::ToLocal(Day0()));
+  EXPECT_EQ(d.currentVersion, engine::Application::Version());
+  EXPECT_TRUE(FilesInDir().empty() || FilesInDir() == std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(UserInfoManagerTest, SavesOnFocusLossAndLoadsInTheNextRun) {
+  auto& m = UserInfoManager::Instance();
+  m.AddMoney(250);
+  m.AddLevel(2);
+  m._data.listSkinUIWatchAdInfo.push_back({1001, 1, 2, false});
+  host_->GetEngine().DeliverApplicationFocus(false);
+  std::string saved = ReadSave();
+  EXPECT_EQ(saved, JsonUtil::RecordToJson(m._data));
+  EXPECT_THAT(saved, StartsWith(R"({"currentVersion":)"));
+  for (const auto& name : FilesInDir()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+
+  StartEngine();
+  auto& again = UserInfoManager::Instance();
+  EXPECT_EQ(again._data.money, 250);
+  EXPECT_EQ(again._data.leveleId, 3);
+  ASSERT_EQ(again._data.listSkinUIWatchAdInfo.size(), 1u);
+  EXPECT_EQ(again._data.mLastLogin, engine::Clock::ToLocal(Day0()));
+}
+
+TEST_F(UserInfoManagerTest, ChangesWithoutFocusLossAreNotWritten) {
+  UserInfoManager::Instance().AddMoney(5);
+  StartEngine();
+  EXPECT_EQ(UserInfoManager::Instance()._data.money, 0);
+}
+
+TEST_F(UserInfoManagerTest, PlainAndEnvelopeFilesLoadTheSameRecord) {
+  auto plain = engine::ReadTextFile(RUNNER_TEST_FIXTURES "/game/record-plain.json");
+  ASSERT_TRUE(plain);
+  WriteSave(*plain);
+  std::string fromPlain = JsonUtil::RecordToJson(UserInfoManager::Instance()._data);
+  EXPECT_EQ(fromPlain, *plain);
+
+  StartEngine();
+  WriteSave(game::EncryptManager::EncryptSave(*plain) + "\n");
+  EXPECT_EQ(JsonUtil::RecordToJson(UserInfoManager::Instance()._data), fromPlain);
+}
+
+TEST_F(UserInfoManagerTest, LoadsAnEnvelopeSealedByTheOpensslTool) {
+  std::string plainPath = RUNNER_TEST_FIXTURES "/game/record-plain.json";
+  std::string hex;
+  for (unsigned char c : game::EncryptManager::saveKey) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", c);
+    hex += b;
+  }
+  const char* cipher = game::EncryptManager::saveKey.size() == 16   ? "aes-128-ecb"
+                       : game::EncryptManager::saveKey.size() == 24 ? "aes-192-ecb"
+                                                                    : "aes-256-ecb";
+  std::string cmd = std::string("openssl enc -") + cipher + " -K " + hex + " -base64 -in '" + plainPath + "' -out '" +
+                    SavePath() + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl tool is not available";
+  EXPECT_EQ(JsonUtil::RecordToJson(UserInfoManager::Instance()._data), *engine::ReadTextFile(plainPath));
+}
+
+TEST_F(UserInfoManagerTest, EpochSecondsInTheFileAreRead) {
+  WriteSave(R"({"money":3,"mLastLogin":)" + std::to_string(Day0() - 86400) + "}");
+  auto& d = UserInfoManager::Instance()._data;
+  EXPECT_EQ(d.money, 3);
+  EXPECT_EQ(d.mLastLogin, engine::Clock::ToLocal(Day0() - 86400));
+  EXPECT_EQ(d.leveleId, 1);  // missing: the fresh value
+}
+
+TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordStarts) {
+  const std::string bad[] = {
+      "",
+      R"({"currentVersion":"0.1.0","money":12,"skin)",
+      "not json at all",
+      R"({"money":"lots"})",
+      R"([{"money":1}])",
+  };
+  for (const auto& text : bad) {
+    StartEngine();
+    for (const auto& name : FilesInDir())
+      if (name != "settings.json") std::filesystem::remove(dir_ + "/" + name);
+    WriteSave(text);
+    engine::LogCapture capture;
+    auto& m = UserInfoManager::Instance();
+    EXPECT_TRUE(m.isInit);
+    EXPECT_EQ(m._data.money, 0) << text;
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1) << text;
+    auto files = FilesInDir();
+    std::erase(files, "settings.json");
+    ASSERT_EQ(files.size(), 1u) << text;
+    EXPECT_THAT(files[0], StartsWith("UserInfo.json.bad-"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, files[0])) << text;
+    EXPECT_EQ(*engine::ReadTextFile(dir_ + "/" + files[0]), text);
+  }
+}
+
+TEST_F(UserInfoManagerTest, AFailedWriteKeepsTheRecordAndTheOldFile) {
+  WriteSave(R"({"money":10})");
+  auto& m = UserInfoManager::Instance();
+  m.AddMoney(5);
+  // A folder where the temporary file must go makes the write fail, even for root.
+  std::filesystem::create_directory(SavePath() + ".tmp");
+  engine::LogCapture capture;
+  EXPECT_FALSE(m.SaveData());
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "cannot write save file"));
+  EXPECT_EQ(ReadSave(), R"({"money":10})");
+  EXPECT_EQ(m._data.money, 15);
+}
+
+TEST_F(UserInfoManagerTest, CostMoney) {
+  auto& m = UserInfoManager::Instance();
+  std::vector<std::string> toasts;
+  std::vector<glm::vec3> toastAt;
+  game::ToastRequest::SetHandler([&](const std::string& text, const glm::vec3& at) {
+    toasts.push_back(text);
+    toastAt.push_back(at);
+  });
+  std::vector<int64_t> events;
+  auto connection = game::GameEvent::OnMoneyChange.Connect([&](int64_t balance) { events.push_back(balance); });
+  std::vector<bool> results;
+  auto record = [&](bool ok) { results.push_back(ok); };
+
+  m._data.money = 100;
+  EXPECT_FALSE(m.CostMoney(101, record));
+  EXPECT_EQ(m.GetMoney(), 100);
+  EXPECT_THAT(toasts, ElementsAre(UserInfoManager::kNotEnoughMoneyText));
+  EXPECT_EQ(toastAt[0], glm::vec3(0, 300, 0));
+  EXPECT_TRUE(events.empty());
+
+  EXPECT_TRUE(m.CostMoney(40));  // no callback: still charges and tells
+  EXPECT_TRUE(m.CostMoney(60, record));
+  EXPECT_EQ(m.GetMoney(), 0);
+  EXPECT_THAT(events, ElementsAre(60, 0));
+  EXPECT_THAT(results, ElementsAre(false, true));
+  EXPECT_EQ(toasts.size(), 1u);
+
+  m.AddMoney(30);  // adding raises nothing
+  EXPECT_EQ(events.size(), 2u);
+  connection.Disconnect();
+  game::ToastRequest::SetHandler(nullptr);
+}
+
+TEST_F(UserInfoManagerTest, SkinRecords) {
+  auto& m = UserInfoManager::Instance();
+  m._data.listSkinUIWatchAdInfo = {{1000, 0, 0, true}, {1001, 0, 2, false}, {1001, 9, 2, true}, {1002, 0, 1, false}};
+  game::HeroInfoBean hero;
+  hero.id = 1;
+  hero.UnlockCount = 3;
+
+  game::UserSkinAdInfo* info = nullptr;
+  EXPECT_TRUE(m.TryGetSkinAdInfo(1001, info));
+  EXPECT_EQ(info, &m._data.listSkinUIWatchAdInfo[1]);  // the first with the key
+  EXPECT_FALSE(m.TryGetSkinAdInfo(1005, info));
+  EXPECT_EQ(info, nullptr);
+
+  for (int i = 0; i < 2; ++i) m.AddSkinAdValue(hero, 1);
+  EXPECT_FALSE(m.GetSkinAdInfo(1001)->isUnlock);
+  m.AddSkinAdValue(hero, 1);
+  EXPECT_TRUE(m.GetSkinAdInfo(1001)->isUnlock);
+  m.AddSkinAdValue(hero, 1);
+  EXPECT_FLOAT_EQ(m.GetSkinAdInfo(1001)->value, 4.0f);
+  EXPECT_TRUE(m.GetSkinAdInfo(1001)->isUnlock);
+  EXPECT_EQ(m.GetSkinId(), 1004);
+
+  auto before = JsonUtil::RecordToJson(m._data);
+  hero.id = 7;  // no record for it
+  m.AddSkinAdValue(hero, 1);
+  m.UnlockSkin(1007);
+  EXPECT_EQ(JsonUtil::RecordToJson(m._data), before);
+  m.UnlockSkin(1002);
+  EXPECT_TRUE(m.GetSkinAdInfo(1002)->isUnlock);
+}
+
+TEST_F(UserInfoManagerTest, NextDayGiftFollowsTheCalendarDay) {
+  auto& m = UserInfoManager::Instance();  // made at 22:16 on day 0
+  m._data.listSkinUIWatchAdInfo = {{1000, 0, 0, true}, {1003, 0, 3, false}};
+  EXPECT_TRUE(m.IsNextDayGiftTaken());
+  engine::Clock::SetFixed(engine::Clock::FromLocal({2026, 12, 29, 23, 59, 59}));
+  EXPECT_TRUE(m.IsNextDayGiftTaken());
+  engine::Clock::SetFixed(engine::Clock::FromLocal({2026, 12, 30, 0, 0, 1}));  // two hours on, a new day
+  EXPECT_FALSE(m.IsNextDayGiftTaken());
+  engine::Clock::SetFixed(engine::Clock::FromLocal({2027, 12, 29, 12, 0, 0}));  // same date a year on
+  EXPECT_FALSE(m.IsNextDayGiftTaken());
+  m.UnlockNextDaySkin();
+  EXPECT_TRUE(m._data.isGetNextDayInfo);
+  EXPECT_TRUE(m.GetSkinAdInfo(1003)->isUnlock);
+  EXPECT_TRUE(m.IsNextDayGiftTaken());
+}
+
+TEST_F(UserInfoManagerTest, NextDayGiftWithoutAGiftSkinStaysClaimable) {
+  auto& m = UserInfoManager::Instance();
+  m._data.listSkinUIWatchAdInfo = {{1000, 0, 0, true}, {1001, 0, 2, false}};
+  engine::Clock::Advance(86400);
+  m.UnlockNextDaySkin();
+  EXPECT_FALSE(m._data.isGetNextDayInfo);
+  EXPECT_FALSE(m.GetSkinAdInfo(1001)->isUnlock);
+  EXPECT_FALSE(m.IsNextDayGiftTaken());
+}
+
+}  // namespace

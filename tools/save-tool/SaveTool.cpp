@@ -1,0 +1,120 @@
+// save-tool: looks at and converts player save files, for QA and support.
+//   save-tool show FILE       the record as indented JSON (plain or encrypted file)
+//   save-tool seal IN OUT     plain JSON -> encrypted envelope under this build's key
+//   save-tool unseal IN OUT   encrypted envelope -> plain JSON
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtil.h"
+#include "game/data/EncryptManager.h"
+#include "game/data/JsonUtil.h"
+#include "game/data/UserInfoModel.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: save-tool show FILE\n"
+               "       save-tool seal IN OUT\n"
+               "       save-tool unseal IN OUT\n");
+  return 2;
+}
+
+bool Read(const std::string& path, std::string& text) {
+  auto t = engine::ReadTextFile(path);
+  if (!t) {
+    std::fprintf(stderr, "save-tool: cannot read '%s': %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  text = std::move(*t);
+  return true;
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  if (engine::WriteFileAtomic(path, text)) return true;
+  std::fprintf(stderr, "save-tool: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
+  return false;
+}
+
+// The JSON text of a save file, whichever form it is in; `sealed` tells which.
+bool Open(const std::string& path, std::string& json, bool& sealed) {
+  std::string text;
+  if (!Read(path, text)) return false;
+  try {
+    json = game::EncryptManager::DecryptSave(text);
+    sealed = true;
+  } catch (const game::EncryptError&) {
+    json = text;
+    sealed = false;
+  }
+  return true;
+}
+
+// Whether the text is a player record; says what is wrong when it is not.
+bool CheckRecord(const std::string& path, const std::string& json) {
+  try {
+    game::JsonUtil::RecordFromJson<game::UserInfoModel>(json);
+    return true;
+  } catch (const game::JsonError& e) {
+    std::fprintf(stderr, "save-tool: '%s' is not a player record: %s\n", path.c_str(), e.what());
+    return false;
+  }
+}
+
+int Show(const std::string& path) {
+  std::string json;
+  bool sealed = false;
+  if (!Open(path, json, sealed)) return 1;
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(json);
+  } catch (const nlohmann::json::parse_error&) {
+    std::fprintf(stderr, "save-tool: '%s' is neither a JSON record nor an envelope under this build's key\n",
+                 path.c_str());
+    return 1;
+  }
+  std::printf("%s\n", doc.dump(2).c_str());
+  std::fprintf(stderr, "save-tool: %s, %s\n", sealed ? "encrypted envelope" : "plain JSON",
+               CheckRecord(path, json) ? "a valid player record" : "NOT a valid player record");
+  return 0;
+}
+
+int Seal(const std::string& in, const std::string& out) {
+  std::string json;
+  bool sealed = false;
+  if (!Open(in, json, sealed)) return 1;
+  if (sealed) {
+    std::fprintf(stderr, "save-tool: '%s' is already sealed\n", in.c_str());
+    return 1;
+  }
+  if (!CheckRecord(in, json)) return 1;
+  return Write(out, game::EncryptManager::EncryptSave(json)) ? 0 : 1;
+}
+
+int Unseal(const std::string& in, const std::string& out) {
+  std::string text;
+  if (!Read(in, text)) return 1;
+  std::string json;
+  try {
+    json = game::EncryptManager::DecryptSave(text);
+  } catch (const game::EncryptError& e) {
+    std::fprintf(stderr, "save-tool: '%s' is not an envelope under this build's key (%s)\n", in.c_str(), e.what());
+    return 1;
+  }
+  return Write(out, json) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string cmd = argv[1];
+  if (cmd == "show" && argc == 3) return Show(argv[2]);
+  if (cmd == "seal" && argc == 4) return Seal(argv[2], argv[3]);
+  if (cmd == "unseal" && argc == 4) return Unseal(argv[2], argv[3]);
+  return Usage();
+}
