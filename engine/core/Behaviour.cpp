@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -67,7 +68,11 @@ void Behaviour::RunDestroyHooks(bool disablePass) {
 }
 
 void Behaviour::StartRoutine(std::string name, Routine routine) {
-  if (!IsActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled()) {
+    Log::Warning("core", "routine '", name, "' not started: '", IsAlive() ? GetName() : std::string("?"),
+                 "' is not active and enabled");
+    return;
+  }
   Engine::Current().Routines().Start(*this, std::move(name), std::move(routine));
 }
 void Behaviour::StopRoutine(std::string_view name) { Engine::Current().Routines().Stop(*this, name); }
