@@ -1,0 +1,34 @@
+#pragma once
+// Keyframe tracks on named child transforms. A track animates one property of one transform,
+// found by a path of names below the animator ("Body/ArmL"); an empty path is the animator's
+// own transform. Rotation keys are written as Euler degrees and blended as quaternions.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+enum class TrackProperty { Position, Rotation, Scale };
+
+struct AnimationTrack {
+  std::string path;
+  TrackProperty property = TrackProperty::Position;
+  std::vector<float> times;        // ascending
+  std::vector<glm::vec4> values;   // xyz for position and scale; a quaternion (x, y, z, w) for rotation
+
+  // Value at `time` (clamped to the first and last key).
+  glm::vec4 Sample(float time) const;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1.0f;  // seconds
+  std::vector<AnimationTrack> tracks;
+};
+
+// Euler degrees applied Z, then X, then Y (the transform's convention) as (x, y, z, w).
+glm::vec4 EulerKeyToQuat(const glm::vec3& degrees);
+
+}  // namespace engine

@@ -1,0 +1,369 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animator);
+
+namespace {
+
+glm::vec4 ReadProperty(const Transform& t, TrackProperty p) {
+  switch (p) {
+    case TrackProperty::Position:
+      return glm::vec4(t.LocalPosition(), 0.0f);
+    case TrackProperty::Rotation: {
+      const glm::quat& q = t.LocalRotation();
+      return {q.x, q.y, q.z, q.w};
+    }
+    case TrackProperty::Scale:
+      return glm::vec4(t.LocalScale(), 0.0f);
+  }
+  return {};
+}
+
+void WriteProperty(Transform& t, TrackProperty p, const glm::vec4& v) {
+  switch (p) {
+    case TrackProperty::Position:
+      t.SetLocalPosition(glm::vec3(v));
+      break;
+    case TrackProperty::Rotation:
+      t.SetLocalRotation(glm::normalize(glm::quat(v.w, v.x, v.y, v.z)));
+      break;
+    case TrackProperty::Scale:
+      t.SetLocalScale(glm::vec3(v));
+      break;
+  }
+}
+
+glm::vec4 Mix(TrackProperty p, const glm::vec4& a, const glm::vec4& b, float t) {
+  if (p != TrackProperty::Rotation) return glm::mix(a, b, t);
+  glm::quat qa(a.w, a.x, a.y, a.z), qb(b.w, b.x, b.y, b.z);
+  glm::quat q = glm::slerp(qa, qb, t);  // glm takes the short way
+  return {q.x, q.y, q.z, q.w};
+}
+
+Transform* FindByName(Transform& root, std::string_view name) {
+  Transform* found = nullptr;
+  root.GetGameObject().Walk(true, [&](const GameObject& g) {
+    if (&g != &root.GetGameObject() && g.GetName() == name) found = &g.GetTransform();
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+void Animator::Fields(FieldVisitor& v) {
+  v("controller", controller);
+  v("updateMode", updateMode);
+  v("speed", speed);
+}
+
+void Animator::Awake() { EnsureBound(); }
+
+void Animator::OnEnable() {
+  Engine::Current().System<AnimationSystem>().Add(this);
+  if (wasDisabled_) {
+    // Children may have changed while disabled: bind afresh from the rest pose.
+    Bind();
+    ResetLayers();
+  }
+  Evaluate();
+}
+
+void Animator::OnDisable() {
+  if (auto* s = Engine::Current().FindSystem<AnimationSystem>()) s->Remove(this);
+  RestorePose();
+  wasDisabled_ = true;
+}
+
+void Animator::SetController(std::shared_ptr<AnimatorController> c) {
+  controller.asset = std::move(c);
+  controller.address = controller.asset ? controller.asset->Address() : std::string();
+  EnsureBound();
+}
+
+bool Animator::EnsureBound() {
+  if (controller.Get() != bound_) {
+    Bind();
+    ResetLayers();
+  }
+  return bound_ != nullptr;
+}
+
+void Animator::WarnOnce(const std::string& what) {
+  if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+  warned_.push_back(what);
+  std::string where = controller.address.empty() ? std::string() : " (" + controller.address + ")";
+  Log::Warning("animation", "Animator on \"", GetGameObject().GetName(), "\"", where, ": ", what);
+}
+
+void Animator::Bind() {
+  RestorePose();
+  bindings_.clear();
+  clipBindings_.clear();
+  bound_ = controller.Get();
+  if (!bound_) return;
+  Transform& root = GetTransform();
+  for (const AnimationClip& clip : bound_->clips) {
+    std::vector<int> map;
+    for (const AnimationTrack& track : clip.tracks) {
+      Transform* target = track.path.empty() ? &root : root.Find(track.path);
+      if (!target && track.path.find('/') == std::string::npos) target = FindByName(root, track.path);
+      if (!target) {
+        WarnOnce("clip \"" + clip.name + "\" animates \"" + track.path + "\", which is not below this object");
+        map.push_back(-1);
+        continue;
+      }
+      int index = -1;
+      for (size_t b = 0; b < bindings_.size(); ++b)
+        if (bindings_[b].target.Get() == target && bindings_[b].property == track.property) index = static_cast<int>(b);
+      if (index < 0) {
+        index = static_cast<int>(bindings_.size());
+        bindings_.push_back({Ref<Transform>(target), track.property, ReadProperty(*target, track.property)});
+      }
+      map.push_back(index);
+    }
+    clipBindings_.push_back(std::move(map));
+  }
+  size_t n = bindings_.size();
+  pose_.assign(n, {});
+  layerPose_.assign(n, {});
+  fromPose_.assign(n, {});
+  touched_.assign(n, 0);
+  fromTouched_.assign(n, 0);
+}
+
+void Animator::ResetLayers() {
+  layers_.clear();
+  triggers_.clear();
+  if (!bound_) return;
+  for (size_t i = 0; i < bound_->layers.size(); ++i) {
+    LayerRun run;
+    run.state = bound_->layers[i].defaultState;
+    run.weight = i == 0 ? 1.0f : bound_->layers[i].weight;
+    layers_.push_back(run);
+  }
+  triggers_.assign(bound_->triggers.size(), 0);
+}
+
+void Animator::RestorePose() {
+  for (const Binding& b : bindings_)
+    if (Transform* t = b.target.Get()) WriteProperty(*t, b.property, b.rest);
+}
+
+float Animator::Normalized(int layerIndex, int state, float time) const {
+  return time / bound_->layers[layerIndex].states[state].length;
+}
+
+void Animator::Enter(int layerIndex, int state, float normalizedTime, float fade) {
+  LayerRun& run = layers_[layerIndex];
+  if (fade > 0 && run.state >= 0) {
+    run.previous = run.state;
+    run.previousTime = run.time;
+    run.fadeElapsed = 0;
+    run.fadeDuration = fade;
+  } else {
+    run.previous = -1;
+  }
+  run.state = state;
+  run.time = normalizedTime * bound_->layers[layerIndex].states[state].length;
+}
+
+bool Animator::Resolve(std::string_view state, int& layer, int& stateIndex) {
+  if (!EnsureBound()) {
+    WarnOnce("Play(\"" + std::string(state) + "\") without a controller");
+    return false;
+  }
+  if (layer >= LayerCount()) {
+    WarnOnce("Play(\"" + std::string(state) + "\") on layer " + std::to_string(layer) + ", which does not exist");
+    return false;
+  }
+  stateIndex = -1;
+  if (layer < 0) {
+    for (int l = 0; l < LayerCount() && stateIndex < 0; ++l)
+      if ((stateIndex = bound_->layers[l].FindState(state)) >= 0) layer = l;
+  } else {
+    stateIndex = bound_->layers[layer].FindState(state);
+  }
+  if (stateIndex < 0) {
+    WarnOnce("no state named \"" + std::string(state) + "\"" +
+             (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()));
+    return false;
+  }
+  return true;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  int stateIndex;
+  if (!Resolve(state, layer, stateIndex)) return;
+  if (normalizedTime < 0) {
+    if (layers_[layer].state == stateIndex) return;
+    normalizedTime = 0;
+  }
+  Enter(layer, stateIndex, normalizedTime, 0);
+}
+
+void Animator::CrossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
+  int stateIndex;
+  if (!Resolve(state, layer, stateIndex)) return;
+  Enter(layer, stateIndex, std::max(0.0f, normalizedTime), seconds);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  if (!EnsureBound()) return;
+  int t = bound_->FindTrigger(name);
+  if (t < 0) {
+    WarnOnce("no trigger named \"" + std::string(name) + "\"");
+    return;
+  }
+  triggers_[t] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  if (!EnsureBound()) return;
+  int t = bound_->FindTrigger(name);
+  if (t >= 0) triggers_[t] = 0;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  if (!bound_) return false;
+  int t = bound_->FindTrigger(name);
+  return t >= 0 && static_cast<size_t>(t) < triggers_.size() && triggers_[t];
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+  if (!bound_) return -1;
+  for (size_t i = 0; i < bound_->layers.size(); ++i)
+    if (bound_->layers[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  EnsureBound();
+  if (layer < 0 || layer >= LayerCount()) {
+    WarnOnce("SetLayerWeight on layer " + std::to_string(layer) + ", which does not exist");
+    return;
+  }
+  layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) return 0.0f;
+  return layer == 0 ? 1.0f : layers_[layer].weight;
+}
+
+const std::string& Animator::GetCurrentStateName(int layer) const {
+  static const std::string none;
+  if (layer < 0 || layer >= LayerCount() || layers_[layer].state < 0) return none;
+  return bound_->layers[layer].states[layers_[layer].state].name;
+}
+
+float Animator::GetCurrentNormalizedTime(int layer) const {
+  if (layer < 0 || layer >= LayerCount() || layers_[layer].state < 0) return 0.0f;
+  return Normalized(layer, layers_[layer].state, layers_[layer].time);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < LayerCount() && layers_[layer].previous >= 0;
+}
+
+bool Animator::TryTransitions(int layerIndex, float previousNormalized) {
+  LayerRun& run = layers_[layerIndex];
+  const AnimatorLayer& layer = bound_->layers[layerIndex];
+  const AnimatorState& state = layer.states[run.state];
+  float norm = Normalized(layerIndex, run.state, run.time);
+  // Any-state transitions are looked at first, then those of the current state, in file order.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const AnimatorTransition& tr : layer.transitions) {
+      if (pass == 0 ? tr.from != -1 : tr.from != run.state) continue;
+      if (tr.from == -1 && tr.to == run.state && !tr.canTransitionToSelf) continue;
+      bool ok = true;
+      if (tr.exitTime >= 0) {
+        // A looping state passes its exit time once per loop.
+        ok = state.loop ? std::floor(norm - tr.exitTime) > std::floor(previousNormalized - tr.exitTime)
+                        : norm >= tr.exitTime;
+      }
+      if (ok && tr.trigger >= 0) ok = triggers_[tr.trigger] != 0;
+      if (!ok) continue;
+      if (tr.trigger >= 0) triggers_[tr.trigger] = 0;
+      Enter(layerIndex, tr.to, 0.0f, tr.duration);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Animator::Advance(float dt) {
+  if (!EnsureBound()) return;
+  float step = dt * speed;
+  for (int l = 0; l < LayerCount(); ++l) {
+    LayerRun& run = layers_[l];
+    if (run.state < 0) continue;
+    const AnimatorLayer& layer = bound_->layers[l];
+    float before = Normalized(l, run.state, run.time);
+    run.time += step * layer.states[run.state].speed;
+    if (run.previous >= 0) {
+      run.previousTime += step * layer.states[run.previous].speed;
+      run.fadeElapsed += std::abs(step);
+      if (run.fadeElapsed >= run.fadeDuration) run.previous = -1;
+    }
+    TryTransitions(l, before);
+  }
+  Evaluate();
+}
+
+void Animator::SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out,
+                           std::vector<char>& touched) {
+  const AnimatorState& st = bound_->layers[layerIndex].states[state];
+  if (st.clip < 0) return;
+  const AnimationClip& clip = bound_->clips[st.clip];
+  float t = st.loop ? std::fmod(time, st.length) : std::clamp(time, 0.0f, st.length);
+  if (t < 0) t += st.length;
+  float clipTime = t / st.length * clip.length;
+  const std::vector<int>& map = clipBindings_[st.clip];
+  for (size_t k = 0; k < clip.tracks.size(); ++k) {
+    int b = map[k];
+    if (b < 0) continue;
+    out[b] = clip.tracks[k].Sample(clipTime);
+    touched[b] = 1;
+  }
+}
+
+void Animator::Evaluate() {
+  if (!bound_ || bindings_.empty()) return;
+  size_t n = bindings_.size();
+  for (size_t b = 0; b < n; ++b) pose_[b] = bindings_[b].rest;
+  for (int l = 0; l < LayerCount(); ++l) {
+    LayerRun& run = layers_[l];
+    float weight = l == 0 ? 1.0f : run.weight;
+    if (run.state < 0 || weight <= 0) continue;
+    layerPose_ = pose_;
+    std::fill(touched_.begin(), touched_.end(), 0);
+    SampleState(l, run.state, run.time, layerPose_, touched_);
+    if (run.previous >= 0 && run.fadeDuration > 0) {
+      fromPose_ = pose_;
+      std::fill(fromTouched_.begin(), fromTouched_.end(), 0);
+      SampleState(l, run.previous, run.previousTime, fromPose_, fromTouched_);
+      float f = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
+      for (size_t b = 0; b < n; ++b)
+        if (touched_[b] || fromTouched_[b]) {
+          layerPose_[b] = Mix(bindings_[b].property, fromPose_[b], layerPose_[b], f);
+          touched_[b] = 1;
+        }
+    }
+    for (size_t b = 0; b < n; ++b)
+      if (touched_[b]) pose_[b] = weight >= 1 ? layerPose_[b] : Mix(bindings_[b].property, pose_[b], layerPose_[b], weight);
+  }
+  for (size_t b = 0; b < n; ++b)
+    if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, pose_[b]);
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// Plays an AnimatorController on this object's child transforms. Each layer runs one state at
+// a time (cross-fading on transitions with a duration); layer 0 sets the pose, higher layers
+// override the transforms their clips animate, mixed in by the layer's weight. Transforms
+// that some clip animates but the current states do not return to the pose they had when the
+// animator bound them.
+//
+// Triggers stay set until a transition uses them (or ResetTrigger). Play switches at once;
+// queries see the new state immediately and the pose follows at the next animation step.
+// Disabling the animator puts the bound transforms back in their rest pose; enabling it starts
+// every layer in its default state again.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
+class Animator : public Behaviour {
+  ENGINE_COMPONENT(Animator)
+ public:
+  // Play's default: keep a state that is already current, else start it from 0.
+  static constexpr float kKeepTime = -1.0f;
+
+  void Fields(FieldVisitor& v) override;
+
+  AssetRef<AnimatorController> controller;
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  float speed = 1.0f;
+
+  void SetController(std::shared_ptr<AnimatorController> c);
+  const AnimatorController* Controller() const { return controller.Get(); }
+
+  // Switches `layer` (-1: the first layer that has the state) to `state` at `normalizedTime`.
+  void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
+  // Fades to `state` over `seconds`.
+  void CrossFade(std::string_view state, float seconds, int layer = -1, float normalizedTime = 0.0f);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  int GetLayerIndex(std::string_view name) const;
+  void SetLayerWeight(int layer, float weight);
+  float GetLayerWeight(int layer) const;
+
+  // Empty when the layer does not exist.
+  const std::string& GetCurrentStateName(int layer) const;
+  bool IsInState(int layer, std::string_view state) const { return GetCurrentStateName(layer) == state; }
+  // Seconds in the state over its length: the integer part counts loops, above 1 a one-shot
+  // state has ended. 0 when the layer does not exist.
+  float GetCurrentNormalizedTime(int layer) const;
+  bool IsInTransition(int layer) const;
+
+  // One animation step of `dt` seconds (already chosen by the update mode): time, transitions,
+  // then the pose. The animation system calls it.
+  void Advance(float dt);
+  // Writes the pose for the current times without advancing.
+  void Evaluate();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Binding {
+    Ref<Transform> target;
+    TrackProperty property;
+    glm::vec4 rest;
+  };
+  struct LayerRun {
+    int state = -1;
+    float time = 0;  // seconds into the state
+    int previous = -1;
+    float previousTime = 0;
+    float fadeElapsed = 0;
+    float fadeDuration = 0;
+    float weight = 1;
+  };
+
+  bool EnsureBound();
+  bool Resolve(std::string_view state, int& layer, int& stateIndex);
+  void Bind();
+  void ResetLayers();
+  void RestorePose();
+  void Enter(int layerIndex, int state, float normalizedTime, float fade);
+  bool TryTransitions(int layerIndex, float previousNormalized);
+  void SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out, std::vector<char>& touched);
+  float Normalized(int layerIndex, int state, float time) const;
+  void WarnOnce(const std::string& what);
+
+  const AnimatorController* bound_ = nullptr;
+  std::vector<Binding> bindings_;
+  std::vector<std::vector<int>> clipBindings_;  // per clip, per track: binding index or -1
+  std::vector<LayerRun> layers_;
+  std::vector<char> triggers_;
+  std::vector<glm::vec4> pose_, layerPose_, fromPose_;
+  std::vector<char> touched_, fromTouched_;
+  std::vector<std::string> warned_;
+  bool wasDisabled_ = false;
+};
+
+}  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::AnimatorUpdateMode, "Normal", "UnscaledTime");
