@@ -1,0 +1,105 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Image);
+
+void Image::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v("type", type);
+  v("fillMethod", fillMethod);
+  v("fillOrigin", fillOrigin);
+  v("fillClockwise", fillClockwise);
+  v("fillAmount", fillAmount_);
+}
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  SpriteFrame f = Frame();
+  if (f.pixelSize.x <= 0 || f.pixelSize.y <= 0) return;
+  // Sprites made at 100 pixels per unit map one texture pixel to one reference pixel.
+  float ppu = f.pixelsPerUnit > 0 ? f.pixelsPerUnit : 100;
+  glm::vec2 size = f.pixelSize * (100.0f / ppu);
+  RectTransform& r = Rect();
+  r.SetAnchorMax(r.AnchorMin());
+  r.SetSizeDelta(size);
+}
+
+void Image::Populate(UIMeshBuilder& mesh) {
+  SpriteFrame f = Frame();
+  mesh.SetTexture(f.texture);
+  UIRect r = Rect().LaidOutRect();
+  glm::vec4 color = DrawColor();
+  if (type == ImageType::Filled) {
+    PopulateFilled(mesh, r, f.uvRect, color);
+  } else {
+    mesh.AddRect(r, f.uvRect, color);
+  }
+}
+
+void Image::PopulateFilled(UIMeshBuilder& mesh, const UIRect& r, const glm::vec4& uv, const glm::vec4& color) {
+  float amount = std::clamp(fillAmount_, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  if (fillMethod != FillMethod::Radial360) {
+    int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+    bool fromFar = fillOrigin == 1;
+    UIRect part = r;
+    glm::vec4 partUv = uv;
+    float* pos = axis == 0 ? &part.x : &part.y;
+    float* len = axis == 0 ? &part.width : &part.height;
+    float* upos = axis == 0 ? &partUv.x : &partUv.y;
+    float* ulen = axis == 0 ? &partUv.z : &partUv.w;
+    float cut = *len * (1 - amount), ucut = *ulen * (1 - amount);
+    if (!fromFar) {
+      *len -= cut;
+      *ulen -= ucut;
+    } else {
+      *pos += cut;
+      *len -= cut;
+      *upos += ucut;
+      *ulen -= ucut;
+    }
+    mesh.AddRect(part, partUv, color);
+    return;
+  }
+
+  // Radial: a fan from the centre over the unit square, from the origin edge's middle round by
+  // amount x 360 degrees; square corners lie at 45 + 90k degrees from the start.
+  static const glm::vec2 kOriginDir[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  glm::vec2 start = kOriginDir[std::clamp(fillOrigin, 0, 3)];
+  float sign = fillClockwise ? 1.0f : -1.0f;
+  auto onSquare = [&](float degrees) {
+    float a = glm::radians(degrees) * sign;
+    // Clockwise rotation (y up) of the start direction.
+    glm::vec2 d(start.x * std::cos(a) + start.y * std::sin(a), -start.x * std::sin(a) + start.y * std::cos(a));
+    return d / std::max(std::abs(d.x), std::abs(d.y));
+  };
+  float end = amount * 360.0f;
+  std::vector<glm::vec2> pts{onSquare(0)};
+  for (float corner = 45; corner < end; corner += 90) pts.push_back(onSquare(corner));
+  pts.push_back(onSquare(end));
+
+  glm::vec2 centre = r.Center(), half = r.Size() * 0.5f;
+  auto toPos = [&](glm::vec2 q) { return centre + q * half; };
+  auto toUv = [&](glm::vec2 q) {
+    glm::vec2 t = q * 0.5f + 0.5f;
+    return glm::vec2(uv.x + t.x * uv.z, uv.y + t.y * uv.w);
+  };
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    glm::vec2 a = pts[i], b = pts[i + 1];
+    // Wind each triangle counter-clockwise; the fourth corner repeats the third.
+    if (fillClockwise) std::swap(a, b);
+    const glm::vec2 pos[4] = {centre, toPos(a), toPos(b), toPos(b)};
+    const glm::vec2 uvs[4] = {toUv({0, 0}), toUv(a), toUv(b), toUv(b)};
+    mesh.AddQuad(pos, uvs, color);
+  }
+}
+
+}  // namespace engine

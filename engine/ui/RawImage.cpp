@@ -1,0 +1,20 @@
+#include "engine/ui/RawImage.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(RawImage);
+
+void RawImage::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v("uvRect", uvRect);
+}
+
+void RawImage::Populate(UIMeshBuilder& mesh) {
+  mesh.SetTexture(texture);
+  mesh.AddRect(Rect().LaidOutRect(), uvRect, DrawColor());
+}
+
+}  // namespace engine

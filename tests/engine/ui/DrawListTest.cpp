@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "UITestScene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+
+using engine::Image;
+
+namespace {
+
+// Area covered by a draw list's quads (each drawn as two triangles).
+float Area(const engine::UIDrawList& list) {
+  auto tri = [](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  };
+  float area = 0;
+  for (size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+    const auto& v = list.vertices;
+    area += tri(v[i].position, v[i + 1].position, v[i + 2].position) +
+            tri(v[i + 2].position, v[i + 3].position, v[i].position);
+  }
+  return area;
+}
+
+std::vector<engine::UIDrawList> Draw() {
+  std::vector<engine::UIDrawList> lists;
+  engine::UISystem::Get().BuildDrawLists(lists);
+  return lists;
+}
+
+}  // namespace
+
+struct FillCase {
+  engine::FillMethod method;
+  int origin;
+  float amount;
+  float area;                // of a 200 x 100 image
+  glm::vec2 boundsMin, boundsMax;  // in the image's own space (centred)
+};
+
+class ImageFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(ImageFill, CoversTheFilledPart) {
+  const FillCase& c = GetParam();
+  uitest::Scene s;
+  auto* go = s.Box("Bar", {540, 960}, {200, 100});
+  auto* image = go->GetComponent<Image>();
+  image->type = engine::ImageType::Filled;
+  image->fillMethod = c.method;
+  image->fillOrigin = c.origin;
+  image->SetFillAmount(c.amount);
+  auto lists = Draw();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_NEAR(Area(lists[0]), c.area, 0.5f);
+  if (c.area == 0) return;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const auto& v : lists[0].vertices) {
+    lo = glm::min(lo, glm::vec2(v.position) - glm::vec2(540, 960));
+    hi = glm::max(hi, glm::vec2(v.position) - glm::vec2(540, 960));
+  }
+  EXPECT_NEAR(lo.x, c.boundsMin.x, 1e-3f);
+  EXPECT_NEAR(lo.y, c.boundsMin.y, 1e-3f);
+  EXPECT_NEAR(hi.x, c.boundsMax.x, 1e-3f);
+  EXPECT_NEAR(hi.y, c.boundsMax.y, 1e-3f);
+}
+
+using FM = engine::FillMethod;
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, ImageFill,
+    ::testing::Values(FillCase{FM::Horizontal, 0, 0.25f, 5000, {-100, -50}, {-50, 50}},
+                      FillCase{FM::Horizontal, 1, 0.25f, 5000, {50, -50}, {100, 50}},
+                      FillCase{FM::Vertical, 0, 0.5f, 10000, {-100, -50}, {100, 0}},
+                      FillCase{FM::Vertical, 1, 0.0f, 0, {}, {}},
+                      FillCase{FM::Radial360, 0, 1.0f, 20000, {-100, -50}, {100, 50}},
+                      // A quarter turn clockwise from the bottom fills the lower-left quarter.
+                      FillCase{FM::Radial360, 0, 0.25f, 5000, {-100, -50}, {0, 0}},
+                      FillCase{FM::Radial360, 2, 0.5f, 10000, {0, -50}, {100, 50}},
+                      // An eighth: the triangle from the bottom middle to the lower-left corner.
+                      FillCase{FM::Radial360, 0, 0.125f, 2500, {-100, -50}, {0, 0}}));
+
+TEST(ImageFill, AmountIsClamped) {
+  uitest::Scene s;
+  auto* image = s.Box("Bar", {540, 960}, {200, 100})->GetComponent<Image>();
+  image->SetFillAmount(1.5f);
+  EXPECT_EQ(image->FillAmount(), 1);
+  image->SetFillAmount(-2);
+  EXPECT_EQ(image->FillAmount(), 0);
+}
+
+TEST(DrawList, OrderAlphaMaterialAndClip) {
+  uitest::Scene s;
+  auto* popup = s.Box("Popup", {540, 960}, {400, 400});
+  auto* popupCanvas = popup->AddComponent<engine::Canvas>();
+  popupCanvas->overrideSorting = true;
+  popupCanvas->sortingOrder = 400;
+  auto* hud = s.Box("Hud", {540, 960}, {1080, 1920});
+  auto* group = hud->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0.5f;
+  auto* icon = s.Box("Icon", {0, 0}, {100, 100}, &hud->GetTransform());
+  auto* iconGroup = icon->AddComponent<engine::CanvasGroup>();
+  iconGroup->alpha = 0.5f;
+  icon->GetComponent<Image>()->material = engine::UIMaterial::Grey;
+  hud->AddComponent<engine::RectMask>();
+  auto* hidden = s.Box("Hidden", {0, 0}, {100, 100}, &hud->GetTransform());
+  hidden->SetActive(false);
+
+  auto lists = Draw();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].canvas, s.canvas);
+  EXPECT_EQ(lists[1].canvas, popupCanvas);
+  EXPECT_EQ(lists[1].sortingOrder, 400);
+  // Root canvas: the hud, then its icon (alpha 0.5 x 0.5, grey, clipped by the hud).
+  ASSERT_EQ(lists[0].QuadCount(), 2u);
+  EXPECT_FLOAT_EQ(lists[0].vertices[0].color.w, 0.5f);
+  EXPECT_FLOAT_EQ(lists[0].vertices[4].color.w, 0.25f);
+  ASSERT_EQ(lists[0].commands.size(), 2u);
+  EXPECT_EQ(lists[0].commands[1].material, engine::UIMaterial::Grey);
+  EXPECT_TRUE(lists[0].commands[1].clipped);
+  EXPECT_EQ(lists[0].commands[1].clipRect, (engine::UIRect{0, 0, 1080, 1920}));
+
+  // A group at alpha 0 draws nothing but still blocks (group alpha is not a raycast filter).
+  group->alpha = 0;
+  lists = Draw();
+  EXPECT_EQ(lists[0].QuadCount(), 0u);
+  EXPECT_EQ(engine::UISystem::Get().RaycastTop({10, 10}), hud);
+}
+
+TEST(DrawList, ClipRemovesHitsOutsideTheMask) {
+  uitest::Scene s;
+  auto* viewport = s.Box("Viewport", {540, 960}, {200, 200}, nullptr, false);
+  viewport->AddComponent<engine::RectMask>();
+  auto* inside = s.Box("Cell", {300, 0}, {200, 200}, &viewport->GetTransform());
+  EXPECT_EQ(engine::UISystem::Get().RaycastTop({840, 960}), nullptr);  // the cell's visible part is none
+  EXPECT_EQ(engine::UISystem::Get().RaycastTop({540 + 95, 960}), nullptr);
+  engine::RectTransform::Of(*inside).SetAnchoredPosition({50, 0});
+  EXPECT_EQ(engine::UISystem::Get().IsPointerOverUI({540 + 95, 960}), true);
+}
