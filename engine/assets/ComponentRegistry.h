@@ -29,13 +29,15 @@ class ComponentRegistry {
     // Adds a fresh component of this type to `go` (for transforms: replaces its transform).
     std::function<Component*(GameObject&)> add;
     bool isTransform = false;
+    // A detached instance, used by the loader to check a file's fields before building it.
+    std::function<std::unique_ptr<Component>()> make;
   };
 
   static ComponentRegistry& Instance();
 
   template <class T>
   bool Register(const char* name) {
-    Entry e{name, std::type_index(typeid(T)), nullptr, false};
+    Entry e{name, std::type_index(typeid(T)), nullptr, false, [] { return std::unique_ptr<Component>(new T()); }};
     if constexpr (std::is_base_of_v<Transform, T>) {
       e.isTransform = true;
       e.add = [](GameObject& go) -> Component* { return go.ReplaceTransform(std::make_unique<T>()); };

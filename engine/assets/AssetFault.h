@@ -1,0 +1,21 @@
+#pragma once
+// One fault found in an asset file, worded for the designer who edits it by hand.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AssetFault {
+  std::string file;    // the address (the file's path under the assets folder)
+  std::string path;    // object path in a scene or prefab file, e.g. "Road/Chunk1"; may be empty
+  std::string field;   // e.g. "PlayerCtrl.mSpeed" or "layer"; may be empty
+  std::string reason;
+
+  // "FILE: OBJECT/PATH: field: reason", with "-" for an empty part.
+  std::string ToString() const;
+};
+
+// The first fault, with a count of the others, for a single log line.
+std::string Summarize(const std::vector<AssetFault>& faults);
+
+}  // namespace engine

@@ -1,0 +1,440 @@
+#include "engine/assets/AssetLoader.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#include "engine/assets/ObjectFile.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWorkers = 2;
+
+struct ConversionEntry {
+  const std::type_info* to;
+  AssetLoader::Conversion convert;
+};
+std::vector<ConversionEntry>& Conversions() {
+  static std::vector<ConversionEntry> list;
+  return list;
+}
+
+std::string SceneNameOf(const std::string& address) {
+  size_t slash = address.rfind('/');
+  std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+bool AssetLoader::RegisterConversion(const std::type_info& to, Conversion convert) {
+  Conversions().push_back({&to, std::move(convert)});
+  return true;
+}
+
+AssetLoader::AssetLoader() {
+  Engine* engine = Engine::TryCurrent();
+  mode_ = engine && engine->Config().headless ? Mode::Inline : Mode::Threaded;
+  catalog_.SetRoot(engine ? engine->Config().assetsDir : std::string("assets"));
+  if (mode_ == Mode::Threaded) SetMode(mode_);
+}
+
+AssetLoader::~AssetLoader() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void AssetLoader::SetMode(Mode mode) {
+  mode_ = mode;
+  if (mode == Mode::Threaded && workers_.empty())
+    for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { WorkerMain(); });
+}
+
+void AssetLoader::WorkerMain() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
+
+AssetLoader::Entry* AssetLoader::FindEntry(const std::string& address) {
+  auto it = entries_.find(address);
+  return it == entries_.end() ? nullptr : it->second.get();
+}
+const AssetLoader::Entry* AssetLoader::FindEntry(const std::string& address) const {
+  auto it = entries_.find(address);
+  return it == entries_.end() ? nullptr : it->second.get();
+}
+
+AssetLoader::Entry& AssetLoader::Start(const std::string& address, bool dispatch) {
+  if (Entry* e = FindEntry(address)) {
+    if (dispatch && e->state == State::Parsing && e->job == 0) Dispatch(*e);
+    return *e;
+  }
+  auto owned = std::make_unique<Entry>();
+  Entry& e = *owned;
+  e.address = address;
+  entries_.emplace(address, std::move(owned));
+  AssetCatalog::Location location;
+  std::string error;
+  if (!catalog_.Resolve(address, location, error)) {
+    Fail(e, {{address, {}, {}, error}});
+    return e;
+  }
+  e.path = location.path;
+  e.kind = location.kind;
+  if (dispatch) Dispatch(e);
+  return e;
+}
+
+ParseOutput AssetLoader::ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind) {
+  ParseOutput out;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    out.Fail(address, "no asset at this address (no file " + path + ")");
+    return out;
+  }
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  std::string data = bytes.str();
+  try {
+    kind.parse(ParseInput{address, path, data}, out);
+  } catch (const std::exception& ex) {
+    out.Fail(address, std::string("could not be read: ") + ex.what());
+  }
+  if (out.faults.empty() && !out.asset) out.Fail(address, "could not be read as " + kind.name);
+  return out;
+}
+
+void AssetLoader::Dispatch(Entry& e) {
+  e.state = State::Parsing;
+  e.job = nextJob_++;
+  ++e.reads;
+  if (mode_ == Mode::Inline) {
+    ParseOutput out = ReadAndParse(e.address, e.path, *e.kind);
+    std::lock_guard lock(mutex_);
+    parsed_.push_back({e.address, e.job, std::move(out)});
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ++inFlight_;
+    jobs_.push_back([this, address = e.address, path = e.path, kind = e.kind, job = e.job] {
+      ParseOutput out = ReadAndParse(address, path, *kind);
+      std::lock_guard lock(mutex_);
+      parsed_.push_back({address, job, std::move(out)});
+      --inFlight_;
+    });
+  }
+  wake_.notify_one();
+}
+
+void AssetLoader::Settle(Entry& e) {
+  if (e.state == State::Ready || e.state == State::Failed || e.resolving) return;
+  e.resolving = true;
+  if (e.state == State::Parsing) {
+    // A parse queued on a worker is superseded; its result will be dropped.
+    e.job = nextJob_++;
+    ++e.reads;
+    OnParsed(e, ReadAndParse(e.address, e.path, *e.kind), true);
+  } else {
+    for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) Settle(Start(dep.address, false));
+    TryFinish(e, true);
+  }
+  e.resolving = false;
+}
+
+void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
+  if (!output.faults.empty()) return Fail(e, std::move(output.faults));
+  e.asset = std::move(output.asset);
+  e.dependencies = std::move(output.dependencies);
+  if (e.kind->prepare) {
+    std::vector<AssetFault> faults;
+    AssetContext context{e.address, *this, faults, e.dependencies};
+    e.kind->prepare(*e.asset, context);
+    if (!faults.empty()) return Fail(e, std::move(faults));
+  }
+  e.state = State::Waiting;
+  std::vector<std::string> chain;
+  if (FindNestedCycle(e.address, e.address, chain)) {
+    std::string text = e.address;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) text += " -> " + *it;
+    AssetFault where{e.address, {}, "prefab", {}};
+    for (const auto& dep : e.dependencies)
+      if (dep.nested && dep.address == chain.back()) where = dep.where;
+    where.reason = "nested prefabs form a cycle: " + text;
+    return Fail(e, {where});
+  }
+  std::unordered_set<std::string> seen;
+  for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) {
+    if (!seen.insert(dep.address).second || dep.address == e.address) continue;
+    Entry& d = Start(dep.address, !now);
+    if (now) {
+      Settle(d);
+    } else if (d.state == State::Parsing || d.state == State::Waiting) {
+      if (std::find(d.waiters.begin(), d.waiters.end(), e.address) == d.waiters.end()) d.waiters.push_back(e.address);
+    }
+    if (e.state != State::Waiting) return;  // failed meanwhile (a cycle found from below)
+  }
+  // Those that only reference this asset can go on now that it exists.
+  for (const auto& w : std::vector<std::string>(e.waiters))
+    if (Entry* we = FindEntry(w); we && we != &e) TryFinish(*we, now);
+  TryFinish(e, now);
+}
+
+bool AssetLoader::FindNestedCycle(const std::string& from, const std::string& at, std::vector<std::string>& chain) const {
+  std::unordered_set<std::string> visited;
+  std::function<bool(const std::string&)> walk = [&](const std::string& address) -> bool {
+    const Entry* e = FindEntry(address);
+    if (!e || (e->state != State::Waiting && address != from)) return false;
+    for (const auto& dep : e->dependencies) {
+      if (!dep.nested) continue;
+      if (dep.address == from || (visited.insert(dep.address).second && walk(dep.address))) {
+        chain.push_back(dep.address);
+        return true;
+      }
+    }
+    return false;
+  };
+  return walk(at);
+}
+
+void AssetLoader::TryFinish(Entry& e, bool now) {
+  (void)now;
+  if (e.state != State::Waiting) return;
+  std::vector<AssetFault> faults;
+  for (const auto& dep : e.dependencies) {
+    const Entry* d = FindEntry(dep.address);
+    if (d == &e && !dep.nested) continue;
+    if (!d) return;
+    if (d->state == State::Failed) {
+      AssetFault f = dep.where;
+      std::string why = d->faults.empty() ? "failed" : d->faults.front().reason;
+      if (!d->faults.empty() && d->faults.front().file != dep.address) why = d->faults.front().ToString();
+      f.reason = (dep.nested ? "prefab '" : "asset '") + dep.address + "' did not load: " + why;
+      faults.push_back(std::move(f));
+      continue;
+    }
+    bool satisfied = d->state == State::Ready || (!dep.nested && d->state == State::Waiting);
+    if (!satisfied) return;
+  }
+  if (!faults.empty()) return Fail(e, std::move(faults));
+  if (e.kind->finish) {
+    AssetContext context{e.address, *this, faults, e.dependencies};
+    e.kind->finish(*e.asset, context);
+    if (!faults.empty()) return Fail(e, std::move(faults));
+  }
+  e.asset->SetAddress(e.address);
+  e.state = State::Ready;
+  Complete(e);
+}
+
+void AssetLoader::Fail(Entry& e, std::vector<AssetFault> faults) {
+  e.state = State::Failed;
+  e.asset.reset();
+  e.faults = std::move(faults);
+  Log::Error("assets", Summarize(e.faults));
+  Complete(e);
+}
+
+void AssetLoader::Complete(Entry& e) {
+  auto requests = std::move(e.requests);
+  e.requests.clear();
+  std::string address = e.address;
+  for (auto& r : requests)
+    Queue([this, address, r = std::move(r)]() mutable {
+      if (Entry* entry = FindEntry(address)) Deliver(*entry, r);
+      else if (r.done) r.done(nullptr);
+    });
+  auto waiters = std::move(e.waiters);
+  e.waiters.clear();
+  for (const auto& w : waiters)
+    if (Entry* we = FindEntry(w)) TryFinish(*we, false);
+}
+
+std::shared_ptr<Asset> AssetLoader::Convert(const Entry& e, const std::type_info& type, bool (*accepts)(const Asset&),
+                                            std::string& error) const {
+  if (!e.asset) return nullptr;
+  if (!accepts || accepts(*e.asset)) return e.asset;
+  for (const auto& c : Conversions())
+    if (*c.to == type)
+      if (auto converted = c.convert(e.asset); converted && accepts(*converted)) return converted;
+  error = "is a " + (e.kind ? e.kind->name : std::string("different asset")) + ", not a " + TypeDisplayName(type);
+  return nullptr;
+}
+
+void AssetLoader::Deliver(Entry& e, Request& r) {
+  std::shared_ptr<Asset> result;
+  if (e.state == State::Ready) {
+    std::string error;
+    result = Convert(e, *r.type, r.accepts, error);
+    if (!result) Log::Error("assets", e.address, ": ", error);
+  }
+  if (r.done) r.done(std::move(result));
+}
+
+void AssetLoader::LoadAs(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
+                         std::function<void(std::shared_ptr<Asset>)> done) {
+  Entry& e = Start(address, true);
+  Request r{&type, accepts, std::move(done)};
+  if (e.state == State::Ready || e.state == State::Failed) {
+    if (e.state == State::Failed) Log::Warning("assets", address, ": did not load earlier: ", Summarize(e.faults));
+    Queue([this, address, r = std::move(r)]() mutable {
+      if (Entry* entry = FindEntry(address)) Deliver(*entry, r);
+      else if (r.done) r.done(nullptr);
+    });
+  } else {
+    e.requests.push_back(std::move(r));
+  }
+}
+
+std::shared_ptr<Asset> AssetLoader::LoadNowAs(const std::string& address, const std::type_info& type,
+                                              bool (*accepts)(const Asset&)) {
+  Entry& e = Start(address, false);
+  Settle(e);
+  if (e.state != State::Ready) return nullptr;
+  std::string error;
+  auto result = Convert(e, type, accepts, error);
+  if (!result) Log::Error("assets", address, ": ", error);
+  return result;
+}
+
+void AssetLoader::OnAssetCompletions() {
+  for (;;) {
+    std::deque<Parsed> batch;
+    {
+      std::lock_guard lock(mutex_);
+      batch.swap(parsed_);
+    }
+    if (batch.empty()) break;
+    for (auto& p : batch) {
+      Entry* e = FindEntry(p.address);
+      if (!e || e->state != State::Parsing || e->job != p.job) continue;
+      OnParsed(*e, std::move(p.output), false);
+    }
+  }
+  auto calls = std::move(deliveries_);
+  deliveries_.clear();
+  for (auto& c : calls) c.call();
+}
+
+void AssetLoader::OnEndOfFrame() {
+  if (sceneRequests_.empty()) return;
+  auto requests = std::move(sceneRequests_);
+  sceneRequests_.clear();
+  for (auto& r : requests) {
+    if (!r->built) Log::Warning("assets", r->address, ": another scene replacement came later in the frame and won");
+    if (r->done) Queue([r] { r->done(r->built && r->ok); });
+  }
+}
+
+void AssetLoader::InstantiatePrefab(const std::string& address, std::function<void(GameObject*)> done) {
+  Load<Prefab>(address, [this, done = std::move(done)](std::shared_ptr<Prefab> prefab) {
+    GameObject* go = prefab ? Instantiate(*prefab) : nullptr;
+    if (done) done(go);
+  });
+}
+
+GameObject* AssetLoader::InstantiateNow(const std::string& address, Transform* parent) {
+  auto prefab = LoadNow<Prefab>(address);
+  return prefab ? Instantiate(*prefab, parent) : nullptr;
+}
+
+GameObject* AssetLoader::Instantiate(const Prefab& prefab, Transform* parent) {
+  ActivationScope scope;
+  std::vector<GameObject*> roots;
+  std::vector<AssetFault> faults;
+  if (!BuildObjectFile(prefab, parent, *this, roots, faults)) {
+    Log::Error("assets", Summarize(faults));
+    return nullptr;
+  }
+  return roots.front();
+}
+
+bool AssetLoader::BuildScene(const SceneAsset& scene, std::vector<GameObject*>* roots) {
+  ActivationScope scope;
+  std::vector<GameObject*> built;
+  std::vector<AssetFault> faults;
+  if (!BuildObjectFile(scene, nullptr, *this, built, faults)) {
+    Log::Error("assets", Summarize(faults));
+    return false;
+  }
+  if (roots) *roots = std::move(built);
+  return true;
+}
+
+void AssetLoader::LoadScene(const std::string& address, std::function<void(bool)> done) {
+  auto request = std::make_shared<SceneRequest>();
+  request->address = address;
+  request->done = std::move(done);
+  Load<SceneAsset>(address, [this, request](std::shared_ptr<SceneAsset> scene) {
+    if (!scene) {
+      if (request->done) request->done(false);
+      return;
+    }
+    sceneRequests_.push_back(request);
+    Engine::Current().Scenes().RequestReplace(SceneNameOf(request->address), [this, request, scene](Scene&) {
+      request->built = true;
+      std::vector<GameObject*> roots;
+      std::vector<AssetFault> faults;
+      request->ok = BuildObjectFile(*scene, nullptr, *this, roots, faults);
+      if (!request->ok) Log::Error("assets", Summarize(faults));
+    });
+  });
+}
+
+const std::vector<AssetFault>& AssetLoader::Faults(const std::string& address) const {
+  static const std::vector<AssetFault> none;
+  const Entry* e = FindEntry(address);
+  return e && e->state == State::Failed ? e->faults : none;
+}
+
+std::shared_ptr<Asset> AssetLoader::Cached(const std::string& address) const {
+  const Entry* e = FindEntry(address);
+  return e && (e->state == State::Ready || e->state == State::Waiting) ? e->asset : nullptr;
+}
+
+std::shared_ptr<Asset> AssetLoader::CachedAs(const std::string& address, const std::type_info& type,
+                                             bool (*accepts)(const Asset&)) const {
+  const Entry* e = FindEntry(address);
+  if (!e || !(e->state == State::Ready || e->state == State::Waiting)) return nullptr;
+  std::string error;
+  return Convert(*e, type, accepts, error);
+}
+
+int AssetLoader::ReadCount(const std::string& address) const {
+  const Entry* e = FindEntry(address);
+  return e ? e->reads : 0;
+}
+
+bool AssetLoader::Busy() const {
+  if (!deliveries_.empty() || !sceneRequests_.empty()) return true;
+  for (const auto& [address, e] : entries_)
+    if (e->state == State::Parsing || e->state == State::Waiting) return true;
+  return false;
+}
+
+void AssetLoader::Evict(const std::string& address) {
+  Entry* e = FindEntry(address);
+  if (e && (e->state == State::Ready || e->state == State::Failed) && e->requests.empty()) entries_.erase(address);
+}
+
+}  // namespace engine

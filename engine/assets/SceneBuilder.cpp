@@ -1,0 +1,322 @@
+#include "engine/assets/SceneBuilder.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+std::string TypeDisplayName(const std::type_info& type) {
+  if (const auto* e = ComponentRegistry::Instance().Find(std::type_index(type))) return e->name;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+  return name;
+}
+
+namespace {
+
+// --- checking -------------------------------------------------------------------------------
+
+struct Checker {
+  ObjectFileAsset& file;
+  AssetContext& context;
+  std::unordered_map<const ComponentRegistry::Entry*, std::unique_ptr<Component>> probes;
+
+  void CheckComponent(const FileComponent& fc, const std::string& path) {
+    if (!fc.fields) return;
+    auto& probe = probes[fc.type];
+    if (!probe) probe = fc.type->make();
+    std::vector<PendingRef> refs;
+    std::vector<PendingAsset> assets;
+    JsonFieldReader reader(*fc.fields, {context.address, path, {}, {}}, fc.type->name, context.faults);
+    reader.SetRefSink(&refs);
+    reader.SetAssetSink(&assets);
+    probe->Fields(reader);
+    reader.ReportUnknownMembers(fc.type->name);
+    for (auto& r : refs) file.refChecks.push_back({std::move(r.path), std::move(r.where)});
+    for (auto& a : assets) {
+      context.dependencies.push_back({a.address, false, a.where});
+      file.assetChecks.push_back({a.address, a.field.type, a.field.accepts, std::move(a.where)});
+    }
+  }
+
+  void Walk(const FileObject& o) {
+    if (o.transform.type) CheckComponent(o.transform, o.path);
+    for (const auto& c : o.components) CheckComponent(c, o.path);
+    for (const auto& c : o.children) Walk(c);
+    for (const auto& ov : o.overrides) Walk(ov);
+    if (!o.prefab.empty()) context.dependencies.push_back({o.prefab, true, {context.address, o.path, "prefab", {}}});
+  }
+};
+
+// A file's objects as they will be built: an instance of a nested prefab shows the prefab's
+// objects with the instance's additions.
+struct View {
+  const FileObject* object = nullptr;
+  const ObjectFileAsset* file = nullptr;
+};
+
+const Prefab* NestedOf(const View& v) {
+  if (v.object->prefab.empty()) return nullptr;
+  auto it = v.file->nested.find(v.object->prefab);
+  return it == v.file->nested.end() ? nullptr : it->second.get();
+}
+
+std::string ViewName(const View& v) {
+  if (v.object->name) return *v.object->name;
+  if (const Prefab* p = NestedOf(v)) return ViewName({&p->Root(), p});
+  return "GameObject";
+}
+
+void ViewChildren(const View& v, std::vector<View>& out) {
+  if (const Prefab* p = NestedOf(v)) ViewChildren({&p->Root(), p}, out);
+  for (const auto& c : v.object->children) out.push_back({&c, v.file});
+}
+
+void ViewComponents(const View& v, std::vector<const ComponentRegistry::Entry*>& out) {
+  if (const Prefab* p = NestedOf(v)) ViewComponents({&p->Root(), p}, out);
+  if (v.object->transform.type) out.push_back(v.object->transform.type);
+  for (const auto& c : v.object->components) out.push_back(c.type);
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// Follows `parts` from the candidates; false when a name is not found.
+bool Descend(std::vector<View> candidates, const std::vector<std::string_view>& parts, View& out) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const View* found = nullptr;
+    for (const auto& c : candidates)
+      if (ViewName(c) == parts[i]) {
+        found = &c;
+        break;
+      }
+    if (!found) return false;
+    out = *found;
+    candidates.clear();
+    if (i + 1 < parts.size()) ViewChildren(out, candidates);
+  }
+  return true;
+}
+
+void CheckOverrides(const View& instance, AssetContext& context) {
+  const Prefab* p = NestedOf(instance);
+  if (!p) return;
+  for (const auto& ov : instance.object->overrides) {
+    View target = instance;
+    if (!ov.target.empty()) {
+      std::vector<View> children;
+      ViewChildren(instance, children);
+      if (!Descend(children, SplitPath(ov.target), target)) {
+        context.faults.push_back({context.address, instance.object->path, "overrides",
+                                  "no object '" + ov.target + "' inside prefab '" + instance.object->prefab + "'"});
+        continue;
+      }
+    }
+    std::vector<const ComponentRegistry::Entry*> present;
+    ViewComponents(target, present);
+    for (const auto& c : ov.components) {
+      bool has = false;
+      for (auto* e : present) has = has || e == c.type;
+      if (!has)
+        context.faults.push_back({context.address, ov.path, c.type->name,
+                                  "the object has no " + c.type->name + " component to override"});
+    }
+  }
+}
+
+void CheckInstances(const View& v, AssetContext& context) {
+  if (!v.object->prefab.empty()) CheckOverrides(v, context);
+  for (const auto& c : v.object->children) CheckInstances({&c, v.file}, context);
+}
+
+// --- building -------------------------------------------------------------------------------
+
+struct Builder {
+  const ObjectFileAsset& file;
+  AssetLoader& loader;
+  std::vector<AssetFault>& faults;
+  std::vector<PendingRef> refs;
+  std::vector<PendingAsset> assets;
+
+  void ReadFields(Component& c, const FileComponent& fc, const std::string& path) {
+    if (!fc.fields) return;
+    JsonFieldReader reader(*fc.fields, {file.Address(), path, {}, {}}, fc.type->name, faults);
+    reader.SetRefSink(&refs);
+    reader.SetAssetSink(&assets);
+    c.Fields(reader);
+    for (auto& a : assets) *a.field.asset = loader.CachedAs(a.address, *a.field.type, a.field.accepts);
+    assets.clear();
+  }
+
+  static Component* FindExact(GameObject& go, const ComponentRegistry::Entry& type) {
+    for (const auto& c : go.Components())
+      if (c->IsAlive() && std::type_index(typeid(*c)) == type.type) return c.get();
+    return nullptr;
+  }
+
+  // Fresh objects get new components; an instance root gets its name and any extra components;
+  // an override changes the components the prefab already has.
+  enum class Mode { Fresh, Instance, Override };
+
+  void Apply(const FileObject& o, GameObject& go, Mode mode) {
+    if (o.name && mode != Mode::Fresh) go.SetName(*o.name);
+    if (o.active) go.SetActive(*o.active);
+    if (o.layer) go.SetLayer(*o.layer);
+    if (o.tag) go.SetTag(*o.tag);
+    if (o.transform.type) {
+      Component* t = FindExact(go, *o.transform.type);
+      if (!t) t = o.transform.type->add(go);
+      if (t) ReadFields(*t, o.transform, o.path);
+    }
+    Transform& tr = go.GetTransform();
+    if (o.position) tr.SetLocalPosition(*o.position);
+    if (o.rotation) tr.SetLocalRotation(*o.rotation);
+    if (o.scale) tr.SetLocalScale(*o.scale);
+    for (const auto& fc : o.components) {
+      Component* c = mode == Mode::Override ? FindExact(go, *fc.type) : fc.type->add(go);
+      if (!c) continue;
+      if (fc.enabled)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(*fc.enabled);
+      ReadFields(*c, fc, o.path);
+    }
+  }
+
+  GameObject* Build(const FileObject& o, Transform* parent) {
+    GameObject* go = nullptr;
+    if (!o.prefab.empty()) {
+      auto it = file.nested.find(o.prefab);
+      if (it == file.nested.end() || !it->second) {
+        faults.push_back({file.Address(), o.path, "prefab", "prefab '" + o.prefab + "' is not loaded"});
+        return nullptr;
+      }
+      std::vector<GameObject*> roots;
+      if (!BuildObjectFile(*it->second, parent, loader, roots, faults)) return nullptr;
+      go = roots.front();
+      Apply(o, *go, Mode::Instance);
+      for (const auto& ov : o.overrides) {
+        GameObject* target = go;
+        if (!ov.target.empty()) {
+          Transform* t = go->GetTransform().Find(ov.target);
+          target = t ? &t->GetGameObject() : nullptr;
+        }
+        if (!target) {
+          faults.push_back({file.Address(), o.path, "overrides", "no object '" + ov.target + "' inside the prefab"});
+          continue;
+        }
+        Apply(ov, *target, Mode::Override);
+      }
+    } else {
+      go = GameObject::Create(o.name.value_or("GameObject"), parent);
+      Apply(o, *go, Mode::Fresh);
+    }
+    for (const auto& c : o.children)
+      if (!Build(c, &go->GetTransform())) return go;  // the caller destroys the whole tree
+    return go;
+  }
+};
+
+GameObject* FindBuilt(const std::vector<GameObject*>& roots, const std::string& path) {
+  size_t slash = path.find('/');
+  std::string_view first = std::string_view(path).substr(0, slash);
+  for (GameObject* r : roots) {
+    if (r->GetName() != first) continue;
+    if (slash == std::string::npos) return r;
+    if (Transform* t = r->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PrepareObjectFile(ObjectFileAsset& file, AssetContext& context) {
+  Checker checker{file, context, {}};
+  for (const auto& r : file.roots) checker.Walk(r);
+}
+
+void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
+  for (const auto& dep : context.dependencies) {
+    if (!dep.nested) continue;
+    auto p = std::dynamic_pointer_cast<Prefab>(context.loader.Cached(dep.address));
+    if (!p) {
+      AssetFault f = dep.where;
+      f.reason = "'" + dep.address + "' is not a prefab";
+      context.faults.push_back(std::move(f));
+      continue;
+    }
+    file.nested[dep.address] = std::move(p);
+  }
+  if (!context.faults.empty()) return;
+  std::vector<View> roots;
+  for (const auto& r : file.roots) roots.push_back({&r, &file});
+  for (const auto& r : roots) CheckInstances(r, context);
+  for (const auto& check : file.refChecks) {
+    View found;
+    if (check.path.empty() || !Descend(roots, SplitPath(check.path), found)) {
+      AssetFault f = check.where;
+      f.reason = "no object '" + check.path + "' in this file (paths name objects from the top of the file, e.g. \"" +
+                 (roots.empty() ? std::string("Root") : ViewName(roots.front())) + "/Child\")";
+      context.faults.push_back(std::move(f));
+    }
+  }
+  for (const auto& check : file.assetChecks) {
+    if (context.loader.CachedAs(check.address, *check.type, check.accepts)) continue;
+    AssetFault f = check.where;
+    f.reason = "asset '" + check.address + "' is not a " + TypeDisplayName(*check.type);
+    context.faults.push_back(std::move(f));
+  }
+}
+
+bool BuildObjectFile(const ObjectFileAsset& file, Transform* parent, AssetLoader& loader,
+                     std::vector<GameObject*>& roots, std::vector<AssetFault>& faults) {
+  size_t faultsBefore = faults.size();
+  Builder b{file, loader, faults, {}, {}};
+  std::vector<GameObject*> built;
+  built.reserve(file.roots.size());
+  for (const auto& r : file.roots) {
+    GameObject* go = b.Build(r, parent);
+    if (go) built.push_back(go);
+    if (faults.size() > faultsBefore) break;
+  }
+  if (faults.size() == faultsBefore) {
+    for (auto& ref : b.refs) {
+      GameObject* target = FindBuilt(built, ref.path);
+      Object* o = target ? ref.ref.find(*target) : nullptr;
+      if (o) {
+        ref.ref.Set(o);
+        continue;
+      }
+      AssetFault f = ref.where;
+      f.reason = target ? "'" + ref.path + "' has no " + TypeDisplayName(*ref.ref.type) + " component"
+                        : "no object '" + ref.path + "' in this file";
+      faults.push_back(std::move(f));
+    }
+  }
+  if (faults.size() > faultsBefore) {
+    GameObject::DestroyTrees(built);
+    return false;
+  }
+  roots.insert(roots.end(), built.begin(), built.end());
+  return true;
+}
+
+}  // namespace engine

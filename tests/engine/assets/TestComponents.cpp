@@ -1,0 +1,5 @@
+#include "TestComponents.h"
+
+ENGINE_REGISTER_COMPONENT(TestMarker);
+ENGINE_REGISTER_COMPONENT(TestMover);
+ENGINE_REGISTER_DATA_ASSET(TestTuning);
