@@ -1,0 +1,228 @@
+#include "engine/physics/BulletScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Child shapes carry their collider's layer, so compound children are filtered by the matrix
+// one by one. Bullet's hook is a plain global; it reads the matrix of the world being stepped.
+const LayerCollisionMatrix* gSteppingMatrix = nullptr;
+
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+  if (!gSteppingMatrix) return true;
+  int la = a->getUserIndex(), lb = b->getUserIndex();
+  if (la < 0 || lb < 0) return true;
+  return gSteppingMatrix->Collides(la, lb);
+}
+
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+  }
+};
+
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Rotation and translation of a matrix whose columns may be scaled.
+btTransform ToBtPose(const glm::mat4& m) {
+  glm::mat3 r(m);
+  for (int i = 0; i < 3; ++i) {
+    float len = glm::length(r[i]);
+    r[i] = len > 1e-12f ? r[i] / len : glm::vec3(i == 0, i == 1, i == 2);
+  }
+  btMatrix3x3 basis(r[0].x, r[1].x, r[2].x, r[0].y, r[1].y, r[2].y, r[0].z, r[1].z, r[2].z);
+  return btTransform(basis, ToBt(glm::vec3(m[3])));
+}
+
+}  // namespace
+
+BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        config_.get());
+  filter_ = std::make_unique<LayerFilter>();
+  dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  dynamics_->setForceUpdateAllAabbs(false);
+  gCompoundChildShapePairCallback = ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
+}
+
+BulletScene::~BulletScene() {
+  for (auto& o : objects_)
+    if (o && o->body) dynamics_->removeRigidBody(o->body.get());
+  objects_.clear();
+}
+
+void BulletScene::Release(int32_t gi) {
+  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  if (g.bullet < 0) return;
+  auto& o = objects_[static_cast<size_t>(g.bullet)];
+  if (o->body) dynamics_->removeRigidBody(o->body.get());
+  if (g.body) g.body->body_ = nullptr;
+  o.reset();
+  free_.push_back(g.bullet);
+  g.bullet = -1;
+}
+
+void BulletScene::Rebuild(int32_t gi) {
+  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  if (g.bullet < 0) {
+    if (!free_.empty()) {
+      g.bullet = free_.back();
+      free_.pop_back();
+    } else {
+      objects_.emplace_back();
+      g.bullet = static_cast<int32_t>(objects_.size() - 1);
+    }
+  }
+  auto& slot = objects_[static_cast<size_t>(g.bullet)];
+  if (slot && slot->body) dynamics_->removeRigidBody(slot->body.get());
+  slot = std::make_unique<Object>();
+  Object& o = *slot;
+
+  // Shapes in the body's unscaled frame: the root's scale is baked into them.
+  glm::vec3 rootScale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
+                      glm::length(glm::vec3(g.world[2])));
+  glm::mat4 scaleRoot(1.0f);
+  scaleRoot[0][0] = rootScale.x;
+  scaleRoot[1][1] = rootScale.y;
+  scaleRoot[2][2] = rootScale.z;
+  o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+  float minExtent = 1e30f;
+  for (int32_t mi : g.members) {
+    const auto& m = world_.members_[static_cast<size_t>(mi)];
+    if (m.trigger) continue;
+    physics::WorldShape s = physics::PlaceShape(m.shape, scaleRoot * m.local);
+    std::unique_ptr<btCollisionShape> shape;
+    if (s.kind == physics::ShapeKind::Sphere) {
+      shape = std::make_unique<btSphereShape>(std::max(s.radius, 1e-3f));
+      minExtent = std::min(minExtent, s.radius);
+    } else {
+      glm::vec3 half = glm::max(s.half, glm::vec3(1e-3f));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+      shape = std::move(box);
+      minExtent = std::min({minExtent, half.x, half.y, half.z});
+    }
+    shape->setUserIndex(m.layer);
+    glm::mat4 pose(s.axes);
+    pose[3] = glm::vec4(s.center, 1.0f);
+    o.compound->addChildShape(ToBtPose(pose), shape.get());
+    o.shapes.push_back(std::move(shape));
+  }
+
+  Rigidbody* rb = g.body;
+  bool dynamic = rb && !rb->isKinematic_;
+  float mass = dynamic ? rb->mass_ : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) inertia = ToBt(rb->InertiaTensor());
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, o.compound.get(), inertia);
+  info.m_startWorldTransform = ToBtPose(g.world);
+  info.m_friction = 0.6f;
+  info.m_restitution = 0.1f;
+  o.body = std::make_unique<btRigidBody>(info);
+  o.body->setUserIndex(gi);
+  if (dynamic) {
+    o.body->setActivationState(ACTIVE_TAG);
+    if (minExtent < 1e30f) {
+      o.body->setCcdMotionThreshold(minExtent * 0.5f);
+      o.body->setCcdSweptSphereRadius(minExtent * 0.4f);
+    }
+  } else {
+    o.body->setCollisionFlags(o.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  // Bullet's filter fields are signed ints; the bits are the layer masks.
+  int group = static_cast<int>(g.solidLayers);
+  int mask = static_cast<int>(g.solidReach);
+  if (g.solids == 0) group = mask = 0;
+  dynamics_->addRigidBody(o.body.get(), group, mask);
+  if (dynamic) {
+    o.body->setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
+    o.body->setLinearVelocity(ToBt(rb->velocity_));
+    o.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+  }
+  o.pushed = g.world;
+  if (rb) rb->body_ = o.body.get();
+  g.bulletDirty = false;
+}
+
+void BulletScene::Step(float dt) {
+  auto& groups = world_.groups_;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    auto& g = groups[i];
+    if (!g.live) continue;
+    bool wanted = g.body != nullptr || g.solids > 0;
+    if (!wanted) {
+      if (g.bullet >= 0) Release(static_cast<int32_t>(i));
+      continue;
+    }
+    if (g.bullet < 0 || g.bulletDirty) Rebuild(static_cast<int32_t>(i));
+    Object& o = *objects_[static_cast<size_t>(g.bullet)];
+    btRigidBody& body = *o.body;
+    Rigidbody* rb = g.body;
+    if (g.dynamic) {
+      if (g.world != o.pushed) {  // placed by code since the last step
+        body.setWorldTransform(ToBtPose(g.world));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+      }
+      rb->velocity_ += rb->pendingForce_ * dt;
+      rb->angularVelocity_ += rb->pendingTorque_ * dt;
+      rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
+      body.setLinearVelocity(ToBt(rb->velocity_));
+      body.setAngularVelocity(ToBt(rb->angularVelocity_));
+      body.setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
+      // Bullet keeps (1 - damping)^t of the speed; drag d should keep e^(-d t).
+      body.setDamping(1.0f - std::exp(-std::max(rb->drag_, 0.0f)), 1.0f - std::exp(-std::max(rb->angularDrag_, 0.0f)));
+    } else if (g.world != o.pushed) {
+      btTransform pose = ToBtPose(g.world);
+      body.setWorldTransform(pose);
+      body.setInterpolationWorldTransform(pose);
+      // A moving kinematic shape pushes with the speed it moved at.
+      body.setLinearVelocity(ToBt((glm::vec3(g.world[3]) - glm::vec3(o.pushed[3])) / std::max(dt, 1e-6f)));
+      o.pushed = g.world;
+    } else {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+    }
+  }
+
+  gSteppingMatrix = &world_.matrix_;
+  dynamics_->stepSimulation(dt, 0);
+  gSteppingMatrix = nullptr;
+
+  for (auto& g : groups) {
+    if (!g.live || !g.dynamic || g.bullet < 0) continue;
+    Object& o = *objects_[static_cast<size_t>(g.bullet)];
+    const btRigidBody& body = *o.body;
+    Rigidbody* rb = g.body;
+    const btTransform& t = body.getWorldTransform();
+    btQuaternion q = t.getRotation();
+    Transform& tr = rb->GetTransform();
+    tr.SetPosition(ToGlm(t.getOrigin()));
+    tr.SetRotation(glm::quat(q.w(), q.x(), q.y(), q.z()));
+    rb->velocity_ = ToGlm(body.getLinearVelocity());
+    rb->angularVelocity_ = ToGlm(body.getAngularVelocity());
+    g.world = tr.LocalToWorld();
+    o.pushed = g.world;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The solid half of the physics: Bullet rigid bodies for every rigidbody and for each group of
+// solid colliders, stepped only while some body is dynamic (nothing else needs a solver).
+// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class PhysicsWorld;
+
+class BulletScene {
+ public:
+  explicit BulletScene(PhysicsWorld& world);
+  ~BulletScene();
+  BulletScene(const BulletScene&) = delete;
+  BulletScene& operator=(const BulletScene&) = delete;
+
+  // Pushes group poses and body velocities, steps once by dt, writes dynamic bodies back.
+  void Step(float dt);
+  // Drops the Bullet object of a group that is going away.
+  void Release(int32_t group);
+
+ private:
+  struct Object {
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btRigidBody> body;
+    glm::mat4 pushed{1.0f};
+  };
+  void Rebuild(int32_t group);
+
+  PhysicsWorld& world_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<int32_t> free_;
+};
+
+}  // namespace engine

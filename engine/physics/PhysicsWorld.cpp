@@ -1,0 +1,586 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// A body that moves farther than this in one step was placed there, not moved: it is not swept
+// across everything in between.
+constexpr float kMaxSweep = 10.0f;
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+uint32_t FirstOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+uint32_t SecondOf(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
+
+glm::mat4 PoseMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+  glm::mat4 m = glm::mat4_cast(r);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = glm::vec4(p, 1.0f);
+  return m;
+}
+
+}  // namespace
+
+Rigidbody* PhysicsWorld::RegisteredBodyOn(const GameObject& go) {
+  for (const auto& c : go.Components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+      if (rb->IsAlive() && rb->group_ >= 0) return rb;
+  return nullptr;
+}
+
+namespace {
+
+void CollectBehaviours(GameObject& go, std::vector<Ref<Behaviour>>& out) {
+  for (const auto& c : go.Components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletScene>(*this)) {
+  std::string path = Engine::Current().Config().assetsDir + "/ProjectSettings.json";
+  if (std::filesystem::exists(path)) matrix_.LoadProjectSettings(path);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& m : members_)
+    if (m.collider) m.collider->member_ = -1;
+  for (auto& g : groups_)
+    if (g.live && g.body) {
+      g.body->group_ = -1;
+      g.body->body_ = nullptr;
+    }
+  bullet_.reset();
+}
+
+size_t PhysicsWorld::GroupCount() const {
+  size_t n = 0;
+  for (const auto& g : groups_) n += g.live ? 1 : 0;
+  return n;
+}
+
+int32_t PhysicsWorld::NewMember() {
+  if (!freeMembers_.empty()) {
+    int32_t i = freeMembers_.back();
+    freeMembers_.pop_back();
+    return i;
+  }
+  members_.emplace_back();
+  return static_cast<int32_t>(members_.size() - 1);
+}
+
+int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
+  int32_t i;
+  if (!freeGroups_.empty()) {
+    i = freeGroups_.back();
+    freeGroups_.pop_back();
+  } else {
+    groups_.emplace_back();
+    i = static_cast<int32_t>(groups_.size() - 1);
+  }
+  Group& g = groups_[static_cast<size_t>(i)];
+  g = Group{};
+  g.live = true;
+  g.root = root;
+  g.body = body;
+  return i;
+}
+
+int32_t PhysicsWorld::FindOrMakeGroupFor(Collider& c) {
+  Transform* t = &c.GetTransform();
+  for (;; t = t->Parent()) {
+    if (Rigidbody* rb = RegisteredBodyOn(t->GetGameObject())) return rb->group_;
+    if (!t->Parent() || movingRoots_.count(t)) break;
+  }
+  if (auto it = staticGroups_.find(t); it != staticGroups_.end()) return it->second;
+  int32_t g = NewGroup(t, nullptr);
+  staticGroups_[t] = g;
+  groups_[static_cast<size_t>(g)].movingRoot = t->Parent() != nullptr;
+  return g;
+}
+
+void PhysicsWorld::BuildChain(Member& m, const Group& g) {
+  m.chain.clear();
+  for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent())
+    m.chain.push_back({t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+  m.local = glm::mat4(1.0f);
+  for (size_t i = m.chain.size(); i-- > 0;) {
+    const Link& l = m.chain[i];
+    m.local = m.local * PoseMatrix(l.position, l.rotation, l.scale);
+  }
+  m.placedStep = 0;
+}
+
+void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
+  Member& m = members_[static_cast<size_t>(mi)];
+  Group& g = groups_[static_cast<size_t>(gi)];
+  m.group = gi;
+  m.slot = static_cast<int32_t>(g.members.size());
+  g.members.push_back(mi);
+  BuildChain(m, g);
+  g.localBoxes.push_back(physics::BoundsOf(physics::PlaceShape(m.shape, m.local)));
+  g.boundsDirty = g.masksDirty = true;
+  if (!m.trigger) g.bulletDirty = true;
+  if (g.body) UpdateInertia(g);
+}
+
+void PhysicsWorld::RemoveFromGroup(int32_t mi) {
+  Member& m = members_[static_cast<size_t>(mi)];
+  if (m.group < 0) return;
+  Group& g = groups_[static_cast<size_t>(m.group)];
+  size_t slot = static_cast<size_t>(m.slot);
+  size_t last = g.members.size() - 1;
+  if (slot != last) {
+    g.members[slot] = g.members[last];
+    g.localBoxes[slot] = g.localBoxes[last];
+    members_[static_cast<size_t>(g.members[slot])].slot = static_cast<int32_t>(slot);
+  }
+  g.members.pop_back();
+  g.localBoxes.pop_back();
+  g.boundsDirty = g.masksDirty = true;
+  if (!m.trigger) g.bulletDirty = true;
+  if (g.body) UpdateInertia(g);
+  m.group = -1;
+  m.slot = -1;
+}
+
+void PhysicsWorld::ReleaseGroupIfEmpty(int32_t gi) {
+  Group& g = groups_[static_cast<size_t>(gi)];
+  if (!g.live || g.body || !g.members.empty()) return;
+  staticGroups_.erase(g.root);
+  if (g.movingRoot) movingRoots_.erase(g.root);
+  bullet_->Release(gi);
+  g = Group{};
+  freeGroups_.push_back(gi);
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.member_ >= 0) return;
+  int32_t mi = NewMember();
+  {
+    Member& m = members_[static_cast<size_t>(mi)];
+    m = Member{};
+    m.collider = &c;
+    m.ref = Ref<Collider>(&c);
+    m.uid = nextUid_++;
+    if (nextUid_ == 0) nextUid_ = 1;
+    m.layer = c.Layer();
+    m.trigger = c.IsTrigger();
+    m.shape = c.Shape();
+    byUid_[m.uid] = mi;
+  }
+  c.member_ = mi;
+  AddToGroup(mi, FindOrMakeGroupFor(c));
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  int32_t mi = c.member_;
+  if (mi < 0 || static_cast<size_t>(mi) >= members_.size() || members_[static_cast<size_t>(mi)].collider != &c) return;
+  Member& m = members_[static_cast<size_t>(mi)];
+  DropOverlapsOf(m.uid);
+  byUid_.erase(m.uid);
+  int32_t g = m.group;
+  RemoveFromGroup(mi);
+  if (g >= 0) ReleaseGroupIfEmpty(g);
+  Member& freed = members_[static_cast<size_t>(mi)];
+  freed.collider = nullptr;
+  freed.ref.Reset();
+  freed.chain.clear();
+  freeMembers_.push_back(mi);
+  c.member_ = -1;
+}
+
+void PhysicsWorld::OnColliderChanged(Collider& c) {
+  int32_t mi = c.member_;
+  if (mi < 0) return;
+  Member& m = members_[static_cast<size_t>(mi)];
+  Group& g = groups_[static_cast<size_t>(m.group)];
+  bool wasSolid = !m.trigger;
+  m.shape = c.Shape();
+  m.trigger = c.IsTrigger();
+  m.placedStep = 0;
+  g.localBoxes[static_cast<size_t>(m.slot)] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+  g.boundsDirty = g.masksDirty = true;
+  if (wasSolid || !m.trigger) g.bulletDirty = true;
+  if (g.body) UpdateInertia(g);
+}
+
+void PhysicsWorld::Rehome(int32_t mi) {
+  int32_t old = members_[static_cast<size_t>(mi)].group;
+  RemoveFromGroup(mi);
+  int32_t g = FindOrMakeGroupFor(*members_[static_cast<size_t>(mi)].collider);
+  AddToGroup(mi, g);
+  if (old >= 0 && old != g) ReleaseGroupIfEmpty(old);
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody& rb) {
+  if (rb.group_ >= 0) return;
+  int32_t gi = NewGroup(&rb.GetTransform(), &rb);
+  rb.group_ = gi;
+  groups_[static_cast<size_t>(gi)].dynamic = !rb.isKinematic_;
+  if (!rb.isKinematic_) ++dynamicBodies_;
+  for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
+    if (c->member_ >= 0) Rehome(c->member_);
+  UpdateInertia(groups_[static_cast<size_t>(gi)]);
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody& rb) {
+  int32_t gi = rb.group_;
+  if (gi < 0) return;
+  if (groups_[static_cast<size_t>(gi)].dynamic) --dynamicBodies_;
+  rb.group_ = -1;
+  std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
+  for (int32_t mi : members) Rehome(mi);
+  bullet_->Release(gi);
+  rb.body_ = nullptr;
+  groups_[static_cast<size_t>(gi)] = Group{};
+  freeGroups_.push_back(gi);
+}
+
+void PhysicsWorld::OnBodyModeChanged(Rigidbody& rb) {
+  if (rb.group_ < 0) return;
+  Group& g = groups_[static_cast<size_t>(rb.group_)];
+  bool dynamic = !rb.isKinematic_;
+  if (g.dynamic != dynamic) dynamicBodies_ += dynamic ? 1 : -1;
+  g.dynamic = dynamic;
+  g.bulletDirty = true;
+  UpdateInertia(g);
+}
+
+void PhysicsWorld::UpdateInertia(Group& g) {
+  if (!g.body) return;
+  // A box around the colliders, about the body's pivot: enough for the tumbling of debris.
+  RefreshBounds(g);
+  glm::vec3 size = g.members.empty() ? glm::vec3(1.0f) : g.localBounds.max - g.localBounds.min;
+  glm::vec3 s2 = size * size;
+  g.body->inertia_ = glm::max(glm::vec3(s2.y + s2.z, s2.x + s2.z, s2.x + s2.y) / 12.0f, glm::vec3(1e-4f));
+}
+
+void PhysicsWorld::RefreshMasks(Group& g) {
+  g.layers = g.triggerLayers = g.triggerReach = g.solidLayers = g.solidReach = 0;
+  g.solids = 0;
+  for (int32_t mi : g.members) {
+    const Member& m = members_[static_cast<size_t>(mi)];
+    uint32_t bit = 1u << (m.layer & 31);
+    g.layers |= bit;
+    if (m.trigger) {
+      g.triggerLayers |= bit;
+      g.triggerReach |= matrix_.Row(m.layer);
+    } else {
+      g.solidLayers |= bit;
+      g.solidReach |= matrix_.Row(m.layer);
+      ++g.solids;
+    }
+  }
+  g.masksDirty = false;
+  g.masksVersion = matrix_.Version();
+}
+
+void PhysicsWorld::RefreshBounds(Group& g) {
+  if (!g.boundsDirty) return;
+  if (g.localBoxes.empty()) {
+    g.localBounds = {};
+  } else {
+    g.localBounds = g.localBoxes[0];
+    for (const auto& b : g.localBoxes) g.localBounds = g.localBounds.Union(b);
+  }
+  g.boundsDirty = false;
+}
+
+void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
+  Group& g = groups_[static_cast<size_t>(gi)];
+  if (!g.body && !g.movingRoot && g.root->Parent()) {  // a scene root was put under another object
+    rehome.insert(rehome.end(), g.members.begin(), g.members.end());
+    return;
+  }
+  for (size_t s = 0; s < g.members.size(); ++s) {
+    int32_t mi = g.members[s];
+    Member& m = members_[static_cast<size_t>(mi)];
+    int highestMoved = -1;
+    bool reparented = false;
+    for (size_t k = 0; k < m.chain.size(); ++k) {
+      const Link& l = m.chain[k];
+      if (l.t->Parent() != l.parent) {
+        reparented = true;
+        break;
+      }
+      if (l.position != l.t->LocalPosition() || l.rotation != l.t->LocalRotation() || l.scale != l.t->LocalScale())
+        highestMoved = static_cast<int>(k);
+    }
+    if (reparented) {
+      rehome.push_back(mi);
+      continue;
+    }
+    int layer = m.collider->Layer();
+    if (layer != m.layer) {
+      m.layer = layer;
+      g.masksDirty = true;
+      if (!m.trigger) g.bulletDirty = true;
+    }
+    if (highestMoved < 0) continue;
+    if (!g.body) {
+      // What code moves inside a group of unbodied colliders becomes a group of its own, so a
+      // chunk sliding under the level root costs one update per step, not one per collider.
+      movingRoots_.insert(m.chain[static_cast<size_t>(highestMoved)].t);
+      rehome.push_back(mi);
+      continue;
+    }
+    BuildChain(m, g);
+    g.localBoxes[s] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+    g.boundsDirty = true;
+    if (!m.trigger) g.bulletDirty = true;
+  }
+}
+
+const physics::WorldShape& PhysicsWorld::Placed(Member& m) {
+  if (m.placedStep != step_) {
+    const Group& g = groups_[static_cast<size_t>(m.group)];
+    m.world = physics::PlaceShape(m.shape, g.world * m.local);
+    m.prevCenter = glm::vec3(g.prevWorld * (m.local * glm::vec4(m.shape.center, 1.0f)));
+    m.placedStep = step_;
+  }
+  return m.world;
+}
+
+const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
+  if (g.inverseStep != step_) {
+    g.inverse = glm::inverse(g.world);
+    g.inverseStep = step_;
+  }
+  return g.inverse;
+}
+
+void PhysicsWorld::SyncGroups() {
+  scratchRehome_.clear();
+  for (size_t gi = 0; gi < groups_.size(); ++gi)
+    if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);
+  for (int32_t mi : scratchRehome_)
+    if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
+  for (auto& g : groups_) {
+    if (!g.live) continue;
+    const glm::mat4& w = g.root->LocalToWorld();
+    g.prevWorld = g.placed ? g.world : w;
+    g.world = w;
+    g.placed = true;
+    if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
+    RefreshBounds(g);
+  }
+}
+
+void PhysicsWorld::OnFixedStep(float dt) {
+  ++step_;
+  SyncGroups();
+  if (dynamicBodies_ > 0) bullet_->Step(dt);
+
+  for (auto& g : groups_) {
+    if (!g.live || g.members.empty()) continue;
+    glm::vec3 moved = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
+    g.sweeps = glm::dot(moved, moved) <= kMaxSweep * kMaxSweep;
+    g.box = physics::TransformAabb(g.localBounds, g.world);
+    if (g.sweeps) g.box = g.box.Union(physics::TransformAabb(g.localBounds, g.prevWorld));
+  }
+
+  scratchPairs_.clear();
+  FindOverlaps(scratchPairs_);
+  std::sort(scratchPairs_.begin(), scratchPairs_.end());
+  scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end()), scratchPairs_.end());
+
+  std::vector<uint64_t> exits, enters;
+  std::set_difference(overlaps_.begin(), overlaps_.end(), scratchPairs_.begin(), scratchPairs_.end(),
+                      std::back_inserter(exits));
+  std::set_difference(scratchPairs_.begin(), scratchPairs_.end(), overlaps_.begin(), overlaps_.end(),
+                      std::back_inserter(enters));
+  overlaps_.swap(scratchPairs_);
+  if (!exits.empty() || !enters.empty()) Deliver(exits, enters);
+}
+
+void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
+  sweepOrder_.clear();
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    const Group& g = groups_[gi];
+    if (g.live && !g.members.empty()) sweepOrder_.push_back(static_cast<int32_t>(gi));
+  }
+  std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int32_t a, int32_t b) {
+    return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
+  });
+  for (size_t i = 0; i < sweepOrder_.size(); ++i) {
+    const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
+    for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
+      const Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
+      if (b.box.min.x > a.box.max.x) break;
+      if (!a.box.Overlaps(b.box)) continue;
+      if (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers)) continue;
+      CollideGroups(sweepOrder_[i], sweepOrder_[j], out);
+    }
+  }
+}
+
+void PhysicsWorld::CollideGroups(int32_t ai, int32_t bi, std::vector<uint64_t>& out) {
+  Group& a = groups_[static_cast<size_t>(ai)];
+  Group& b = groups_[static_cast<size_t>(bi)];
+  // Members of `self` that may touch `other`: their boxes in self's space against other's swept
+  // box, widened by self's own motion.
+  auto candidates = [&](Group& self, const Group& other, std::vector<int32_t>& out) {
+    out.clear();
+    float reach = 0;
+    if (self.sweeps) reach = glm::length(glm::vec3(self.world[3]) - glm::vec3(self.prevWorld[3]));
+    physics::Aabb region = physics::TransformAabb(other.box.Expanded(reach), InverseOf(self));
+    for (size_t s = 0; s < self.members.size(); ++s) {
+      const Member& m = members_[static_cast<size_t>(self.members[s])];
+      uint32_t wants = m.trigger ? other.layers : other.triggerLayers;
+      if (!(matrix_.Row(m.layer) & wants)) continue;
+      if (self.localBoxes[s].Overlaps(region)) out.push_back(self.members[s]);
+    }
+  };
+  candidates(a, b, scratchA_);
+  if (scratchA_.empty()) return;
+  candidates(b, a, scratchB_);
+  bool sweeps = a.sweeps && b.sweeps;
+  for (int32_t mai : scratchA_) {
+    Member& ma = members_[static_cast<size_t>(mai)];
+    for (int32_t mbi : scratchB_) {
+      Member& mb = members_[static_cast<size_t>(mbi)];
+      if (!ma.trigger && !mb.trigger) continue;
+      if (!matrix_.Collides(ma.layer, mb.layer)) continue;
+      const physics::WorldShape& sa = Placed(ma);
+      const physics::WorldShape& sb = Placed(mb);
+      bool hit = physics::Overlap(sa, sb);
+      if (!hit && sweeps) {
+        glm::vec3 motion = (sa.center - ma.prevCenter) - (sb.center - mb.prevCenter);
+        if (glm::dot(motion, motion) > 1e-12f) hit = physics::SweptOverlap(sa, motion, sb);
+      }
+      if (hit) out.push_back(PairKey(ma.uid, mb.uid));
+    }
+  }
+}
+
+void PhysicsWorld::DropOverlapsOf(uint32_t uid) {
+  std::erase_if(overlaps_, [uid](uint64_t k) { return FirstOf(k) == uid || SecondOf(k) == uid; });
+}
+
+void PhysicsWorld::Deliver(const std::vector<uint64_t>& exits, const std::vector<uint64_t>& enters) {
+  auto colliderOf = [&](uint32_t uid) -> Collider* {
+    auto it = byUid_.find(uid);
+    return it == byUid_.end() ? nullptr : members_[static_cast<size_t>(it->second)].ref.Get();
+  };
+  std::vector<Ref<Behaviour>> targets;
+  // Tells `self`'s object (and its rigidbody's object) about `other`.
+  auto tell = [&](Ref<Collider> self, Ref<Collider> other, bool enter) {
+    Collider* s = self.Get();
+    if (!s || !other) return;
+    targets.clear();
+    CollectBehaviours(s->GetGameObject(), targets);
+    if (Rigidbody* rb = s->AttachedRigidbody(); rb && &rb->GetGameObject() != &s->GetGameObject())
+      CollectBehaviours(rb->GetGameObject(), targets);
+    for (auto& t : targets) {
+      Behaviour* b = t.Get();
+      Collider* o = other.Get();
+      if (!b || !o) continue;
+      if (enter) {
+        b->SendTriggerEnter(*o);
+      } else {
+        b->SendTriggerExit(*o);
+      }
+    }
+  };
+  auto run = [&](const std::vector<uint64_t>& keys, bool enter) {
+    for (uint64_t k : keys) {
+      // A callback may have disabled either collider: its pairs are then over.
+      Collider* a = colliderOf(FirstOf(k));
+      Collider* b = colliderOf(SecondOf(k));
+      if (!a || !b) continue;
+      Ref<Collider> ra(a), rb(b);
+      tell(ra, rb, enter);
+      tell(rb, ra, enter);
+    }
+  };
+  run(exits, false);
+  run(enters, true);
+}
+
+void PhysicsWorld::ForEachQueryCandidate(const std::function<bool(const physics::Aabb&)>& groupTest,
+                                         uint32_t layerMask, bool hitTriggers,
+                                         const std::function<void(Collider&, const physics::WorldShape&)>& fn) {
+  scratchRehome_.clear();
+  for (size_t gi = 0; gi < groups_.size(); ++gi)
+    if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);
+  for (int32_t mi : scratchRehome_)
+    if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
+  std::vector<Ref<Collider>> hits;
+  for (auto& g : groups_) {
+    if (!g.live || g.members.empty()) continue;
+    RefreshBounds(g);
+    if (!groupTest(physics::TransformAabb(g.localBounds, g.root->LocalToWorld()))) continue;
+    for (int32_t mi : g.members) {
+      const Member& m = members_[static_cast<size_t>(mi)];
+      if (!((layerMask >> (m.layer & 31)) & 1u) || (m.trigger && !hitTriggers)) continue;
+      hits.emplace_back(m.collider);
+    }
+  }
+  // Shapes are read fresh; fn may run user code that changes the world.
+  for (auto& r : hits)
+    if (Collider* c = r.Get()) fn(*c, c->WorldShapeNow());
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) {
+  auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+  if (all.empty()) return false;
+  hit = all.front();
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, uint32_t layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  float len = glm::length(direction);
+  if (len < 1e-12f || !(maxDistance >= 0)) return out;
+  glm::vec3 dir = direction / len;
+  glm::vec3 inv = 1.0f / dir;
+  float limit = std::min(maxDistance, 1e30f);
+  ForEachQueryCandidate([&](const physics::Aabb& box) { return physics::RayHitsAabb(box, origin, inv, limit); },
+                        layerMask, hitTriggers, [&](Collider& c, const physics::WorldShape& s) {
+                          RaycastHit h;
+                          if (!physics::Raycast(s, origin, dir, limit, h.distance, h.normal)) return;
+                          h.collider = &c;
+                          h.rigidbody = c.AttachedRigidbody();
+                          h.point = origin + dir * h.distance;
+                          out.push_back(h);
+                        });
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+  std::vector<Collider*> out;
+  physics::WorldShape probe;
+  probe.kind = physics::ShapeKind::Sphere;
+  probe.center = center;
+  probe.radius = std::max(radius, 0.0f);
+  physics::Aabb region = physics::BoundsOf(probe);
+  ForEachQueryCandidate([&](const physics::Aabb& box) { return box.Overlaps(region); }, layerMask, hitTriggers,
+                        [&](Collider& c, const physics::WorldShape& s) {
+                          if (physics::Overlap(probe, s)) out.push_back(&c);
+                        });
+  return out;
+}
+
+}  // namespace engine

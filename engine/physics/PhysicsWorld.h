@@ -1,0 +1,188 @@
+#pragma once
+// The physics of the loaded scenes: colliders, rigid bodies, trigger overlaps and queries.
+//
+// Each fixed step (after FixedUpdate):
+//   1. sync     every group's transform is read (objects moved by code), colliders that moved
+//               inside their group or changed size are refreshed
+//   2. bodies   while any dynamic body exists, Bullet steps the solid shapes and dynamic bodies
+//               are written back to their transforms
+//   3. overlaps trigger overlaps are found (swept over the step, so fast small triggers do
+//               not pass through each other) and diffed with the last step's
+//   4. calls    OnTriggerExit, then OnTriggerEnter, on every behaviour of both objects (and of
+//               the rigidbody's object when that is another one); a callback may create,
+//               disable or destroy anything
+//
+// Colliders form groups that move as one: one per rigidbody, and for colliders without one, one
+// per scene root, from which any object that code moves is split off as a group of its own (a
+// road chunk, the player). Pairs inside a group are never reported: like two static colliders,
+// colliders that move together do not meet.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/ShapeTests.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class GameObject;
+class BulletScene;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0;
+};
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr uint32_t kAllLayers = 0xffffffffu;
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // Reads the layer collision matrix from the project settings in the assets folder.
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void OnFixedStep(float dt) override;
+
+  LayerCollisionMatrix& Matrix() { return matrix_; }
+  void IgnoreLayerCollision(int a, int b, bool ignore = true) { matrix_.SetIgnore(a, b, ignore); }
+  bool GetIgnoreLayerCollision(int a, int b) const { return !matrix_.Collides(a, b); }
+  glm::vec3 Gravity() const { return gravity_; }
+  void SetGravity(const glm::vec3& g) { gravity_ = g; }
+
+  // Queries see transforms as they are now. `layerMask` has bit n for layer n.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+               uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  // Every collider the ray hits, nearest first.
+  std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                     float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                                     bool hitTriggers = true);
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                       bool hitTriggers = true);
+
+  size_t ColliderCount() const { return byUid_.size(); }
+  size_t GroupCount() const;
+  // Collider pairs overlapping after the last step.
+  size_t OverlapCount() const { return overlaps_.size(); }
+
+  // Called by the components.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void OnColliderChanged(Collider& c);
+  void RegisterBody(Rigidbody& rb);
+  void UnregisterBody(Rigidbody& rb);
+  void OnBodyModeChanged(Rigidbody& rb);
+
+ private:
+  struct Link {
+    Transform* t = nullptr;
+    Transform* parent = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+  };
+  struct Member {
+    Collider* collider = nullptr;  // null: free slot
+    Ref<Collider> ref;
+    uint32_t uid = 0;
+    int32_t group = -1;
+    int32_t slot = -1;  // index in its group's lists
+    int layer = 0;
+    bool trigger = false;
+    physics::LocalShape shape;
+    std::vector<Link> chain;  // from the collider's transform up to, not including, the group root
+    glm::mat4 local{1.0f};    // collider space to group-root space
+    uint64_t placedStep = 0;
+    physics::WorldShape world;
+    glm::vec3 prevCenter{0.0f};
+  };
+  struct Group {
+    bool live = false;
+    Transform* root = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<int32_t> members;
+    std::vector<physics::Aabb> localBoxes;  // per member, in group-root space
+    physics::Aabb localBounds;
+    bool boundsDirty = true;
+    bool masksDirty = true;
+    uint64_t masksVersion = 0;
+    uint32_t layers = 0;         // layers of all members
+    uint32_t triggerLayers = 0;  // layers of trigger members
+    uint32_t triggerReach = 0;   // layers that some trigger member collides with
+    uint32_t solidLayers = 0;
+    uint32_t solidReach = 0;
+    int solids = 0;
+    glm::mat4 world{1.0f};
+    glm::mat4 prevWorld{1.0f};
+    bool placed = false;
+    bool sweeps = false;  // moved a plausible distance this step (not teleported)
+    glm::mat4 inverse{1.0f};
+    uint64_t inverseStep = 0;
+    physics::Aabb box;  // swept world box for this step
+    bool dynamic = false;
+    bool movingRoot = false;  // an unbodied group split off because code moves its root
+    bool bulletDirty = true;
+    int32_t bullet = -1;  // its object in the Bullet scene
+  };
+
+  static Rigidbody* RegisteredBodyOn(const GameObject& go);
+  int32_t NewMember();
+  int32_t FindOrMakeGroupFor(Collider& c);
+  int32_t NewGroup(Transform* root, Rigidbody* body);
+  void AddToGroup(int32_t m, int32_t g);
+  void RemoveFromGroup(int32_t m);
+  void ReleaseGroupIfEmpty(int32_t g);
+  void BuildChain(Member& m, const Group& g);
+  void Rehome(int32_t m);
+  // Rechecks each member's place in the group; false when the group itself must be rebuilt.
+  void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
+  void RefreshMasks(Group& g);
+  void RefreshBounds(Group& g);
+  void UpdateInertia(Group& g);
+  const physics::WorldShape& Placed(Member& m);
+  const glm::mat4& InverseOf(Group& g);
+  void SyncGroups();
+  void FindOverlaps(std::vector<uint64_t>& out);
+  void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
+  void Deliver(const std::vector<uint64_t>& exits, const std::vector<uint64_t>& enters);
+  void DropOverlapsOf(uint32_t uid);
+  void ForEachQueryCandidate(const std::function<bool(const physics::Aabb&)>& groupTest, uint32_t layerMask,
+                             bool hitTriggers,
+                             const std::function<void(Collider&, const physics::WorldShape&)>& fn);
+
+  LayerCollisionMatrix matrix_;
+  glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::vector<Member> members_;
+  std::vector<int32_t> freeMembers_;
+  std::vector<Group> groups_;
+  std::vector<int32_t> freeGroups_;
+  std::unordered_map<Transform*, int32_t> staticGroups_;
+  std::unordered_set<Transform*> movingRoots_;
+  std::unordered_map<uint32_t, int32_t> byUid_;
+  uint32_t nextUid_ = 1;
+  uint64_t step_ = 0;
+  int dynamicBodies_ = 0;
+  std::vector<uint64_t> overlaps_;  // sorted pair keys of the last step
+  std::vector<int32_t> sweepOrder_;
+  std::vector<uint64_t> scratchPairs_;
+  std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
+  std::unique_ptr<BulletScene> bullet_;
+  friend class BulletScene;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestKit.h"
+
+using namespace physics_test;
+using engine::GameObject;
+using engine::Rigidbody;
+
+namespace {
+
+Rigidbody* MakeBody(const std::string& name, const glm::vec3& pos, bool kinematic = false) {
+  GameObject* go = MakeBox(name, pos, {1, 1, 1}, false);
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(kinematic);
+  return rb;
+}
+
+}  // namespace
+
+TEST(Body, DynamicBodyFallsAndIsWrittenBack) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("crate", {0, 10, 0});
+  host.RunFrames(50);
+  EXPECT_NEAR(rb->GetTransform().Position().y, 10 - 0.5f * 9.81f, 0.2f);
+  EXPECT_NEAR(rb->Velocity().y, -9.81f, 0.1f);
+  EXPECT_NEAR(rb->GetTransform().Position().x, 0, 1e-4f);
+}
+
+TEST(Body, LandsOnASolidFloorThatTheMatrixLetsItHit) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  world.IgnoreLayerCollision(0, 20);
+  MakeBox("floor", {-5, -0.5f, 0}, {4, 1, 4}, false);
+  MakeBox("ghostFloor", {5, -0.5f, 0}, {4, 1, 4}, false, nullptr, 20);
+  Rigidbody* lands = MakeBody("lands", {-5, 2, 0});
+  Rigidbody* falls = MakeBody("falls", {5, 2, 0});
+  host.RunFrames(100);
+  EXPECT_NEAR(lands->GetTransform().Position().y, 0.5f, 0.1f);
+  EXPECT_LT(falls->GetTransform().Position().y, -5.0f);
+}
+
+TEST(Body, ImpulsesChangeVelocityAtOnceAndForcesOverAStep) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("crate", {0, 0, 0});
+  rb->SetUseGravity(false);
+  rb->SetMass(2);
+  rb->AddForce({4, 0, 0}, engine::ForceMode::Impulse);
+  EXPECT_FLOAT_EQ(rb->Velocity().x, 2);
+  host.RunFrames(50);
+  EXPECT_NEAR(rb->GetTransform().Position().x, 2, 0.05f);
+  rb->AddForce({0, 100, 0}, engine::ForceMode::Force);  // 50 m/s^2 for one 0.02 s step
+  host.RunFrames(1);
+  EXPECT_NEAR(rb->Velocity().y, 1, 1e-3f);
+}
+
+TEST(Body, AngularImpulseSpinsByTheInverseInertia) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("crate", {0, 0, 0});
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  // A unit cube of mass 1 has I = 1/6 about each axis.
+  rb->AddTorque({0, 1, 0}, engine::ForceMode::Impulse);
+  EXPECT_NEAR(rb->AngularVelocity().y, 6, 1e-3f);
+  host.RunFrames(10);
+  EXPECT_GT(std::abs(rb->GetTransform().EulerAngles().y), 30);
+}
+
+TEST(Body, KinematicBodiesIgnoreForcesUntilReleased) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* piece = MakeBody("piece", {0, 0, 0}, true);
+  piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+  host.RunFrames(5);
+  EXPECT_EQ(piece->GetTransform().Position(), glm::vec3(0, 0, 0));
+  // Scattering: released, then thrown in the same frame.
+  piece->SetIsKinematic(false);
+  piece->SetUseGravity(false);
+  piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+  host.RunFrames(5);
+  EXPECT_NEAR(piece->GetTransform().Position().x, 1, 0.01f);
+}
+
+// Explosion of force 10, radius 4, centred at the origin, on unit cubes of mass 1 lined up on
+// +x: the push falls off linearly with the distance to the nearest face.
+struct BlastCase {
+  float x;        // cube centre
+  float speed;    // expected speed after the impulse
+};
+
+class Blast : public ::testing::TestWithParam<BlastCase> {};
+
+TEST_P(Blast, FallsOffLinearlyWithDistance) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("brick", {GetParam().x, 0, 0});
+  rb->AddExplosionForce(10, {0, 0, 0}, 4, 0, engine::ForceMode::Impulse);
+  EXPECT_NEAR(glm::length(rb->Velocity()), GetParam().speed, 1e-4f);
+  if (GetParam().speed > 0) {
+    EXPECT_NEAR(rb->Velocity().y, 0, 1e-5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Blast,
+                         ::testing::Values(BlastCase{0.5f, 10}, BlastCase{1.5f, 7.5f}, BlastCase{2.5f, 5},
+                                           BlastCase{4.5f, 0}, BlastCase{6, 0}));
+
+TEST(Body, ExplosionUpwardsModifierTiltsThePush) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* lifted = MakeBody("lifted", {2.5f, 0, 0});
+  Rigidbody* pressed = MakeBody("pressed", {0, 0, 2.5f});
+  lifted->AddExplosionForce(10, {0, 0, 0}, 4, 2, engine::ForceMode::Impulse);
+  pressed->AddExplosionForce(10, {0, 0, 0}, 4, -1, engine::ForceMode::Impulse);
+  EXPECT_NEAR(glm::length(lifted->Velocity()), 5, 1e-4f);
+  EXPECT_GT(lifted->Velocity().y, 0);
+  EXPECT_LT(pressed->Velocity().y, 0);
+  // Radius 0: full force wherever the body is.
+  Rigidbody* far = MakeBody("far", {0, 0, -50});
+  far->AddExplosionForce(3, {0, 0, 0}, 0, 0, engine::ForceMode::VelocityChange);
+  EXPECT_NEAR(far->Velocity().z, -3, 1e-4f);
+}
+
+TEST(Body, TimeScaleZeroFreezesBodies) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("crate", {0, 10, 0});
+  engine::Time::SetTimeScale(0);
+  host.RunFrames(20);
+  EXPECT_EQ(rb->GetTransform().Position(), glm::vec3(0, 10, 0));
+}
+
+TEST(Body, MovedByCodeDynamicBodyStartsFromTheNewPlace) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* rb = MakeBody("crate", {0, 0, 0});
+  rb->SetUseGravity(false);
+  host.RunFrames(2);
+  rb->GetTransform().SetPosition({7, 3, 0});
+  host.RunFrames(2);
+  EXPECT_NEAR(rb->GetTransform().Position().x, 7, 1e-4f);
+  EXPECT_NEAR(rb->GetTransform().Position().y, 3, 1e-4f);
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestKit.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace physics_test;
+using engine::GameObject;
+using engine::LayerCollisionMatrix;
+
+TEST(LayerMatrix, ShippedSettingsKeepSensorsApartFromWhatTheyNeedNot) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  engine::LogCapture log;
+  LayerCollisionMatrix m;
+  ASSERT_TRUE(m.LoadProjectSettings(std::string(RUNNER_SOURCE_DIR) + "/assets/ProjectSettings.json"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  auto L = [](const char* n) { return engine::Layers::NameToLayer(n); };
+  EXPECT_TRUE(m.Collides(L("MoneyCheck"), L("Default")));  // coins
+  EXPECT_TRUE(m.Collides(L("MoneyCheck"), L("Prop")));
+  EXPECT_FALSE(m.Collides(L("Enemy"), L("MoneyCheck")));
+  EXPECT_TRUE(m.Collides(L("Player"), L("Enemy")));
+  EXPECT_TRUE(m.Collides(L("Player"), L("Obstacle")));
+  EXPECT_TRUE(m.Collides(L("Player"), L("Finish")));
+  EXPECT_TRUE(m.Collides(L("Player"), L("Wall")));
+  EXPECT_TRUE(m.Collides(L("Obstacle"), L("Obstacle")));  // scattered pieces hit each other
+  // The world reads the same file.
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(L("MoneyCheck"), L("Enemy")));
+}
+
+TEST(LayerMatrix, BrokenSettingsAreLoggedWithTheFileAndLeaveLayersColliding) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"{ not json", "not valid JSON"},
+      {R"({"layerCollisionMatrix": [["Player", "Enemy"]]})", "must be an object"},
+      {R"({"layerCollisionMatrix": {"doNotCollide": {"Player": "Enemy"}}})", "must be a list"},
+      {R"({"layerCollisionMatrix": {"doNotCollide": {"Player": ["Nobody", "Enemy"]}}})", "unknown layer \"Nobody\""},
+  };
+  int player = engine::Layers::NameToLayer("Player");
+  int enemy = engine::Layers::NameToLayer("Enemy");
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    LayerCollisionMatrix m;
+    EXPECT_FALSE(m.LoadFromText(c.text, "bad.json")) << c.text;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad.json")) << c.text;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.text;
+    EXPECT_TRUE(m.Collides(player, player));
+  }
+  // The good entry beside an unknown name still applies.
+  LayerCollisionMatrix m;
+  engine::LogCapture quiet;
+  m.LoadFromText(cases[3].text, "bad.json");
+  EXPECT_FALSE(m.Collides(enemy, player));
+}
+
+TEST(Query, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  MakeSphere("near", {0, 0, 5}, 1, true, nullptr, 9);
+  MakeBox("far", {0, 0, 10}, {2, 2, 2}, false, nullptr, 10);
+  MakeSphere("aside", {5, 0, 5}, 1, false, nullptr, 10);
+
+  engine::RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->GetGameObject().GetName(), "near");
+  EXPECT_NEAR(hit.distance, 4, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, 1u << 10));
+  EXPECT_EQ(hit.collider->GetGameObject().GetName(), "far");
+  EXPECT_NEAR(hit.point.z, 9, 1e-4f);
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f, 1u << 10));
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, engine::PhysicsWorld::kAllLayers, false));
+  EXPECT_EQ(hit.collider->GetGameObject().GetName(), "far") << "triggers left out";
+
+  auto all = world.RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_LT(all[0].distance, all[1].distance);
+
+  auto around = world.OverlapSphere({2.5f, 0, 5}, 2);
+  EXPECT_EQ(around.size(), 2u);
+  EXPECT_EQ(world.OverlapSphere({2.5f, 0, 5}, 2, 1u << 9).size(), 1u);
+}
+
+TEST(Query, ClosestPointOfSphereAndTurnedBox) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* s = MakeSphere("s", {0, 0, 0}, 2, false);
+  GameObject* b = MakeBox("b", {10, 0, 0}, {2, 2, 2}, false);
+  b->GetTransform().SetEulerAngles({0, 45, 0});
+  auto* sc = s->GetComponent<engine::Collider>();
+  auto* bc = b->GetComponent<engine::Collider>();
+  glm::vec3 p = sc->ClosestPoint({10, 0, 0});
+  EXPECT_NEAR(p.x, 2, 1e-5f);
+  EXPECT_EQ(sc->ClosestPoint({0.5f, 0, 0}), glm::vec3(0.5f, 0, 0)) << "inside";
+  glm::vec3 q = bc->ClosestPoint({0, 0, 0});
+  EXPECT_NEAR(q.x, 10 - std::sqrt(2.0f), 1e-4f) << "a turned box offers its edge";
+  EXPECT_NEAR(q.z, 0, 1e-4f);
+}
+
+// Shape tests the trigger pass relies on, outside any world.
+TEST(ShapeTests, SweptTestsCatchWhatPassesBetweenSteps) {
+  using namespace engine::physics;
+  WorldShape sphere;
+  sphere.kind = ShapeKind::Sphere;
+  sphere.radius = 0.25f;
+  WorldShape wall;
+  wall.kind = ShapeKind::Box;
+  wall.half = {0.05f, 2, 2};
+  WorldShape box = wall;
+  box.half = {0.1f, 0.1f, 0.1f};
+  box.axes = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0)));
+
+  sphere.center = {3, 0, 0};  // came from x = -3 in one step
+  EXPECT_FALSE(Overlap(sphere, wall));
+  EXPECT_TRUE(SweptOverlap(sphere, {6, 0, 0}, wall));
+  EXPECT_TRUE(SweptOverlap(wall, {-6, 0, 0}, sphere)) << "the same, seen from the wall";
+  EXPECT_FALSE(SweptOverlap(sphere, {6, 0, 0}, [&] {
+    WorldShape w = wall;
+    w.center = {0, 0, 3};
+    return w;
+  }()));
+  box.center = {3, 1.5f, 0};
+  EXPECT_TRUE(SweptOverlap(box, {6, 0, 0}, wall));
+  box.center = {3, 2.5f, 0};
+  EXPECT_FALSE(SweptOverlap(box, {6, 0, 0}, wall));
+}
