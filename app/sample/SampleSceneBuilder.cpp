@@ -3,6 +3,7 @@
 #include "app/sample/SampleHero.h"
 #include "app/sample/SampleRoad.h"
 #include "app/sample/SampleSpinner.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
@@ -31,8 +32,9 @@ void BuildSampleScene() {
   ActivationScope scope;
   GameObject* settings = GameObject::Create("RenderSettings");
   auto* rs = settings->AddComponent<RenderSettings>();
-  rs->ambientColor = {0.58f, 0.62f, 0.72f, 1};
-  rs->fogColor = {0.62f, 0.84f, 0.98f, 1};
+  const Color sky{0.6f, 0.82f, 0.98f, 1};
+  rs->ambientColor = {0.56f, 0.58f, 0.66f, 1};
+  rs->fogColor = sky;
   rs->fogStart = 18;
   rs->fogEnd = 70;
 
@@ -40,7 +42,16 @@ void BuildSampleScene() {
   sun->GetTransform().SetEulerAngles({50, -35, 0});
   auto* light = sun->AddComponent<Light>();
   light->color = {1.0f, 0.96f, 0.88f, 1};
-  light->intensity = 0.75f;
+  light->intensity = 0.62f;
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag(Camera::kMainCameraTag);
+  camera->GetTransform().SetPosition({0, 5.0f, -6.2f});
+  camera->GetTransform().SetEulerAngles({22, 0, 0});
+  auto* cam = camera->AddComponent<Camera>();
+  cam->backgroundColor = sky;
+  cam->fieldOfView = 60;
+  cam->farClipPlane = 150;
 
   Shape("Ground", nullptr, PrimitiveType::Plane, {0, -0.3f, 30}, {20, 1, 20}, {0.56f, 0.82f, 0.45f, 1});
 
@@ -51,7 +62,7 @@ void BuildSampleScene() {
     GameObject* chunk = GameObject::Create("Chunk", &road->GetTransform());
     chunk->GetTransform().SetLocalPosition({0, 0, -10.0f + static_cast<float>(i) * roadCtrl->chunkLength});
     Transform* ct = &chunk->GetTransform();
-    Color tile = i % 2 ? Color{0.96f, 0.93f, 0.86f, 1} : Color{0.9f, 0.86f, 0.78f, 1};
+    Color tile = i % 2 ? Color{0.8f, 0.8f, 0.93f, 1} : Color{0.72f, 0.72f, 0.88f, 1};
     Shape("Floor", ct, PrimitiveType::Box, {0, -0.2f, 5}, {6, 0.4f, 10}, tile);
     Shape("RailL", ct, PrimitiveType::Box, {-3.2f, 0.05f, 5}, {0.4f, 0.5f, 10}, {0.98f, 0.45f, 0.42f, 1});
     Shape("RailR", ct, PrimitiveType::Box, {3.2f, 0.05f, 5}, {0.4f, 0.5f, 10}, {0.98f, 0.45f, 0.42f, 1});
@@ -73,8 +84,11 @@ void BuildSampleScene() {
   }
 
   GameObject* hero = GameObject::Create("Hero");
-  hero->GetTransform().SetPosition({0, 1.0f, 0});
+  hero->GetTransform().SetPosition({0, 0.6f, 0});
   hero->AddComponent<SampleHero>();
-  Shape("Body", &hero->GetTransform(), PrimitiveType::Capsule, {0, 0, 0}, {0.8f, 0.5f, 0.8f}, {0.25f, 0.55f, 0.98f, 1});
-  Shape("Head", &hero->GetTransform(), PrimitiveType::Sphere, {0, 0.75f, 0}, {0.55f, 0.55f, 0.55f}, {1.0f, 0.85f, 0.7f, 1});
+  Shape("Body", &hero->GetTransform(), PrimitiveType::Capsule, {0, 0, 0}, {0.8f, 0.6f, 0.8f}, {0.25f, 0.55f, 0.98f, 1});
+  Shape("Head", &hero->GetTransform(), PrimitiveType::Sphere, {0, 0.85f, 0}, {0.55f, 0.55f, 0.55f}, {1.0f, 0.85f, 0.7f, 1});
+  // A soft round shadow keeps the hero on the road without a shadow pass.
+  Shape("Shadow", &hero->GetTransform(), PrimitiveType::Cylinder, {0, -0.58f, 0}, {1.1f, 0.005f, 1.1f},
+        {0.1f, 0.1f, 0.25f, 0.22f}, Shading::Unlit);
 }

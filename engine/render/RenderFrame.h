@@ -31,6 +31,9 @@ struct CameraView {
   glm::vec3 position{0.0f};
   Color clearColor{0.55f, 0.78f, 0.96f, 1};
   bool clearColorBuffer = true;
+  bool clearDepthBuffer = true;
+  glm::vec4 viewport{0, 0, 1, 1};  // x, y, width, height as parts of the screen
+  int32_t cullingMask = -1;        // bit per layer
 };
 
 struct Lighting {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -24,16 +26,33 @@ void RenderFrame::Clear() {
 
 namespace {
 
+// Behind and above the origin, looking down the road: what a scene without a camera shows.
 CameraView DefaultView(int width, int height) {
   CameraView v;
   v.position = {0, 5, -7};
-  v.view = glm::lookAtLH(v.position, glm::vec3(0, 0.5f, 6), glm::vec3(0, 1, 0));
+  glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0.5f, 6) - v.position), glm::vec3(0, 1, 0));
+  glm::mat4 world = glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(look);
+  v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 200.0f);
+  v.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 200.0f);
   return v;
 }
 
 }  // namespace
+
+CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
+  CameraView v;
+  v.view = camera.ViewMatrix();
+  float w = camera.rect.z * static_cast<float>(width), h = camera.rect.w * static_cast<float>(height);
+  v.projection = camera.ProjectionMatrix(h > 0 ? w / h : 1.0f);
+  v.position = camera.GetTransform().Position();
+  v.clearColor = camera.backgroundColor;
+  v.clearColorBuffer = camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+  v.clearDepthBuffer = camera.clearFlags != CameraClearFlags::Nothing;
+  v.viewport = camera.rect;
+  v.cullingMask = camera.cullingMask;
+  return v;
+}
 
 void RenderSystem::Register(Renderer& r) {
   if (r.registryIndex_ >= 0) return;
@@ -67,10 +86,11 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   frame.width = width;
   frame.height = height;
 
-  if (cameraSource_ && cameraSource_(width, height, frame.camera)) {
+  if (Camera* cam = Camera::Main()) {
+    frame.camera = ViewOf(*cam, width, height);
     frame.hasCamera = true;
   } else {
-    frame.camera = fallback_.projection == glm::mat4(1.0f) ? DefaultView(width, height) : fallback_;
+    frame.camera = DefaultView(width, height);
   }
 
   auto& scenes = Engine::Current().Scenes();
@@ -97,6 +117,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   for (Renderer* r : renderers_) {
     auto* mr = dynamic_cast<MeshRenderer*>(r);
     if (!mr) continue;
+    int layer = mr->GetGameObject().GetLayer();
+    if (layer >= 0 && layer < 32 && !((frame.camera.cullingMask >> layer) & 1)) continue;
     const MeshData* mesh = mr->Mesh();
     if (!mesh || mesh->indices.empty()) continue;
     MeshDraw d;

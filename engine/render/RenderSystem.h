@@ -1,6 +1,6 @@
 #pragma once
 // Gathers the frame from the scene at the render phase and hands it to the installed backend.
-//   3-D pass: the camera the brain chose (or a default view), one directional light with ambient
+//   3-D pass: the main camera as the brain placed it (or a default view), one directional light with ambient
 //             and fog, opaque meshes grouped by mesh, then see-through meshes and particles back
 //             to front within their sorting order.
 //   UI pass:  above it, in canvas sorting order, quads batched by texture and material.
@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Camera;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -38,11 +39,8 @@ class RenderSystem : public EngineSystem {
   int AddGatherer(int order, Gatherer gatherer);
   void RemoveGatherer(int id);
 
-  // The view used while no camera is in the scene.
-  void SetFallbackCamera(const CameraView& view) { fallback_ = view; }
-  // A source of the live camera; returns false when there is none this frame.
-  using CameraSource = std::function<bool(int width, int height, CameraView&)>;
-  void SetCameraSource(CameraSource source) { cameraSource_ = std::move(source); }
+  // The view of a camera as the frame needs it.
+  static CameraView ViewOf(const Camera& camera, int width, int height);
 
   const RenderStats& LastStats() const { return stats_; }
   const RenderFrame& LastFrame() const { return frame_; }
@@ -56,8 +54,6 @@ class RenderSystem : public EngineSystem {
   RenderBackend* backend_ = nullptr;
   RenderFrame frame_;
   RenderStats stats_;
-  CameraView fallback_;
-  CameraSource cameraSource_;
   struct GathererEntry {
     int id;
     int order;

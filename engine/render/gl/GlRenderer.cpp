@@ -350,14 +350,33 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   ++frameNumber_;
   int w = drawableWidth_ > 0 ? drawableWidth_ : frame.width;
   int h = drawableHeight_ > 0 ? drawableHeight_ : frame.height;
+  // Outside the camera's rectangle the screen is black, as on a phone with a letterboxed view.
   glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const glm::vec4& r = frame.camera.viewport;
+  bool full = r == glm::vec4(0, 0, 1, 1);
+  if (!full) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  auto vx = static_cast<GLint>(r.x * static_cast<float>(w)), vy = static_cast<GLint>(r.y * static_cast<float>(h));
+  auto vw = static_cast<GLsizei>(r.z * static_cast<float>(w)), vh = static_cast<GLsizei>(r.w * static_cast<float>(h));
+  glViewport(vx, vy, vw, vh);
+  if (!full) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+  }
   const Color& c = frame.camera.clearColor;
   glClearColor(c.r, c.g, c.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear((frame.camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+  GLbitfield clear = (frame.camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) |
+                     (frame.camera.clearDepthBuffer ? GL_DEPTH_BUFFER_BIT : 0);
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
   if (!ready_) return;
   DrawMeshes(frame, stats);
   DrawParticles(frame, stats);
+  glViewport(0, 0, w, h);
   DrawUi(frame, stats);
   if (frameNumber_ % 120 == 0) Collect();
 }
