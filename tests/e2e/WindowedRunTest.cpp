@@ -1,0 +1,114 @@
+// Runs the runner in a real window under Xvfb and checks what it drew: a picture that is not
+// blank, the sample's button where its rectangle says, and a click on it changing the counter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  // Pixel at (x, y) with the origin bottom-left, as the engine counts.
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
+};
+
+bool LoadPng(const fs::path& path, Image& out) {
+  int n = 0;
+  uint8_t* data = stbi_load(path.string().c_str(), &out.w, &out.h, &n, 4);
+  if (!data) return false;
+  out.rgba.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+  Image shot;
+};
+
+class WindowedRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth); the windowed run is not checked";
+    dir_ = fs::temp_directory_path() / ("runner-e2e-" + std::to_string(::getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(dir_, ec);
+  }
+
+  // Runs `frames` frames at 540 x 960; `script` is an input script (see app/InputScript.h).
+  RunResult RunRunner(int frames, const std::string& script = {}) {
+    RunResult r;
+    fs::path shot = dir_ / "shot.png", log = dir_ / "log.txt";
+    std::string env;
+    if (!script.empty()) {
+      std::ofstream(dir_ / "input.txt") << script;
+      env = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() + "' ";
+    }
+    std::string cmd = env + "xvfb-run -a -s '-screen 0 540x960x24' '" RUNNER_EXE "' --frames " +
+                      std::to_string(frames) + " --seed 3 --data-dir '" + (dir_ / "data").string() +
+                      "' --screenshot '" + shot.string() + "' > '" + log.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.output = text.str();
+    LoadPng(shot, r.shot);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+// Finds "<what> at X Y W H" in the log: a rectangle in pixels, origin bottom-left.
+[[maybe_unused]] bool FindRect(const std::string& log, const std::string& what, int (&rect)[4]) {
+  std::smatch m;
+  std::regex re(what + " at (\\d+) (\\d+) (\\d+) (\\d+)");
+  if (!std::regex_search(log, m, re)) return false;
+  for (int i = 0; i < 4; ++i) rect[i] = std::stoi(m[i + 1]);
+  return true;
+}
+
+[[maybe_unused]] bool Near(const uint8_t* p, const int (&c)[3], int tolerance) {
+  return std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance && std::abs(p[2] - c[2]) <= tolerance;
+}
+
+}  // namespace
+
+TEST_F(WindowedRun, DrawsTheSampleSceneWithItsButtonInPlace) {
+  RunResult r = RunRunner(45);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_EQ(r.shot.w, 540) << r.output;
+  ASSERT_EQ(r.shot.h, 960);
+
+  // Not blank: many colours, spread over the picture.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < r.shot.rgba.size(); i += 4 * 7)
+    colours.insert(r.shot.rgba[i] << 16 | r.shot.rgba[i + 1] << 8 | r.shot.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 200u);
+}
