@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -43,6 +44,11 @@ void SampleHero::Collect() {
     glm::vec3 at = coin->GetTransform().Position();
     coin->SetActive(false);
     ++coins_;
+    if (engine::ParticleSystem* fx = burst.Get()) {
+      fx->GetTransform().SetPosition(at);
+      fx->Play();
+    }
+    engine::Log::Debug("sample", "coin collected at frame ", engine::Time::FrameCount(), ", ", coins_, " so far");
     CoinCollected.Emit(at);
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/core/Signal.h"
 
 class SampleHero : public engine::Behaviour {
@@ -16,6 +17,7 @@ class SampleHero : public engine::Behaviour {
     v("followSharpness", followSharpness);
     v("pickupRadius", pickupRadius);
     v("coinName", coinName);
+    v("burst", burst);
   }
 
   float minX = -2.2f;
@@ -24,6 +26,7 @@ class SampleHero : public engine::Behaviour {
   float followSharpness = 14;    // higher follows the finger more tightly
   float pickupRadius = 0.9f;
   std::string coinName = "Coin";
+  engine::Ref<engine::ParticleSystem> burst;  // played where a coin is collected
 
   float TargetX() const { return targetX_; }
   int Coins() const { return coins_; }

@@ -3,6 +3,7 @@
 #include "app/sample/SampleHero.h"
 #include "app/sample/SampleRoad.h"
 #include "app/sample/SampleSpinner.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -85,7 +86,29 @@ void BuildSampleScene() {
 
   GameObject* hero = GameObject::Create("Hero");
   hero->GetTransform().SetPosition({0, 0.6f, 0});
-  hero->AddComponent<SampleHero>();
+  auto* heroCtrl = hero->AddComponent<SampleHero>();
+  GameObject* sparkle = GameObject::Create("CoinBurst");
+  auto* fx = sparkle->AddComponent<ParticleSystem>();
+  fx->loop = false;
+  fx->playOnAwake = false;
+  fx->duration = 0.5f;
+  fx->startLifetime = 0.55f;
+  fx->startSpeed = 4.5f;
+  fx->startSpeedVariation = 0.4f;
+  fx->startSize = 0.28f;
+  fx->startSizeVariation = 0.3f;
+  fx->endSizeFactor = 0.2f;
+  fx->startColor = {1.0f, 0.82f, 0.12f, 1};
+  fx->colorOverLifetime = true;
+  fx->endColor = {1.0f, 0.55f, 0.05f, 0};
+  fx->gravityModifier = 0.6f;
+  fx->rateOverTime = 0;
+  fx->bursts = {{0, 24}};
+  fx->shape = ParticleShape::Sphere;
+  fx->shapeRadius = 0.3f;
+  fx->simulationSpace = ParticleSimulationSpace::World;
+  fx->blendMode = ParticleBlendMode::Alpha;
+  heroCtrl->burst = fx;
   Shape("Body", &hero->GetTransform(), PrimitiveType::Capsule, {0, 0, 0}, {0.8f, 0.6f, 0.8f}, {0.25f, 0.55f, 0.98f, 1});
   Shape("Head", &hero->GetTransform(), PrimitiveType::Sphere, {0, 0.85f, 0}, {0.55f, 0.55f, 0.55f}, {1.0f, 0.85f, 0.7f, 1});
   // A soft round shadow keeps the hero on the road without a shadow pass.

@@ -8,6 +8,7 @@
 // gatherers, so this layer needs no knowledge of them.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class AnimationSystem;
 class Camera;
 class Renderer;
 
@@ -51,6 +53,9 @@ class RenderSystem : public EngineSystem {
   size_t RendererCount() const { return renderers_.size(); }
 
  private:
+  void GatherParticles(AnimationSystem& anim, RenderFrame& frame);
+  TextureImage ParticleTexture(const std::string& address);
+
   RenderBackend* backend_ = nullptr;
   RenderFrame frame_;
   RenderStats stats_;

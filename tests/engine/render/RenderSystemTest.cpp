@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/Light.h"
@@ -141,4 +142,31 @@ TEST_F(RenderSystemTest, HeadlessSkipsWorkUntilABackendIsInstalled) {
   EXPECT_EQ(backend.frames, 1);
   EXPECT_EQ(backend.opaque, 1u);
   EXPECT_EQ(rs.LastStats().drawCalls, 7);
+}
+
+TEST_F(RenderSystemTest, LiveParticlesBecomeWorldSpaceQuads) {
+  auto* go = GameObject::Create("fx");
+  go->GetTransform().SetPosition({10, 0, 0});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->simulationSpace = ParticleSimulationSpace::Local;
+  ps->startSpeed = 0;
+  ps->shapeRadius = 0;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 5}};
+  ps->blendMode = ParticleBlendMode::Additive;
+  ps->SetSortingOrder(3);
+  ps->Play();
+  host.RunFrames(2);
+  ASSERT_GT(ps->ParticleCount(), 0);
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.particles.size(), 1u);
+  const ParticleDraw& d = frame.particles[0];
+  EXPECT_EQ(d.blend, ParticleBlend::Additive);
+  EXPECT_EQ(d.sortingOrder, 3);
+  ASSERT_EQ(d.quads.size(), static_cast<size_t>(ps->ParticleCount()));
+  EXPECT_NEAR(d.quads[0].position.x, 10.0f, 1e-4f);  // local particles follow their emitter
+
+  go->SetActive(false);
+  rs.Gather(frame, 540, 960);
+  EXPECT_TRUE(frame.particles.empty());
 }
