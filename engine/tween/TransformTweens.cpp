@@ -12,7 +12,7 @@ using Kind = TweenBuilder::Kind;
 Tween Make(Kind kind, Transform& tr, const glm::vec4& to, unsigned char axes, float duration) {
   Tween h;
   auto& t = TweenBuilder::New(kind, duration, &tr, h);
-  t.to = to;
+  t.more->to = to;
   t.axes = axes;
   return h;
 }
@@ -21,7 +21,7 @@ Tween MakePath(Kind kind, Transform& tr, std::vector<glm::vec3> waypoints, float
   Tween h;
   auto& t = TweenBuilder::New(kind, duration, &tr, h);
   t.pathType = type;
-  t.path = std::move(waypoints);
+  t.more->path = std::move(waypoints);
   return h;
 }
 

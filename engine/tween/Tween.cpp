@@ -30,14 +30,14 @@ Tween& Tween::SetDuration(float seconds) {
 Tween& Tween::SetEase(Ease ease) {
   TWEENER_RESOLVE(t, *this);
   t->ease = ease;
-  if (ease != Ease::Custom) t->curve = nullptr;
+  if (ease != Ease::Custom) t->more->curve = nullptr;
   return *this;
 }
 
 Tween& Tween::SetEase(EaseCurve curve) {
   TWEENER_RESOLVE(t, *this);
-  t->curve = std::move(curve);
-  t->ease = t->curve ? Ease::Custom : Ease::OutQuad;
+  t->more->curve = std::move(curve);
+  t->ease = t->more->curve ? Ease::Custom : Ease::OutQuad;
   return *this;
 }
 
@@ -229,9 +229,9 @@ Tween TweenFloat(std::function<float()> getter, std::function<void(float)> sette
                  Object* target) {
   Tween h;
   auto& t = TweenBuilder::New(TweenBuilder::Kind::Float, duration, target, h);
-  t.getFloat = std::move(getter);
+  t.more->getFloat = std::move(getter);
   t.setFloat = std::move(setter);
-  t.to.x = to;
+  t.more->to.x = to;
   return h;
 }
 
@@ -240,7 +240,7 @@ Tween TweenFloat(float from, float to, float duration, std::function<void(float)
   auto& t = TweenBuilder::New(TweenBuilder::Kind::Float, duration, target, h);
   t.setFloat = std::move(setter);
   t.from.x = from;
-  t.to.x = to;
+  t.more->to.x = to;
   return h;
 }
 
@@ -248,9 +248,9 @@ Tween TweenInt64(std::function<int64_t()> getter, std::function<void(int64_t)> s
                  float duration, Object* target) {
   Tween h;
   auto& t = TweenBuilder::New(TweenBuilder::Kind::Int64, duration, target, h);
-  t.getInt = std::move(getter);
-  t.setInt = std::move(setter);
-  t.toI = to;
+  t.more->getInt = std::move(getter);
+  t.more->setInt = std::move(setter);
+  t.more->toI = to;
   return h;
 }
 
@@ -258,9 +258,9 @@ Tween TweenInt64(int64_t from, int64_t to, float duration, std::function<void(in
                  Object* target) {
   Tween h;
   auto& t = TweenBuilder::New(TweenBuilder::Kind::Int64, duration, target, h);
-  t.setInt = std::move(setter);
-  t.fromI = from;
-  t.toI = to;
+  t.more->setInt = std::move(setter);
+  t.more->fromI = from;
+  t.more->toI = to;
   return h;
 }
 
@@ -279,10 +279,10 @@ Tween MakeVector(int dims, std::function<glm::vec4()> getter, std::function<void
   Tween h;
   auto& t = TweenBuilder::New(TweenBuilder::Kind::Vector, duration, target, h);
   t.dims = static_cast<unsigned char>(dims);
-  t.getVector = std::move(getter);
-  t.setVector = std::move(setter);
+  t.more->getVector = std::move(getter);
+  t.more->setVector = std::move(setter);
   t.from = from;
-  t.to = to;
+  t.more->to = to;
   return h;
 }
 

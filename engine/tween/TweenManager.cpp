@@ -17,6 +17,7 @@ namespace {
 constexpr int kDefaultTweeners = 256;
 constexpr int kDefaultSequences = 16;
 constexpr int kArcSamplesPerSegment = 16;
+constexpr size_t kPrefetchAhead = 6;
 
 glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
 glm::vec4 FromQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -50,27 +51,38 @@ uint32_t TweenManager::NextGeneration() {
 }
 
 void TweenManager::Reserve(int tweeners, int sequences) {
-  auto addBlocks = [](auto& blocks, uint32_t& count, std::vector<uint32_t>& freeList, int wanted, uint32_t bit) {
-    while (count < static_cast<uint32_t>(std::max(wanted, 0))) {
-      using Block = typename std::remove_reference_t<decltype(blocks)>::value_type;
-      using Item = std::remove_extent_t<typename Block::element_type>;
-      blocks.push_back(std::make_unique<Item[]>(kBlockSize));
-      uint32_t first = count;
-      count += kBlockSize;
-      // Free slots are taken from the back: push high slots first so low ones are used first.
-      std::vector<uint32_t> fresh;
-      fresh.reserve(kBlockSize);
-      for (uint32_t i = count; i-- > first;) fresh.push_back(i);
-      freeList.insert(freeList.begin(), fresh.begin(), fresh.end());
-      for (uint32_t i = first; i < count; ++i) {
-        auto& item = blocks.back()[i - first];
-        item.slot = i | bit;
-        item.cold = &item.callbacks;
-      }
-    }
+  // Free slots are taken from the back: new blocks go in front, high slots first, so low
+  // slots (close together in memory) are used first.
+  auto addFree = [](std::vector<uint32_t>& freeList, uint32_t first, uint32_t count) {
+    std::vector<uint32_t> fresh;
+    fresh.reserve(count - first);
+    for (uint32_t i = count; i-- > first;) fresh.push_back(i);
+    freeList.insert(freeList.begin(), fresh.begin(), fresh.end());
   };
-  addBlocks(tweeners_, tweenerCount_, freeTweeners_, tweeners, 0);
-  addBlocks(sequences_, sequenceCount_, freeSequences_, sequences, kSequenceBit);
+  while (tweenerCount_ < static_cast<uint32_t>(std::max(tweeners, 0))) {
+    tweeners_.push_back(std::make_unique<Tweener[]>(kBlockSize));
+    tweenerColds_.push_back(std::make_unique<TweenerCold[]>(kBlockSize));
+    uint32_t first = tweenerCount_;
+    tweenerCount_ += kBlockSize;
+    for (uint32_t i = 0; i < kBlockSize; ++i) {
+      Tweener& t = tweeners_.back()[i];
+      t.slot = first + i;
+      t.more = &tweenerColds_.back()[i];
+      t.cold = &t.more->callbacks;
+    }
+    addFree(freeTweeners_, first, tweenerCount_);
+  }
+  while (sequenceCount_ < static_cast<uint32_t>(std::max(sequences, 0))) {
+    sequences_.push_back(std::make_unique<SequenceData[]>(kBlockSize));
+    uint32_t first = sequenceCount_;
+    sequenceCount_ += kBlockSize;
+    for (uint32_t i = 0; i < kBlockSize; ++i) {
+      SequenceData& q = sequences_.back()[i];
+      q.slot = (first + i) | kSequenceBit;
+      q.cold = &q.callbacks;
+    }
+    addFree(freeSequences_, first, sequenceCount_);
+  }
   active_.reserve(tweenerCount_ + sequenceCount_);
 }
 
@@ -191,6 +203,16 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
   inPass_ = true;
   const size_t count = active_.size();  // tweens made during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
+    // Slots are large and scattered; fetch the hot head of one a few steps ahead.
+    if (i + kPrefetchAhead < count) {
+      uint32_t ahead = active_[i + kPrefetchAhead].slot;
+      if (!(ahead & kSequenceBit)) {
+        const char* p = reinterpret_cast<const char*>(&Tw(ahead));
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+      }
+    }
     const Entry e = active_[i];
     if (e.slot & kSequenceBit) {
       SequenceData& s = Seq(e.slot & ~kSequenceBit);
@@ -229,7 +251,7 @@ struct LoopPoint {
   bool finished = false;
 };
 
-LoopPoint Locate(double local, double duration, int loops) {
+inline LoopPoint Locate(double local, double duration, int loops) {
   LoopPoint lp;
   local = std::max(0.0, local);
   if (duration <= 0) {
@@ -294,8 +316,8 @@ bool TweenManager::RenderTweener(Tweener& t, double time, bool callbacks) {
   double p = t.duration > 0 ? lp.pos / t.duration : 1.0;
   if (t.loopType == LoopType::Yoyo && (lp.loop & 1)) p = 1 - p;
   double eased;
-  if (t.ease == Ease::Custom && t.curve)
-    eased = t.curve(static_cast<float>(p));
+  if (t.ease == Ease::Custom && t.more->curve)
+    eased = t.more->curve(static_cast<float>(p));
   else
     eased = EvaluateEase(t.ease, p);
   Apply(t, eased, t.loopType == LoopType::Incremental ? lp.loop : 0, target);
@@ -324,59 +346,60 @@ bool TweenManager::Finish(Core& c, bool isSequence, bool callbacks) {
 }
 
 bool TweenManager::BeginTweener(Tweener& t, Object* target) {
-  auto* tr = static_cast<Transform*>(target);
+  // Only the transform kinds have a Transform as target.
+  auto tr = [target] { return static_cast<Transform*>(target); };
   switch (t.kind) {
     case Kind::Float:
-      if (t.getFloat) {
-        float v = t.getFloat();
+      if (t.more->getFloat) {
+        float v = t.more->getFloat();
         if (!Alive(t)) return false;
         t.from.x = v;
       }
-      t.end.x = t.relative ? t.from.x + t.to.x : t.to.x;
+      t.end.x = t.relative ? t.from.x + t.more->to.x : t.more->to.x;
       break;
     case Kind::Int64:
-      if (t.getInt) {
-        int64_t v = t.getInt();
+      if (t.more->getInt) {
+        int64_t v = t.more->getInt();
         if (!Alive(t)) return false;
-        t.fromI = v;
+        t.more->fromI = v;
       }
-      t.endI = t.relative ? SaturatingAdd(t.fromI, t.toI) : t.toI;
+      t.more->endI = t.relative ? SaturatingAdd(t.more->fromI, t.more->toI) : t.more->toI;
       break;
     case Kind::Vector:
-      if (t.getVector) {
-        glm::vec4 v = t.getVector();
+      if (t.more->getVector) {
+        glm::vec4 v = t.more->getVector();
         if (!Alive(t)) return false;
         t.from = v;
       }
-      t.end = t.relative ? t.from + t.to : t.to;
+      t.end = t.relative ? t.from + t.more->to : t.more->to;
       break;
     case Kind::Position:
     case Kind::LocalPosition:
     case Kind::Scale:
     case Kind::LocalEuler: {
-      glm::vec3 p = t.kind == Kind::Position        ? tr->Position()
-                    : t.kind == Kind::LocalPosition ? tr->LocalPosition()
-                    : t.kind == Kind::Scale         ? tr->LocalScale()
-                                                    : tr->LocalEulerAngles();
+      glm::vec3 p = t.kind == Kind::Position        ? tr()->Position()
+                    : t.kind == Kind::LocalPosition ? tr()->LocalPosition()
+                    : t.kind == Kind::Scale         ? tr()->LocalScale()
+                                                    : tr()->LocalEulerAngles();
       t.from = glm::vec4(p, 0);
       t.end = t.from;
       for (int i = 0; i < 3; ++i)
-        if (t.axes & (1 << i)) t.end[i] = t.relative ? t.from[i] + t.to[i] : t.to[i];
+        if (t.axes & (1 << i)) t.end[i] = t.relative ? t.from[i] + t.more->to[i] : t.more->to[i];
       break;
     }
     case Kind::Rotation:
     case Kind::LocalRotation: {
-      glm::quat q = t.kind == Kind::Rotation ? tr->Rotation() : tr->LocalRotation();
+      glm::quat q = t.kind == Kind::Rotation ? tr()->Rotation() : tr()->LocalRotation();
       t.from = FromQuat(q);
-      t.end = t.relative ? FromQuat(q * ToQuat(t.to)) : t.to;
+      t.end = t.relative ? FromQuat(q * ToQuat(t.more->to)) : t.more->to;
       break;
     }
     case Kind::Path:
     case Kind::LocalPath: {
-      glm::vec3 start = t.kind == Kind::Path ? tr->Position() : tr->LocalPosition();
-      t.path.insert(t.path.begin(), start);
+      glm::vec3 start = t.kind == Kind::Path ? tr()->Position() : tr()->LocalPosition();
+      t.more->path.insert(t.more->path.begin(), start);
       if (t.relative)
-        for (size_t i = 1; i < t.path.size(); ++i) t.path[i] += start;
+        for (size_t i = 1; i < t.more->path.size(); ++i) t.more->path[i] += start;
       BuildArc(t);
       break;
     }
@@ -385,7 +408,7 @@ bool TweenManager::BeginTweener(Tweener& t, Object* target) {
 }
 
 glm::vec3 TweenManager::PathPoint(const Tweener& t, float param) const {
-  const auto& pts = t.path;
+  const auto& pts = t.more->path;
   const int n = static_cast<int>(pts.size());
   if (n == 1) return pts[0];
   int seg = std::clamp(static_cast<int>(std::floor(param)), 0, n - 2);
@@ -403,18 +426,18 @@ glm::vec3 TweenManager::PathPoint(const Tweener& t, float param) const {
 
 void TweenManager::BuildArc(Tweener& t) {
   // A table from distance along the path to the curve parameter gives constant speed.
-  t.arc.clear();
-  t.arc.emplace_back(0.0f, 0.0f);
-  const int segments = static_cast<int>(t.path.size()) - 1;
+  t.more->arc.clear();
+  t.more->arc.emplace_back(0.0f, 0.0f);
+  const int segments = static_cast<int>(t.more->path.size()) - 1;
   const int sub = t.pathType == PathType::Linear ? 1 : kArcSamplesPerSegment;
   float dist = 0;
-  glm::vec3 prev = t.path[0];
+  glm::vec3 prev = t.more->path[0];
   for (int seg = 0; seg < segments; ++seg)
     for (int k = 1; k <= sub; ++k) {
       float param = static_cast<float>(seg) + static_cast<float>(k) / static_cast<float>(sub);
       glm::vec3 p = PathPoint(t, param);
       dist += glm::length(p - prev);
-      t.arc.emplace_back(dist, param);
+      t.more->arc.emplace_back(dist, param);
       prev = p;
     }
 }
@@ -426,7 +449,7 @@ void TweenManager::Apply(Tweener& t, double e, int loop, Object* target) {
     if (t.snapping) v = glm::round(v);
     return v;
   };
-  auto* tr = static_cast<Transform*>(target);
+  auto tr = [target] { return static_cast<Transform*>(target); };
   switch (t.kind) {
     case Kind::Float: {
       double v = static_cast<double>(t.from.x) * (1 - e) + static_cast<double>(t.end.x) * e;
@@ -439,12 +462,12 @@ void TweenManager::Apply(Tweener& t, double e, int loop, Object* target) {
     case Kind::Int64: {
       int64_t v;
       if (loop == 0 && e == 1.0) {
-        v = t.endI;
+        v = t.more->endI;
       } else if (loop == 0 && e == 0.0) {
-        v = t.fromI;
+        v = t.more->fromI;
       } else {
-        long double s = static_cast<long double>(t.fromI);
-        long double change = static_cast<long double>(t.endI) - s;
+        long double s = static_cast<long double>(t.more->fromI);
+        long double change = static_cast<long double>(t.more->endI) - s;
         long double x = std::round(s + change * (static_cast<long double>(e) + loop));
         if (x >= 9223372036854775807.0L)
           v = INT64_MAX;
@@ -453,13 +476,13 @@ void TweenManager::Apply(Tweener& t, double e, int loop, Object* target) {
         else
           v = static_cast<int64_t>(x);
       }
-      if (t.setInt) t.setInt(v);
+      if (t.more->setInt) t.more->setInt(v);
       break;
     }
     case Kind::Vector: {
       glm::vec4 v = glm::mix(t.from, t.end, ef) + (t.end - t.from) * lf;
       for (int i = t.dims; i < 4; ++i) v[i] = 0;
-      if (t.setVector) t.setVector(snap(v));
+      if (t.more->setVector) t.more->setVector(snap(v));
       break;
     }
     case Kind::Position:
@@ -469,20 +492,20 @@ void TweenManager::Apply(Tweener& t, double e, int loop, Object* target) {
       glm::vec3 a(t.from), b(t.end);
       glm::vec3 v = snap(glm::mix(a, b, ef) + (b - a) * lf);
       if (t.kind == Kind::Scale) {
-        tr->SetLocalScale(v);
+        tr()->SetLocalScale(v);
       } else if (t.kind == Kind::LocalEuler) {
-        tr->SetLocalEulerAngles(v);
+        tr()->SetLocalEulerAngles(v);
       } else {
         bool world = t.kind == Kind::Position;
         if (t.axes != 7) {
-          glm::vec3 cur = world ? tr->Position() : tr->LocalPosition();
+          glm::vec3 cur = world ? tr()->Position() : tr()->LocalPosition();
           for (int i = 0; i < 3; ++i)
             if (!(t.axes & (1 << i))) v[i] = cur[i];
         }
         if (world)
-          tr->SetPosition(v);
+          tr()->SetPosition(v);
         else
-          tr->SetLocalPosition(v);
+          tr()->SetLocalPosition(v);
       }
       break;
     }
@@ -490,35 +513,35 @@ void TweenManager::Apply(Tweener& t, double e, int loop, Object* target) {
     case Kind::LocalRotation: {
       glm::quat q = glm::slerp(ToQuat(t.from), ToQuat(t.end), ef);
       if (t.kind == Kind::Rotation)
-        tr->SetRotation(q);
+        tr()->SetRotation(q);
       else
-        tr->SetLocalRotation(q);
+        tr()->SetLocalRotation(q);
       break;
     }
     case Kind::Path:
     case Kind::LocalPath: {
       glm::vec3 v;
-      const float total = t.arc.back().x;
+      const float total = t.more->arc.back().x;
       if (e >= 1 || total <= 0) {
-        v = t.path.back();
+        v = t.more->path.back();
       } else if (e <= 0) {
-        v = t.path.front();
+        v = t.more->path.front();
       } else {
         const float d = ef * total;
-        auto it = std::lower_bound(t.arc.begin(), t.arc.end(), d,
+        auto it = std::lower_bound(t.more->arc.begin(), t.more->arc.end(), d,
                                    [](const glm::vec2& s, float dist) { return s.x < dist; });
-        size_t i = std::clamp<size_t>(static_cast<size_t>(it - t.arc.begin()), 1, t.arc.size() - 1);
-        const glm::vec2& lo = t.arc[i - 1];
-        const glm::vec2& hi = t.arc[i];
+        size_t i = std::clamp<size_t>(static_cast<size_t>(it - t.more->arc.begin()), 1, t.more->arc.size() - 1);
+        const glm::vec2& lo = t.more->arc[i - 1];
+        const glm::vec2& hi = t.more->arc[i];
         float k = hi.x > lo.x ? (d - lo.x) / (hi.x - lo.x) : 1.0f;
         v = PathPoint(t, lo.y + (hi.y - lo.y) * k);
       }
-      if (loop) v += (t.path.back() - t.path.front()) * lf;
+      if (loop) v += (t.more->path.back() - t.more->path.front()) * lf;
       v = snap(v);
       if (t.kind == Kind::Path)
-        tr->SetPosition(v);
+        tr()->SetPosition(v);
       else
-        tr->SetLocalPosition(v);
+        tr()->SetLocalPosition(v);
       break;
     }
   }
@@ -622,15 +645,19 @@ void TweenManager::FreeDead() {
         freeSequences_.push_back(slot & ~kSequenceBit);
       } else {
         Tweener& t = Tw(slot);
-        auto path = std::move(t.path);
-        auto arc = std::move(t.arc);
+        TweenerCold* more = t.more;
+        // Keep the path buffers' memory for the next path in this slot.
+        auto path = std::move(more->path);
+        auto arc = std::move(more->arc);
         path.clear();
         arc.clear();
+        *more = TweenerCold();
+        more->path = std::move(path);
+        more->arc = std::move(arc);
         t = Tweener();
-        t.path = std::move(path);
-        t.arc = std::move(arc);
         t.slot = slot;
-        t.cold = &t.callbacks;
+        t.more = more;
+        t.cold = &more->callbacks;
         freeTweeners_.push_back(slot);
       }
     }

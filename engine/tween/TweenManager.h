@@ -108,6 +108,24 @@ class TweenManager : public EngineSystem {
     std::function<void()> onUpdate;
   };
 
+  // What a tweener needs only at its start, for the rarer kinds, or once at its end.
+  struct TweenerCold {
+    Callbacks callbacks;
+    glm::vec4 to{0.0f};  // end value as given (relative: an offset)
+    int64_t fromI = 0;
+    int64_t toI = 0;
+    int64_t endI = 0;
+    std::function<void(const glm::vec4&)> setVector;
+    std::function<void(int64_t)> setInt;
+    std::function<float()> getFloat;
+    std::function<glm::vec4()> getVector;
+    std::function<int64_t()> getInt;
+    EaseCurve curve;
+    std::vector<glm::vec3> path;  // start point, then way-points
+    std::vector<glm::vec2> arc;   // (distance along the path, curve parameter) samples
+  };
+
+  // The fields every step reads, packed into the first cache lines of a slot.
   struct Tweener : Core {
     Kind kind = Kind::Float;
     Ease ease = Ease::OutQuad;
@@ -120,19 +138,7 @@ class TweenManager : public EngineSystem {
     glm::vec4 from{0.0f};
     glm::vec4 end{0.0f};  // resolved end value (relative applied)
     std::function<void(float)> setFloat;
-    glm::vec4 to{0.0f};
-    int64_t fromI = 0;
-    int64_t toI = 0;
-    int64_t endI = 0;
-    std::function<void(const glm::vec4&)> setVector;
-    std::function<void(int64_t)> setInt;
-    std::function<float()> getFloat;
-    std::function<glm::vec4()> getVector;
-    std::function<int64_t()> getInt;
-    EaseCurve curve;
-    std::vector<glm::vec3> path;  // start point, then way-points
-    std::vector<glm::vec2> arc;   // (distance along the path, curve parameter) samples
-    Callbacks callbacks;
+    TweenerCold* more = nullptr;  // the slot's entry in the cold pool
   };
 
   struct SequenceItem {
@@ -206,6 +212,7 @@ class TweenManager : public EngineSystem {
   bool Call(Core& c, const std::function<void()>& fn);
 
   std::vector<std::unique_ptr<Tweener[]>> tweeners_;
+  std::vector<std::unique_ptr<TweenerCold[]>> tweenerColds_;
   std::vector<std::unique_ptr<SequenceData[]>> sequences_;
   uint32_t tweenerCount_ = 0;
   uint32_t sequenceCount_ = 0;
