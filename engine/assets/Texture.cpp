@@ -36,13 +36,13 @@ bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<
 }
 
 std::shared_ptr<Sprite> Texture::WholeSprite(const std::shared_ptr<Texture>& self) {
-  if (!whole_) {
-    whole_ = std::make_shared<Sprite>();
-    whole_->texture = self;
-    whole_->rect = {0, 0, width_, height_};
-    whole_->SetAddress(Address());
-  }
-  return whole_;
+  if (auto existing = whole_.lock()) return existing;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = self;
+  sprite->rect = {0, 0, width_, height_};
+  sprite->SetAddress(Address());
+  whole_ = sprite;
+  return sprite;
 }
 
 glm::vec4 Sprite::UvRect() const {

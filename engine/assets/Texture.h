@@ -31,7 +31,7 @@ class Texture : public Asset {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
-  std::shared_ptr<Sprite> whole_;
+  std::weak_ptr<Sprite> whole_;  // weak: the sprite holds the texture, so a strong ref here would be a cycle
 };
 
 // Decodes PNG (or another format stb_image reads) bytes; false with `error` set when broken.
