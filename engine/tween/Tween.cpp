@@ -88,25 +88,25 @@ Tween& Tween::SetTarget(Object* target) {
 
 Tween& Tween::OnStart(std::function<void()> fn) {
   TWEEN_RESOLVE(c, *this);
-  c->cold->onStart = std::move(fn);
+  manager_->Replace(c->cold->onStart, std::move(fn));
   return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
   TWEEN_RESOLVE(c, *this);
-  c->onUpdate = std::move(fn);
+  manager_->Replace(c->onUpdate, std::move(fn));
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
   TWEEN_RESOLVE(c, *this);
-  c->cold->onComplete = std::move(fn);
+  manager_->Replace(c->cold->onComplete, std::move(fn));
   return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> fn) {
   TWEEN_RESOLVE(c, *this);
-  c->cold->onKill = std::move(fn);
+  manager_->Replace(c->cold->onKill, std::move(fn));
   return *this;
 }
 

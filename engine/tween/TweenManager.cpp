@@ -279,9 +279,9 @@ inline LoopPoint Locate(double local, double duration, int loops) {
 
 }  // namespace
 
-bool TweenManager::Call(Core& c, const std::function<void()>& fn) {
+bool TweenManager::Call(Core& c, std::function<void()>& fn) {
   if (!Alive(c)) return false;
-  if (fn) fn();
+  Invoke(fn);
   return Alive(c);
 }
 
@@ -333,7 +333,7 @@ bool TweenManager::RenderTweener(Tweener& t, double time, bool callbacks) {
 bool TweenManager::Finish(Core& c, bool isSequence, bool callbacks) {
   c.completed = true;
   if (c.inSequence) {
-    if (callbacks && c.cold->onComplete) c.cold->onComplete();
+    if (callbacks) Invoke(c.cold->onComplete);
     return Alive(c);
   }
   MarkDead(c, isSequence);
@@ -627,6 +627,25 @@ void TweenManager::MarkDead(Core& c, bool isSequence) {
       Tweener& child = Tw(item.slot);
       if (child.generation == item.generation) MarkDead(child, false);
     }
+}
+
+void TweenManager::Replace(std::function<void()>& slot, std::function<void()> fn) {
+  for (Running* r = running_; r; r = r->outer)
+    if (r->fn == &slot) {
+      r->replacement = std::move(fn);
+      r->replaced = true;
+      return;
+    }
+  slot = std::move(fn);
+}
+
+void TweenManager::Invoke(std::function<void()>& fn) {
+  if (!fn) return;
+  Running r{&fn, running_, nullptr};
+  running_ = &r;
+  fn();
+  running_ = r.outer;
+  if (r.replaced) fn = std::move(r.replacement);
 }
 
 void TweenManager::FreeDead() {

@@ -23,6 +23,8 @@
 // every call on them does nothing. Tweens created or killed inside any tween callback are
 // safe; new ones take their first step in the next frame. Tweens are stored in a pool of
 // stable slots sized by SetCapacity; it grows (with a debug log line) rather than fail.
+// Options are read as the tween plays; set them (and a child's options) before a tween joins
+// a sequence, which then decides its timing and clock. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -207,9 +209,13 @@ class TweenManager : public EngineSystem {
   void RestartCore(Core& c, bool isSequence, bool includeDelay);
   void MarkDead(Core& c, bool isSequence);
   void FreeDead();
+  // Sets a callback. When that very callback is running, the new one takes its place once it
+  // returns, so a closure never overwrites itself.
+  void Replace(std::function<void()>& slot, std::function<void()> fn);
+  void Invoke(std::function<void()>& fn);
   void Grow(bool sequences);
   // Calls a user callback; false when `c` died during it.
-  bool Call(Core& c, const std::function<void()>& fn);
+  bool Call(Core& c, std::function<void()>& fn);
 
   std::vector<std::unique_ptr<Tweener[]>> tweeners_;
   std::vector<std::unique_ptr<TweenerCold[]>> tweenerColds_;
@@ -221,6 +227,13 @@ class TweenManager : public EngineSystem {
   std::vector<Entry> active_;
   std::vector<Entry> pending_;  // made during a pass: they join the next one
   std::vector<uint32_t> dead_;  // killed while busy, freed when nothing runs
+  struct Running {
+    const std::function<void()>* fn;
+    Running* outer;
+    std::function<void()> replacement;
+    bool replaced = false;
+  };
+  Running* running_ = nullptr;  // callbacks now on the stack, innermost first
   size_t holes_ = 0;
   int busy_ = 0;
   bool inPass_ = false;

@@ -344,3 +344,25 @@ TEST_F(TweenTest, CustomCurveAndZeroDuration) {
   EXPECT_EQ(w, 3.0f);
   EXPECT_EQ(completes, 1);
 }
+
+namespace {
+int replacementCalls = 0;
+}  // namespace
+
+TEST_F(TweenTest, ACallbackMayReplaceItself) {
+  int a = 0;
+  int& b = replacementCalls;
+  Tween t;
+  // Small closures live inside the callback slot: overwriting it in place would corrupt the
+  // captures of the one still running.
+  t = TweenTimer(1).OnUpdate([&a, &t] {
+    t.OnUpdate([] { ++replacementCalls; });
+    ++a;
+  });
+  Run(1);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  Run(2);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
