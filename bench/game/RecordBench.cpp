@@ -1,5 +1,7 @@
 // Saving and loading a player record that knows 200 skins, the way the game does it: the whole
-// text written to the data folder (atomic replace) or read back and parsed.
+// text written to the data folder (atomic replace with a flush) or read back and parsed.
+// The folder is RAM-backed (/dev/shm) by default, so the figure is the game's own cost and not
+// the storage device's flush; RUNNER_BENCH_DIR points it at a real disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,11 +19,11 @@ struct RecordFixture {
   game::UserInfoManager* manager = nullptr;
 
   RecordFixture() {
-    // RUNNER_BENCH_DIR picks the device; the default is the system's temporary folder.
-    const char* base = std::getenv("RUNNER_BENCH_DIR");
-    std::string pattern = (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().c_str()) /
-                           "record-bench-XXXXXX")
-                              .string();
+    const char* env = std::getenv("RUNNER_BENCH_DIR");
+    std::filesystem::path base = env && *env                              ? std::filesystem::path(env)
+                                 : std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "record-bench-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     engine::EngineConfig config;
     config.dataDir = dir;

@@ -19,8 +19,6 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Clock.h"
 
 namespace game {
@@ -48,53 +46,115 @@ struct Path {
   std::string ToString() const;
 };
 
-[[noreturn]] void Fail(const Path& path, std::string_view expected, const nlohmann::json& got);
-nlohmann::json Parse(std::string_view text);
-
-void Read(const nlohmann::json& j, bool& out, const Path& p);
-void Read(const nlohmann::json& j, int32_t& out, const Path& p);
-void Read(const nlohmann::json& j, int64_t& out, const Path& p);
-void Read(const nlohmann::json& j, float& out, const Path& p);
-void Read(const nlohmann::json& j, double& out, const Path& p);
-void Read(const nlohmann::json& j, std::string& out, const Path& p);
-void Read(const nlohmann::json& j, engine::LocalDateTime& out, const Path& p);
-template <class T>
-void Read(const nlohmann::json& j, std::vector<T>& out, const Path& p);
-template <Record T>
-void Read(const nlohmann::json& j, T& out, const Path& p);
-
-class Reader {
+// A pull parser over JSON text: reads values straight into fields, with no document in between.
+// Syntax errors throw JsonError with the line and column.
+class Cursor {
  public:
-  Reader(const nlohmann::json& object, const Path& path) : object_(object), path_(path) {}
-  template <class T>
-  void operator()(std::string_view name, T& field) {
-    auto it = object_.find(name);
-    if (it == object_.end()) return;
-    Path p{&path_, name};
-    Read(*it, field, p);
-  }
+  enum class Kind { Object, Array, String, Integer, Float, Bool, Null };
+  struct Number {
+    bool isInteger = false;
+    bool isUnsigned = false;  // an integer above the int64 range
+    int64_t i = 0;
+    uint64_t u = 0;
+    double d = 0;
+  };
+
+  explicit Cursor(std::string_view text);
+
+  // The kind of the next value (whitespace skipped); a syntax error when there is none.
+  Kind Peek();
+  void BeginObject();
+  // The next member's key, with its colon consumed; false (the brace consumed) at the end.
+  bool NextMember(std::string& key);
+  void BeginArray();
+  // True before each element; false (the bracket consumed) at the end.
+  bool NextElement();
+  void ReadString(std::string& out);
+  bool ReadBool();
+  void ReadNull();
+  Number ReadNumber();
+  void Skip();
+  // Only whitespace may follow the top-level value.
+  void Finish();
+
+  [[noreturn]] void Syntax(std::string_view what) const;
+  static const char* KindName(Kind kind);
 
  private:
-  const nlohmann::json& object_;
-  const Path& path_;
+  void SkipSpace();
+  void Expect(char c);
+  void SkipValue(int depth);
+  void ReadHex4(uint32_t& out);
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+  bool firstInContainer_ = false;
+};
+
+[[noreturn]] void Fail(const Path& path, std::string_view expected, Cursor::Kind got);
+
+void Read(Cursor& c, bool& out, const Path& p);
+void Read(Cursor& c, int32_t& out, const Path& p);
+void Read(Cursor& c, int64_t& out, const Path& p);
+void Read(Cursor& c, float& out, const Path& p);
+void Read(Cursor& c, double& out, const Path& p);
+void Read(Cursor& c, std::string& out, const Path& p);
+void Read(Cursor& c, engine::LocalDateTime& out, const Path& p);
+template <class T>
+void Read(Cursor& c, std::vector<T>& out, const Path& p);
+template <Record T>
+void Read(Cursor& c, T& out, const Path& p);
+
+// Hands the value of one member to the field of that name.
+class MemberReader {
+ public:
+  MemberReader(Cursor& c, const std::string& key, const Path& parent) : c_(c), key_(key), parent_(parent) {}
+  template <class T>
+  void operator()(std::string_view name, T& field) {
+    if (matched_ || name != key_) return;
+    matched_ = true;
+    Path p{&parent_, name};
+    Read(c_, field, p);
+  }
+  bool Matched() const { return matched_; }
+
+ private:
+  Cursor& c_;
+  const std::string& key_;
+  const Path& parent_;
+  bool matched_ = false;
 };
 
 template <class T>
-void Read(const nlohmann::json& j, std::vector<T>& out, const Path& p) {
-  if (!j.is_array()) Fail(p, "an array", j);
+void Read(Cursor& c, std::vector<T>& out, const Path& p) {
+  if (Cursor::Kind k = c.Peek(); k != Cursor::Kind::Array) Fail(p, "an array", k);
   out.clear();
-  out.resize(j.size());
-  for (size_t i = 0; i < j.size(); ++i) {
-    Path element{&p, {}, i, true};
-    Read(j[i], out[i], element);
+  c.BeginArray();
+  while (c.NextElement()) {
+    Path element{&p, {}, out.size(), true};
+    out.emplace_back();
+    Read(c, out.back(), element);
   }
 }
 
 template <Record T>
-void Read(const nlohmann::json& j, T& out, const Path& p) {
-  if (!j.is_object()) Fail(p, "an object", j);
-  Reader reader(j, p);
-  out.Fields(reader);
+void Read(Cursor& c, T& out, const Path& p) {
+  if (Cursor::Kind k = c.Peek(); k != Cursor::Kind::Object) Fail(p, "an object", k);
+  c.BeginObject();
+  std::string key;
+  while (c.NextMember(key)) {
+    MemberReader reader(c, key, p);
+    out.Fields(reader);
+    if (!reader.Matched()) c.Skip();
+  }
+}
+
+template <class T>
+void ReadDocument(std::string_view text, T& out) {
+  Cursor c(text);
+  Read(c, out, Path{});
+  c.Finish();
 }
 
 void WriteString(std::string& out, std::string_view s);
@@ -164,15 +224,13 @@ class JsonUtil {
   // Fills `into` from a JSON object, over the values it already holds.
   template <jsonfields::Record T>
   static void RecordFromJson(std::string_view text, T& into) {
-    nlohmann::json j = jsonfields::Parse(text);
-    jsonfields::Read(j, into, jsonfields::Path{});
+    jsonfields::ReadDocument(text, into);
   }
   // Any supported value, a top-level array of records included.
   template <class T>
   static T ObjectFromJson(std::string_view text) {
-    nlohmann::json j = jsonfields::Parse(text);
     T value{};
-    jsonfields::Read(j, value, jsonfields::Path{});
+    jsonfields::ReadDocument(text, value);
     return value;
   }
   template <jsonfields::Record T>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/data/HeroInfoBean.h"
 #include "game/data/JsonUtil.h"
 #include "game/data/UserInfoModel.h"
@@ -103,6 +105,44 @@ TEST(JsonUtil, ObjectFromJsonReadsRowLists) {
   EXPECT_EQ(rows[1].name, "");
   EXPECT_THROW(JsonUtil::ObjectFromJson<std::vector<game::HeroInfoBean>>(R"({"id":0})"), JsonError);
   EXPECT_THROW(JsonUtil::ObjectFromJson<std::vector<game::HeroInfoBean>>("[1,2]"), JsonError);
+}
+
+// The reader is our own; it must agree with a general JSON parser on what is JSON at all.
+TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
+  const char* valid[] = {
+      "\xEF\xBB\xBF{\"currentVersion\":\"bom\"}",
+      " {\n \"currentVersion\" : \"a\\\"b\\\\c\\/d\\u00e9\\ud83d\\ude00\\n\" } \n",
+      R"({"money":-0,"coinAddCount":-1.5e-3,"extra":{"deep":[[[{"x":null}]],true,false,1e300]}})",
+      R"({"money":9223372036854775807,"unused":18446744073709551615})",
+      R"({"listSkinUIWatchAdInfo":[ ]})",
+  };
+  for (const char* text : valid) {
+    ASSERT_NO_THROW(nlohmann::json::parse(text)) << text;
+    EXPECT_NO_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text)) << text;
+  }
+  auto m = JsonUtil::RecordFromJson<UserInfoModel>(valid[1]);
+  EXPECT_EQ(m.currentVersion, "a\"b\\c/d\u00e9\U0001F600\n");
+
+  const char* invalid[] = {
+      "{", "{\"money\":1,}", "{\"money\":01}", "{\"money\":1.}", "{\"money\":.5}", "{\"money\":+1}",
+      "{\"money\":1}{}", "{money:1}", "{\"currentVersion\":\"tab\there\"}", "{\"currentVersion\":\"\\x\"}",
+      "{\"currentVersion\":\"\\ud83d\"}", "{\"a\":[1 2]}", "{\"a\":tru}", "{\"a\" 1}", "[1,]",
+  };
+  for (const char* text : invalid) {
+    EXPECT_ANY_THROW(nlohmann::json::parse(text)) << text;
+    EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text), JsonError) << text;
+  }
+  std::string deep(100000, '[');
+  EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>("{\"x\":" + deep), JsonError);
+}
+
+TEST(JsonUtil, SyntaxErrorsTellWhere) {
+  try {
+    JsonUtil::RecordFromJson<UserInfoModel>("{\n  \"money\": 12,\n  \"skinId\": ]\n}");
+    ADD_FAILURE();
+  } catch (const JsonError& e) {
+    EXPECT_STREQ(e.what(), "not valid JSON: line 3, column 13: unexpected character ']'");
+  }
 }
 
 }  // namespace
