@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
 namespace game {
 
 bool CheckUtil::IsInt(std::string_view text) {
@@ -11,6 +14,15 @@ bool CheckUtil::IsInt(std::string_view text) {
   int32_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace game
+
+namespace game {
+
+bool CheckUtil::IsPointerOverUI() {
+  glm::vec2 at = engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::MousePosition();
+  return engine::EventSystem::Get().IsPointerOverUI(at);
 }
 
 }  // namespace game

@@ -22,6 +22,8 @@ class CheckUtil {
   }
   // True when the whole text is a 32-bit integer (optional sign, decimal digits).
   static bool IsInt(std::string_view text);
+  // Whether the pointer (the first touch, or else the mouse) is over a UI widget.
+  static bool IsPointerOverUI();
 };
 
 }  // namespace game

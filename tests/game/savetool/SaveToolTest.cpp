@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tool sits in the build tree beside the tests: <build>/tools/save-tool.
+fs::path Tool() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "tools" / "save-tool"; }
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+Result RunTool(const std::string& args) {
+  Result r;
+  std::string cmd = Tool().string() + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class SaveToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Tool())) GTEST_SKIP() << "save-tool is not built beside the tests";
+    std::string pattern = (fs::temp_directory_path() / "savetool-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::string dir_;
+  const std::string plain_ = RUNNER_TEST_FIXTURES "/game/record-plain.json";
+};
+
+TEST_F(SaveToolTest, SealShowAndUnsealRoundTrip) {
+  std::string sealed = dir_ + "/sealed.txt", unsealed = dir_ + "/plain.json";
+  ASSERT_EQ(RunTool("seal '" + plain_ + "' '" + sealed + "'").status, 0);
+  EXPECT_EQ(engine::ReadTextFile(sealed)->find('{'), std::string::npos);
+
+  Result shownPlain = RunTool("show '" + plain_ + "'");
+  Result shownSealed = RunTool("show '" + sealed + "'");
+  EXPECT_EQ(shownPlain.status, 0);
+  EXPECT_EQ(shownSealed.out, shownPlain.out);
+  EXPECT_NE(shownPlain.out.find("\n  \"money\": 4250,\n"), std::string::npos) << shownPlain.out;
+  EXPECT_EQ(nlohmann::json::parse(shownPlain.out), nlohmann::json::parse(*engine::ReadTextFile(plain_)));
+
+  ASSERT_EQ(RunTool("unseal '" + sealed + "' '" + unsealed + "'").status, 0);
+  EXPECT_EQ(engine::ReadTextFile(unsealed), engine::ReadTextFile(plain_));
+}
+
+TEST_F(SaveToolTest, UnreadableInputFailsWithStatusOne) {
+  std::string garbage = dir_ + "/garbage.txt";
+  ASSERT_TRUE(engine::WriteFileAtomic(garbage, "neither json nor base64 {"));
+  EXPECT_EQ(RunTool("show '" + dir_ + "/missing.json'").status, 1);
+  EXPECT_EQ(RunTool("show '" + garbage + "'").status, 1);
+  EXPECT_EQ(RunTool("unseal '" + plain_ + "' '" + dir_ + "/out'").status, 1);
+  EXPECT_EQ(RunTool("seal '" + garbage + "' '" + dir_ + "/out'").status, 1);
+  EXPECT_FALSE(fs::exists(dir_ + "/out"));
+  EXPECT_EQ(RunTool("frobnicate").status, 2);
+}
+
+}  // namespace
