@@ -35,7 +35,15 @@ class DataTest : public ::testing::Test {
     host_.reset();
     engine::EngineConfig config;
     config.dataDir = dir_;
+    config.assetsDir = assetsDir_.empty() ? dir_ + "/assets" : assetsDir_;
     host_ = std::make_unique<engine::HeadlessHost>(config);
+  }
+
+  // Writes a file under the test's own assets folder.
+  void WriteAsset(const std::string& address, const std::string& text) const {
+    std::filesystem::path path = std::filesystem::path(dir_) / "assets" / address;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(engine::WriteFileAtomic(path.string(), text));
   }
 
   std::string SavePath() const { return dir_ + "/UserInfo.json"; }
@@ -43,11 +51,13 @@ class DataTest : public ::testing::Test {
   std::string ReadSave() const { return engine::ReadTextFile(SavePath()).value_or("<missing>"); }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename() != "assets") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
   std::string dir_;
+  std::string assetsDir_;  // empty: the test's own folder
   std::unique_ptr<engine::HeadlessHost> host_;
 };

@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "DataTestSupport.h"
+#include "engine/core/Log.h"
+#include "game/data/HeroInfoManager.h"
+#include "game/data/LevelInfoManager.h"
+#include "game/data/Sheet1Manager.h"
+#include "game/data/UserInfoManager.h"
+
+namespace {
+
+using game::HeroInfoManager;
+using game::LevelInfoManager;
+using game::UserInfoManager;
+
+class ConfigTablesTest : public DataTest {
+ protected:
+  static std::string Heroes(std::initializer_list<int> unlockTypes) {
+    std::string out = "[";
+    int id = 0;
+    for (int t : unlockTypes) {
+      if (id) out += ",";
+      out += R"({"id":)" + std::to_string(id++) + R"(,"name":"H","unlockType":)" + std::to_string(t) + "}";
+    }
+    return out + "]";
+  }
+
+  // Starts the managers as start-up does (tables first) and lets the loads complete.
+  void LoadAll() {
+    HeroInfoManager::Instance();
+    LevelInfoManager::Instance();
+    game::Sheet1Manager::Instance();
+    UserInfoManager::Instance();
+    ASSERT_TRUE(host_->RunUntil([] { return HeroInfoManager::Instance().isLoadSuccess; }, 10));
+    host_->Step();
+  }
+
+  // Keys and unlock flags of the player's skin records.
+  static std::vector<std::pair<int, bool>> Skins() {
+    std::vector<std::pair<int, bool>> out;
+    for (const auto& r : UserInfoManager::Instance()._data.listSkinUIWatchAdInfo) out.emplace_back(r.id, r.isUnlock);
+    return out;
+  }
+
+  void Restart() {
+    host_->GetEngine().DeliverApplicationFocus(false);  // saves the record
+    StartEngine();
+    LoadAll();
+  }
+};
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+TEST_F(ConfigTablesTest, SkinRecordsFollowTheHeroTableAcrossStarts) {
+  WriteAsset("Tables/HeroInfo.json", Heroes({0, 2, 0}));
+  LoadAll();
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true), Pair(1001, false), Pair(1002, true)));
+  EXPECT_EQ(UserInfoManager::Instance().GetSkinId(), 1002);
+  auto& types = UserInfoManager::Instance()._data.listSkinUIWatchAdInfo;
+  EXPECT_EQ(types[1].type, 2);
+
+  // The player picks the first skin; a second start with the same table changes nothing.
+  UserInfoManager::Instance()._data.skinId = 1000;
+  Restart();
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true), Pair(1001, false), Pair(1002, true)));
+  EXPECT_EQ(UserInfoManager::Instance().GetSkinId(), 1000);
+
+  // Heroes added later get one record each; a free one becomes the skin in use.
+  WriteAsset("Tables/HeroInfo.json", Heroes({0, 2, 0, 1, 0}));
+  Restart();
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true), Pair(1001, false), Pair(1002, true), Pair(1003, false),
+                                   Pair(1004, true)));
+  EXPECT_EQ(UserInfoManager::Instance().GetSkinId(), 1004);
+}
+
+TEST_F(ConfigTablesTest, NoFreeHeroKeepsTheDefaultSkin) {
+  WriteAsset("Tables/HeroInfo.json", Heroes({1, 2, 3}));
+  LoadAll();
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, false), Pair(1001, false), Pair(1002, false)));
+  EXPECT_EQ(UserInfoManager::Instance().GetSkinId(), 1004);
+}
+
+TEST_F(ConfigTablesTest, LoadingFlagsAndRows) {
+  WriteAsset("Tables/LevelInfo.json", R"([{"id":1,"name":"Level1","extra":true},{"name":"Level2"}])");
+  auto& levels = LevelInfoManager::Instance();
+  EXPECT_TRUE(levels.isOnLoad);
+  EXPECT_FALSE(levels.isLoadSuccess);
+  host_->Step();
+  EXPECT_FALSE(levels.isOnLoad);
+  EXPECT_TRUE(levels.isLoadSuccess);
+  EXPECT_EQ(levels.TableAddressText(), "Tables/LevelInfo.json");
+  ASSERT_EQ(levels.GetAllConfig().size(), 2u);
+  EXPECT_EQ(&levels.GetAllConfig(), &levels.GetAllConfig());
+  EXPECT_EQ(levels.GetConfig(1).name, "Level2");
+  EXPECT_EQ(levels.GetConfig(1).id, 0);  // absent member: the new-row value
+  EXPECT_THROW(levels.GetConfig(2), std::out_of_range);
+  EXPECT_THROW(levels.GetConfig(-1), std::out_of_range);
+  std::set<std::string> drawn;
+  for (int i = 0; i < 50; ++i) drawn.insert(levels.GetRandomLevel()->name);
+  EXPECT_EQ(drawn, (std::set<std::string>{"Level1", "Level2"}));
+
+  // Loading again returns to loading; the next text replaces the rows.
+  WriteAsset("Tables/LevelInfo.json", R"([{"id":9,"name":"Only"}])");
+  host_->GetEngine().System<engine::AssetLoader>().Evict("Tables/LevelInfo.json");
+  levels.InitConfig();
+  EXPECT_FALSE(levels.isLoadSuccess);
+  host_->Step();
+  ASSERT_EQ(levels.GetAllConfig().size(), 1u);
+  EXPECT_EQ(levels.GetConfig(0).id, 9);
+}
+
+TEST_F(ConfigTablesTest, AMissingTableIsLoadedAndEmpty) {
+  engine::LogCapture capture;
+  auto& levels = LevelInfoManager::Instance();
+  host_->Step();
+  EXPECT_TRUE(levels.isLoadSuccess);
+  EXPECT_TRUE(levels.GetAllConfig().empty());
+  EXPECT_EQ(levels.GetRandomLevel(), std::nullopt);
+}
+
+TEST_F(ConfigTablesTest, AMalformedTableLogsOneErrorAndIsEmpty) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {R"({"id":0,"name":"Level1"})", "top level: expected an array, got object"},
+      {R"([{"id":0},"Level2"])", "member '[1]': expected an object, got string"},
+      {R"([{"id":"one","name":"Level1"}])", "member '[0].id': expected an integer, got string"},
+      {R"([{"id":0,"name":"Level1"},)", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    StartEngine();
+    WriteAsset("Tables/LevelInfo.json", c.text);
+    engine::LogCapture capture;
+    auto& levels = LevelInfoManager::Instance();
+    host_->Step();
+    EXPECT_TRUE(levels.isLoadSuccess) << c.text;
+    EXPECT_TRUE(levels.GetAllConfig().empty()) << c.text;
+    ASSERT_EQ(capture.Count(engine::LogLevel::Error), 1) << c.text;
+    const std::string& line = capture.Records().back().message;
+    EXPECT_THAT(line, ::testing::HasSubstr("Tables/LevelInfo.json")) << c.text;
+    EXPECT_THAT(line, ::testing::HasSubstr(c.fault)) << line;
+  }
+}
+
+TEST_F(ConfigTablesTest, ShippedTablesAreSoundGameData) {
+  assetsDir_ = RUNNER_SOURCE_DIR "/assets";
+  StartEngine();
+  engine::LogCapture capture;
+  LoadAll();
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+
+  const auto& heroes = HeroInfoManager::Instance().GetAllConfig();
+  ASSERT_GE(heroes.size(), 8u);
+  std::map<int, int> perType;
+  std::set<std::string> names, icons;
+  for (size_t i = 0; i < heroes.size(); ++i) {
+    const auto& h = heroes[i];
+    EXPECT_EQ(h.id, static_cast<int>(i));
+    ++perType[h.unlockType];
+    names.insert(h.name);
+    icons.insert(h.source_name);
+    EXPECT_FALSE(h.Des.empty()) << h.name;
+    EXPECT_GE(h.life_count, 1) << h.name;
+    EXPECT_GT(h.coin_Range, 0) << h.name;
+    EXPECT_GT(h.prop_range, 0) << h.name;
+    EXPECT_GT(h.rush_time_rate, 0) << h.name;
+    EXPECT_GT(h.speed_rate, -1) << h.name;
+    if (h.unlockType == 1 || h.unlockType == 2) {
+      EXPECT_GT(h.UnlockCount, 0) << h.name;
+    }
+  }
+  EXPECT_GE(perType[0], 2);
+  EXPECT_GE(perType[1], 1);
+  EXPECT_GE(perType[2], 1);
+  EXPECT_EQ(perType[3], 1);  // one next-day gift: the gift unlocks the first of them only
+  EXPECT_EQ(names.size(), heroes.size());
+  EXPECT_EQ(icons.size(), heroes.size());
+
+  const auto& levels = LevelInfoManager::Instance().GetAllConfig();
+  ASSERT_GE(levels.size(), 10u);
+  std::set<std::string> levelNames;
+  for (const auto& l : levels) levelNames.insert(l.name);
+  EXPECT_EQ(levelNames.size(), levels.size());
+  EXPECT_TRUE(game::Sheet1Manager::Instance().isLoadSuccess);
+  EXPECT_FALSE(game::Sheet1Manager::Instance().GetAllConfig().empty());
+}
+
+}  // namespace
