@@ -32,6 +32,7 @@ class AddressableManagerTest : public DataTest {
     WriteAsset("Data/a.txt", "alpha");
     WriteAsset("Data/b.txt", "beta");
     WriteAsset("UI/part.sprite", R"({"texture":"UI/icon.png","rect":[0,0,2,2]})");
+    WriteAsset("UI/full.sprite", R"({"texture":"UI/icon.png","rect":[0,0,4,2]})");
     std::filesystem::copy_file(RUNNER_TEST_FIXTURES "/game/icon-4x2.png", dir_ + "/assets/UI/icon.png");
   }
 };
@@ -118,16 +119,16 @@ TEST_F(AddressableManagerTest, LoadSpriteSizesTheImageAndTheLastCompletionWins) 
   auto* go = engine::GameObject::Create<engine::RectTransform>("Icon");
   auto* image = go->AddComponent<engine::Image>();
   AddressableManager::LoadSprite(image, "UI/part.sprite");
-  AddressableManager::LoadSprite(image, "UI/icon.png");
+  AddressableManager::LoadSprite(image, "UI/full.sprite");
   host_->RunFrames(2);
   EXPECT_EQ(image->Frame().pixelSize, glm::vec2(4, 2));
   EXPECT_EQ(engine::RectTransform::Of(*go).SizeDelta(), glm::vec2(4, 2));
   EXPECT_NE(image->Frame().texture, nullptr);
 
   engine::LogCapture capture;
-  AddressableManager::LoadSprite(image, "UI/missing.png");
+  AddressableManager::LoadSprite(image, "UI/missing.sprite");
   auto* doomed = engine::GameObject::Create<engine::RectTransform>("Doomed")->AddComponent<engine::Image>();
-  AddressableManager::LoadSprite(doomed, "UI/icon.png");
+  AddressableManager::LoadSprite(doomed, "UI/part.sprite");
   engine::Object::Destroy(&doomed->GetGameObject());
   host_->RunFrames(2);
   EXPECT_EQ(image->Frame().pixelSize, glm::vec2(4, 2));  // a failed load leaves the image as it was
