@@ -5,8 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Texture.h"
 #include "engine/platform/FileUtil.h"
 #include "game/foundation/UtilsLog.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +71,18 @@ std::optional<std::vector<fs::path>> FileUtil::GetFiles(const std::string& dir) 
   for (const auto& entry : fs::recursive_directory_iterator(dir))
     if (entry.is_regular_file()) out.push_back(entry.path());
   return out;
+}
+
+bool FileUtil::SaveTextureJpg(const std::string& path, const engine::Texture& texture) {
+  if (texture.Width() <= 0 || texture.Height() <= 0) return false;
+  std::string bytes;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  // Pixels are kept top row first, as JPEG wants them.
+  if (!stbi_write_jpg_to_func(append, &bytes, texture.Width(), texture.Height(), 4, texture.Pixels().data(), 90))
+    return false;
+  return engine::WriteFileAtomic(path, bytes);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Texture;
+}
+
 namespace game {
 
 class FileUtil {
@@ -24,6 +28,8 @@ class FileUtil {
   static void CopyFile(const std::string& from, const std::string& to, bool overwrite);
   // Every file in the tree; nothing when dir does not exist.
   static std::optional<std::vector<std::filesystem::path>> GetFiles(const std::string& dir);
+  // Writes the texture as a JPEG (quality 90), replacing the file; false when it cannot.
+  static bool SaveTextureJpg(const std::string& path, const engine::Texture& texture);
 };
 
 }  // namespace game
