@@ -1,9 +1,12 @@
 #include "engine/render/MeshData.h"
 
+#include "engine/assets/Mesh.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
 
@@ -140,6 +143,47 @@ glm::vec3 MeshData::BoundsMax() const {
   glm::vec3 r = vertices[0].position;
   for (const auto& v : vertices) r = glm::max(r, v.position);
   return r;
+}
+
+std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& mesh) {
+  if (!mesh) return nullptr;
+  struct Entry {
+    std::weak_ptr<const Mesh> source;
+    std::shared_ptr<const MeshData> data;
+  };
+  // Keyed by address in memory; the weak pointer tells a freed asset from a new one at the same spot.
+  static std::unordered_map<const Mesh*, Entry> cache;
+  Entry& e = cache[mesh.get()];
+  if (e.data && e.source.lock() == mesh) return e.data;
+  auto data = std::make_shared<MeshData>();
+  size_t n = mesh->positions.size();
+  data->vertices.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    MeshVertex& v = data->vertices[i];
+    v.position = mesh->positions[i];
+    if (i < mesh->normals.size()) v.normal = mesh->normals[i];
+    if (i < mesh->uvs.size()) v.uv = mesh->uvs[i];
+    if (i < mesh->colors.size()) v.color = mesh->colors[i];
+  }
+  for (uint32_t i : mesh->indices)
+    if (i < n) data->indices.push_back(i);
+  data->indices.resize(data->indices.size() / 3 * 3);
+  if (mesh->normals.size() != n) {
+    // Without normals in the file, each vertex takes the mean of its faces' normals.
+    for (auto& v : data->vertices) v.normal = glm::vec3(0);
+    for (size_t t = 0; t + 2 < data->indices.size(); t += 3) {
+      auto& a = data->vertices[data->indices[t]];
+      auto& b = data->vertices[data->indices[t + 1]];
+      auto& c = data->vertices[data->indices[t + 2]];
+      glm::vec3 fn = glm::cross(b.position - a.position, c.position - a.position);
+      a.normal += fn;
+      b.normal += fn;
+      c.normal += fn;
+    }
+    for (auto& v : data->vertices) v.normal = glm::length(v.normal) > 0 ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
+  }
+  e = {mesh, data};
+  return data;
 }
 
 MeshData BuildPrimitive(PrimitiveType type, int segments) {

@@ -2,6 +2,7 @@
 // Triangle meshes on the CPU: the built-in primitives and meshes read from asset files both end
 // up as MeshData, which the GL backend uploads once and keeps by id.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};  // multiplies the material colour (vertex-coloured low-poly models)
 };
 
 struct MeshData {
@@ -32,6 +34,12 @@ struct MeshData {
   glm::vec3 BoundsMin() const;
   glm::vec3 BoundsMax() const;
 };
+
+class Mesh;
+
+// The renderer's copy of a mesh asset (normals filled in when the file has none), shared by every
+// renderer that names the same asset.
+std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& mesh);
 
 // The engine's built-in shapes, sized as in common engines: a unit cube, a sphere of diameter 1,
 // a cylinder and a capsule 2 high and 1 across (along Y), a 10 x 10 plane facing +Y.

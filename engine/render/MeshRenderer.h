@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
@@ -18,9 +19,11 @@ class MeshRenderer : public Renderer {
 
   PrimitiveType Primitive() const { return primitive_; }
   void SetPrimitive(PrimitiveType type) { primitive_ = type; }
-  // A mesh of our own (generated or loaded); takes the place of the primitive while set.
+  // A mesh of our own (generated in code); takes the place of the asset and the primitive.
   void SetMesh(std::shared_ptr<const MeshData> mesh) { mesh_ = std::move(mesh); }
-  // What will be drawn: the own mesh, else the primitive, else nothing.
+  // A mesh asset (the "meshAsset" field); takes the place of the primitive while loaded.
+  void SetMeshAsset(std::shared_ptr<engine::Mesh> mesh);
+  // What will be drawn: the own mesh, else the asset's, else the primitive, else nothing.
   const MeshData* Mesh() const;
 
   Material& GetMaterial() { return material_; }
@@ -31,6 +34,9 @@ class MeshRenderer : public Renderer {
   PrimitiveType primitive_ = PrimitiveType::Box;
   Material material_;
   std::shared_ptr<const MeshData> mesh_;
+  AssetRef<engine::Mesh> meshAsset_;
+  mutable std::shared_ptr<const MeshData> assetMesh_;
+  mutable const Asset* assetMeshSource_ = nullptr;
 };
 
 }  // namespace engine

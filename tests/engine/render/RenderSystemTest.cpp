@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-MeshRenderer* Mesh(const char* name, PrimitiveType type, glm::vec3 pos, Color color = {}) {
+MeshRenderer* MakeMesh(const char* name, PrimitiveType type, glm::vec3 pos, Color color = {}) {
   auto* go = GameObject::Create(name);
   go->GetTransform().SetPosition(pos);
   auto* mr = go->AddComponent<MeshRenderer>();
@@ -44,11 +44,11 @@ class RenderSystemTest : public testing::Test {
 }  // namespace
 
 TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
-  Mesh("shown", PrimitiveType::Box, {0, 0, 5});
-  auto* hidden = Mesh("hidden", PrimitiveType::Box, {0, 0, 5});
-  auto* disabled = Mesh("disabled", PrimitiveType::Box, {0, 0, 5});
-  auto* destroyed = Mesh("destroyed", PrimitiveType::Box, {0, 0, 5});
-  Mesh("nothing", PrimitiveType::None, {0, 0, 5});
+  MakeMesh("shown", PrimitiveType::Box, {0, 0, 5});
+  auto* hidden = MakeMesh("hidden", PrimitiveType::Box, {0, 0, 5});
+  auto* disabled = MakeMesh("disabled", PrimitiveType::Box, {0, 0, 5});
+  auto* destroyed = MakeMesh("destroyed", PrimitiveType::Box, {0, 0, 5});
+  MakeMesh("nothing", PrimitiveType::None, {0, 0, 5});
   hidden->GetGameObject().SetActive(false);
   disabled->SetEnabled(false);
   Object::Destroy(&destroyed->GetGameObject());
@@ -63,14 +63,14 @@ TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
 }
 
 TEST_F(RenderSystemTest, OpaqueGroupedByMeshAndSeeThroughSortedBackToFront) {
-  Mesh("box1", PrimitiveType::Box, {0, 0, 1});
-  Mesh("ball", PrimitiveType::Sphere, {0, 0, 2});
-  Mesh("box2", PrimitiveType::Box, {0, 0, 3});
-  auto* nearGlass = Mesh("near", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0.5f});
-  Mesh("far", PrimitiveType::Box, {0, 0, 30}, {1, 1, 1, 0.5f});
-  auto* front = Mesh("front", PrimitiveType::Box, {0, 0, 40}, {1, 1, 1, 0.5f});
+  MakeMesh("box1", PrimitiveType::Box, {0, 0, 1});
+  MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 2});
+  MakeMesh("box2", PrimitiveType::Box, {0, 0, 3});
+  auto* nearGlass = MakeMesh("near", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0.5f});
+  MakeMesh("far", PrimitiveType::Box, {0, 0, 30}, {1, 1, 1, 0.5f});
+  auto* front = MakeMesh("front", PrimitiveType::Box, {0, 0, 40}, {1, 1, 1, 0.5f});
   front->SetSortingOrder(5);  // sorting order beats distance
-  Mesh("invisible", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0});
+  MakeMesh("invisible", PrimitiveType::Box, {0, 0, 1}, {1, 1, 1, 0});
   host.Step();
   rs.Gather(frame, 540, 960);
 
@@ -130,7 +130,7 @@ TEST_F(RenderSystemTest, GatherersAddInOrderAndParticlesSortBackToFront) {
 }
 
 TEST_F(RenderSystemTest, HeadlessSkipsWorkUntilABackendIsInstalled) {
-  Mesh("box", PrimitiveType::Box, {0, 0, 5});
+  MakeMesh("box", PrimitiveType::Box, {0, 0, 5});
   host.Step();
   EXPECT_TRUE(rs.LastFrame().opaque.empty());
 
@@ -169,4 +169,23 @@ TEST_F(RenderSystemTest, LiveParticlesBecomeWorldSpaceQuads) {
   go->SetActive(false);
   rs.Gather(frame, 540, 960);
   EXPECT_TRUE(frame.particles.empty());
+}
+
+TEST_F(RenderSystemTest, MeshAssetsAreSharedAndGetNormalsWhenTheFileHasNone) {
+  auto asset = std::make_shared<engine::Mesh>();
+  asset->positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {5, 5, 5}};
+  asset->indices = {0, 2, 1, 0, 1, 9};  // the second triangle names a vertex that is not there
+  auto* a = MakeMesh("a", PrimitiveType::Box, {0, 0, 5});
+  auto* b = MakeMesh("b", PrimitiveType::Sphere, {0, 0, 5});
+  a->SetMeshAsset(asset);
+  b->SetMeshAsset(asset);
+  const MeshData* mesh = a->Mesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh, b->Mesh());
+  EXPECT_EQ(mesh->TriangleCount(), 1u);
+  EXPECT_NEAR(std::abs(mesh->vertices[0].normal.y), 1.0f, 1e-5f);
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.opaque.size(), 2u);
+  EXPECT_EQ(frame.opaque[0].mesh, frame.opaque[1].mesh);  // one instanced draw
 }
