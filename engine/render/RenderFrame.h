@@ -85,6 +85,8 @@ struct UiVertex {
 struct UiBatch {
   TextureImage texture;  // id 0: plain white
   UiMaterial material = UiMaterial::Default;
+  bool clipped = false;
+  glm::vec4 clip{0.0f};  // x, y, width, height in pixels when clipped
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;  // six per quad
 };

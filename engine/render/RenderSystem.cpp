@@ -14,6 +14,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/assets/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -144,6 +147,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
 
   if (auto* anim = Engine::Current().FindSystem<AnimationSystem>()) GatherParticles(*anim, frame);
 
+  if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
+
   for (auto& g : gatherers_) g.fn(frame);
 
   std::stable_sort(frame.particles.begin(), frame.particles.end(), [](const ParticleDraw& a, const ParticleDraw& b) {
@@ -170,6 +175,77 @@ void RenderSystem::GatherParticles(AnimationSystem& anim, RenderFrame& frame) {
     frame.particles.push_back(std::move(d));
   }
 }
+
+namespace {
+
+// Engine textures carry a slot for the renderer: it holds the cache id, given on first sight.
+TextureImage ImageOf(const Texture* t) {
+  TextureImage img;
+  if (!t || t->Width() <= 0 || t->Height() <= 0 || t->Pixels().empty()) return img;
+  static uint32_t nextId = 1;
+  auto* mutableTexture = const_cast<Texture*>(t);
+  if (mutableTexture->gpuHandle == 0) mutableTexture->gpuHandle = nextId++;
+  img.id = t->gpuHandle;
+  img.version = static_cast<uint32_t>(t->gpuVersion);
+  img.width = t->Width();
+  img.height = t->Height();
+  img.rgba = t->Pixels().data();
+  return img;
+}
+
+}  // namespace
+
+// Canvases draw in their sorting order above the 3-D pass. Consecutive runs that share a texture,
+// material and clip become one batch, across canvases too, so widgets on one atlas draw together.
+// World-space canvases are projected through the camera here and drawn flat.
+void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
+  ui.BuildDrawLists(uiLists_);
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
+  for (const UIDrawList& list : uiLists_) {
+    bool world = list.renderMode == RenderMode::WorldSpace;
+    for (const UIDrawCommand& cmd : list.commands) {
+      if (cmd.vertexCount < 4) continue;
+      if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
+      UiBatch key;
+      key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
+      key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
+      key.clipped = cmd.clipped;
+      if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
+      auto first = static_cast<uint32_t>(frame.uiVertices.size());
+      uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
+      for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
+        UiVertex v[4];
+        bool visible = true;
+        for (int k = 0; k < 4; ++k) {
+          const UIVertex& src = list.vertices[q + static_cast<uint32_t>(k)];
+          glm::vec2 p(src.position);
+          if (world) {
+            glm::vec4 clip = viewProjection * glm::vec4(src.position, 1.0f);
+            if (clip.w <= 1e-5f) visible = false;
+            p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
+          }
+          v[k] = {p, src.uv, src.color};
+        }
+        if (!visible) continue;
+        for (int k : {0, 1, 2, 2, 3, 0}) frame.uiVertices.push_back(v[k]);
+      }
+      auto count = static_cast<uint32_t>(frame.uiVertices.size()) - first;
+      if (count == 0) continue;
+      UiBatch* last = frame.uiBatches.empty() ? nullptr : &frame.uiBatches.back();
+      if (last && last->texture.id == key.texture.id && last->material == key.material && last->clipped == key.clipped &&
+          (!key.clipped || last->clip == key.clip) && last->firstVertex + last->vertexCount == first) {
+        last->vertexCount += count;
+      } else {
+        key.firstVertex = first;
+        key.vertexCount = count;
+        frame.uiBatches.push_back(key);
+      }
+    }
+  }
+}
+
+TextureImage RenderSystem::FontAtlasImage(const void*) { return {}; }
 
 TextureImage RenderSystem::ParticleTexture(const std::string&) { return {}; }
 

@@ -15,11 +15,14 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
 class AnimationSystem;
 class Camera;
+class UISystem;
+struct UIDrawList;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -54,7 +57,9 @@ class RenderSystem : public EngineSystem {
 
  private:
   void GatherParticles(AnimationSystem& anim, RenderFrame& frame);
+  void GatherUi(UISystem& ui, RenderFrame& frame);
   TextureImage ParticleTexture(const std::string& address);
+  TextureImage FontAtlasImage(const void* atlas);
 
   RenderBackend* backend_ = nullptr;
   RenderFrame frame_;
@@ -67,6 +72,7 @@ class RenderSystem : public EngineSystem {
   std::vector<GathererEntry> gatherers_;
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
+  std::vector<UIDrawList> uiLists_;
 };
 
 }  // namespace engine

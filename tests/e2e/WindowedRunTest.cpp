@@ -86,7 +86,7 @@ class WindowedRun : public testing::Test {
 };
 
 // Finds "<what> at X Y W H" in the log: a rectangle in pixels, origin bottom-left.
-[[maybe_unused]] bool FindRect(const std::string& log, const std::string& what, int (&rect)[4]) {
+bool FindRect(const std::string& log, const std::string& what, int (&rect)[4]) {
   std::smatch m;
   std::regex re(what + " at (\\d+) (\\d+) (\\d+) (\\d+)");
   if (!std::regex_search(log, m, re)) return false;
@@ -94,7 +94,7 @@ class WindowedRun : public testing::Test {
   return true;
 }
 
-[[maybe_unused]] bool Near(const uint8_t* p, const int (&c)[3], int tolerance) {
+bool Near(const uint8_t* p, const int (&c)[3], int tolerance) {
   return std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance && std::abs(p[2] - c[2]) <= tolerance;
 }
 
@@ -111,4 +111,39 @@ TEST_F(WindowedRun, DrawsTheSampleSceneWithItsButtonInPlace) {
   for (size_t i = 0; i < r.shot.rgba.size(); i += 4 * 7)
     colours.insert(r.shot.rgba[i] << 16 | r.shot.rgba[i + 1] << 8 | r.shot.rgba[i + 2]);
   EXPECT_GT(colours.size(), 200u);
+
+  // The button's colour fills the rectangle it reports, and stops at its edge.
+  int rect[4];
+  ASSERT_TRUE(FindRect(r.output, "button", rect)) << r.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("button at .* colour (\\d+) (\\d+) (\\d+)")));
+  const int colour[3] = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+  auto shareNear = [&](int x0, int y0, int x1, int y1, bool ring) {
+    int hits = 0, total = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, r.shot.h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, r.shot.w); ++x) {
+        bool inner = x >= rect[0] && x < rect[0] + rect[2] && y >= rect[1] && y < rect[1] + rect[3];
+        if (ring && inner) continue;
+        ++total;
+        hits += Near(r.shot.At(x, y), colour, 40);
+      }
+    return total ? static_cast<double>(hits) / total : 0.0;
+  };
+  const int inset = 6, margin = 10;
+  EXPECT_GT(shareNear(rect[0] + inset, rect[1] + inset, rect[0] + rect[2] - inset, rect[1] + rect[3] - inset, false), 0.6)
+      << "button pixels missing from its rectangle";
+  EXPECT_LT(shareNear(rect[0] - margin, rect[1] - margin, rect[0] + rect[2] + margin, rect[1] + rect[3] + margin, true), 0.2)
+      << "button colour spills outside its rectangle";
+}
+
+TEST_F(WindowedRun, AClickOnTheButtonChangesTheCounter) {
+  RunResult before = RunRunner(40);
+  ASSERT_EQ(before.exitCode, 0) << before.output;
+  int rect[4];
+  ASSERT_TRUE(FindRect(before.output, "button", rect)) << before.output;
+  int cx = rect[0] + rect[2] / 2, cy = rect[1] + rect[3] / 2;
+  RunResult after = RunRunner(40, "20 tap " + std::to_string(cx) + " " + std::to_string(cy) + "\n");
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_EQ(before.output.find("taps 1"), std::string::npos);
+  EXPECT_NE(after.output.find("taps 1"), std::string::npos) << after.output;
 }

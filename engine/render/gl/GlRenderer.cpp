@@ -319,11 +319,19 @@ void GlRenderer::DrawUi(const RenderFrame& frame, RenderStats& stats) {
     if (b.vertexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
     glUniform1i(greyLoc, b.material == UiMaterial::Grey ? 1 : 0);
+    if (b.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                static_cast<GLsizei>(std::ceil(b.clip.z)), static_cast<GLsizei>(std::ceil(b.clip.w)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     stats.drawCalls++;
     stats.uiQuads += static_cast<int>(b.vertexCount / 6);
     stats.triangles += b.vertexCount / 3;
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 

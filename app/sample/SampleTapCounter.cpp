@@ -1,0 +1,50 @@
+#include "app/sample/SampleTapCounter.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+void SampleTapCounter::Start() {
+  if (engine::Button* b = button.Get()) clicked_ = b->onClick.Connect(this, [this] { OnClick(); });
+  else engine::Log::Warning("sample", "SampleTapCounter on '", GetGameObject().GetName(), "' has no button");
+  ShowCount();
+}
+
+void SampleTapCounter::Update() {
+  if (rectLogged_) return;
+  engine::Button* b = button.Get();
+  if (!b) return;
+  rectLogged_ = true;
+  auto corners = engine::RectTransform::Of(b->GetGameObject()).WorldCorners();
+  glm::vec2 lo(corners[0]), hi(corners[2]);
+  glm::vec4 c{1.0f};
+  if (auto* img = b->GetComponent<engine::Image>()) c = img->color.ToVec4();
+  engine::Log::Info("sample", "button at ", std::lround(lo.x), " ", std::lround(lo.y), " ", std::lround(hi.x - lo.x), " ",
+                    std::lround(hi.y - lo.y), " colour ", std::lround(c.x * 255), " ", std::lround(c.y * 255), " ",
+                    std::lround(c.z * 255));
+}
+
+void SampleTapCounter::OnClick() {
+  ++taps_;
+  engine::Log::Info("sample", "taps ", taps_);
+  ShowCount();
+  if (engine::Button* b = button.Get()) {
+    engine::Transform& t = b->GetTransform();
+    engine::TweenManager::KillTweensOf(&t);
+    t.SetLocalScale(glm::vec3(0.9f));
+    engine::TweenScale(t, 1.0f, 0.35f).SetEase(engine::Ease::OutBack).SetUnscaled();
+  }
+}
+
+void SampleTapCounter::ShowCount() {
+  std::string text = format;
+  if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(taps_));
+  (void)text;
+}
+
+ENGINE_REGISTER_COMPONENT(SampleTapCounter);
