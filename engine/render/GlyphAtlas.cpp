@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <unordered_set>
 
 namespace engine {
 
@@ -13,11 +14,22 @@ uint64_t NextAtlasId() {
   static std::atomic<uint64_t> next{1ull << 48};
   return next++;
 }
+std::unordered_set<const void*>& LivePages() {
+  static std::unordered_set<const void*> pages;
+  return pages;
+}
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
     : width_(width), height_(height), maxHeight_(std::max(maxHeight, height)), id_(NextAtlasId()) {
   Clear();
+  LivePages().insert(this);
+}
+
+GlyphAtlas::~GlyphAtlas() { LivePages().erase(this); }
+
+const GlyphAtlas* GlyphAtlas::FindLive(const void* page) {
+  return LivePages().count(page) ? static_cast<const GlyphAtlas*>(page) : nullptr;
 }
 
 void GlyphAtlas::Clear() {

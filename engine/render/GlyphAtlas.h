@@ -13,6 +13,12 @@ namespace engine {
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(int width = 512, int height = 256, int maxHeight = 2048);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Text quads name their page by an untyped pointer; this tells a live page from anything else.
+  static const GlyphAtlas* FindLive(const void* page);
 
   // Copies a w x h coverage bitmap (one byte per pixel, rows top first, `pitch` bytes apart)
   // into the page. `rect` gets its place in pixels (x, y from the top-left, w, h). False when

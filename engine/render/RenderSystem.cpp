@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -245,7 +246,10 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   }
 }
 
-TextureImage RenderSystem::FontAtlasImage(const void*) { return {}; }
+TextureImage RenderSystem::FontAtlasImage(const void* page) {
+  const GlyphAtlas* atlas = GlyphAtlas::FindLive(page);
+  return atlas ? atlas->Image() : TextureImage{};
+}
 
 TextureImage RenderSystem::ParticleTexture(const std::string&) { return {}; }
 
