@@ -8,6 +8,7 @@ namespace engine {
 
 class Light : public Behaviour {
   ENGINE_COMPONENT(Light)
+ public:
 
   void Fields(FieldVisitor& v) override {
     v("color", color);
@@ -16,6 +17,10 @@ class Light : public Behaviour {
 
   Color color{1.0f, 0.97f, 0.92f, 1};
   float intensity = 1;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

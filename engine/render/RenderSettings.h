@@ -8,6 +8,7 @@ namespace engine {
 
 class RenderSettings : public Behaviour {
   ENGINE_COMPONENT(RenderSettings)
+ public:
 
   void Fields(FieldVisitor& v) override {
     v("ambientColor", ambientColor);
@@ -22,6 +23,10 @@ class RenderSettings : public Behaviour {
   Color fogColor{0.55f, 0.78f, 0.96f, 1};
   float fogStart = 20;
   float fogEnd = 60;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -99,25 +99,23 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     frame.camera = DefaultView(width, height);
   }
 
-  auto& scenes = Engine::Current().Scenes();
   Lighting& lit = frame.lighting;
   lit = Lighting{};
-  if (auto* settings = scenes.FindObjectOfType<RenderSettings>(); settings && settings->IsActiveAndEnabled()) {
+  if (!settings_.empty()) {
+    const RenderSettings* settings = settings_.front();
     lit.ambient = glm::vec3(settings->ambientColor.ToVec4());
     lit.fog = settings->fog;
     lit.fogColor = glm::vec3(settings->fogColor.ToVec4());
     lit.fogStart = settings->fogStart;
     lit.fogEnd = std::max(settings->fogEnd, settings->fogStart + 0.01f);
   }
-  bool haveLight = false;
-  for (Light* light : scenes.FindObjectsOfType<Light>()) {
-    if (!light->IsActiveAndEnabled()) continue;
+  if (!lights_.empty()) {
+    const Light* light = lights_.front();
     lit.direction = glm::normalize(light->GetTransform().Forward());
     lit.color = glm::vec3(light->color.ToVec4()) * light->intensity;
-    haveLight = true;
-    break;
+  } else {
+    lit.color = glm::vec3(0);
   }
-  if (!haveLight) lit.color = glm::vec3(0);
 
   const glm::vec3 eye = frame.camera.position;
   for (Renderer* r : renderers_) {

@@ -21,6 +21,8 @@ namespace engine {
 
 class AnimationSystem;
 class Camera;
+class Light;
+class RenderSettings;
 class UISystem;
 struct UIDrawList;
 class Renderer;
@@ -54,6 +56,11 @@ class RenderSystem : public EngineSystem {
   void Register(Renderer& r);
   void Unregister(Renderer& r);
   size_t RendererCount() const { return renderers_.size(); }
+  // The first enabled light and settings are the scene's (in enable order).
+  void AddLight(Light& l) { lights_.push_back(&l); }
+  void RemoveLight(Light& l) { std::erase(lights_, &l); }
+  void AddSettings(RenderSettings& s) { settings_.push_back(&s); }
+  void RemoveSettings(RenderSettings& s) { std::erase(settings_, &s); }
 
  private:
   void GatherParticles(AnimationSystem& anim, RenderFrame& frame);
@@ -73,6 +80,8 @@ class RenderSystem : public EngineSystem {
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
   std::vector<UIDrawList> uiLists_;
+  std::vector<Light*> lights_;
+  std::vector<RenderSettings*> settings_;
 };
 
 }  // namespace engine
