@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -249,7 +250,15 @@ TextureImage RenderSystem::FontAtlasImage(const void* page) {
   return atlas ? atlas->Image() : TextureImage{};
 }
 
-TextureImage RenderSystem::ParticleTexture(const std::string&) { return {}; }
+// Particle textures are named by address; each is loaded once (a missing one is logged once by
+// the loader and draws the built-in dot from then on).
+TextureImage RenderSystem::ParticleTexture(const std::string& address) {
+  if (address.empty()) return {};
+  auto it = particleTextures_.find(address);
+  if (it == particleTextures_.end())
+    it = particleTextures_.emplace(address, Engine::Current().System<AssetLoader>().LoadNow<Texture>(address)).first;
+  return ImageOf(it->second.get());
+}
 
 void RenderSystem::OnRender() {
   if (!backend_) return;

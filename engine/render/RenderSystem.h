@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -22,6 +23,7 @@ namespace engine {
 class AnimationSystem;
 class Camera;
 class Light;
+class Texture;
 class RenderSettings;
 class UISystem;
 struct UIDrawList;
@@ -80,6 +82,7 @@ class RenderSystem : public EngineSystem {
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
   std::vector<UIDrawList> uiLists_;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
 };

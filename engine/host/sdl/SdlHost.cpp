@@ -62,6 +62,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     error = std::string("no display available (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // With no display SDL falls back to drivers that draw nowhere; a window nobody can see is a
+  // mistake unless asked for by name (SDL_VIDEODRIVER).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+    error = "no display available (SDL found only its '" + std::string(driver) + "' video driver)";
+    SDL_Quit();
+    return nullptr;
+  }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->windowConfig_ = window;
 
