@@ -4,12 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 void SampleTapCounter::Start() {
+  taps_ = engine::Settings::GetInt(settingsKey, 0);
   if (engine::Button* b = button.Get()) clicked_ = b->onClick.Connect(this, [this] { OnClick(); });
   else engine::Log::Warning("sample", "SampleTapCounter on '", GetGameObject().GetName(), "' has no button");
   ShowCount();
@@ -27,6 +29,12 @@ void SampleTapCounter::Update() {
   engine::Log::Info("sample", "button at ", std::lround(lo.x), " ", std::lround(lo.y), " ", std::lround(hi.x - lo.x), " ",
                     std::lround(hi.y - lo.y), " colour ", std::lround(c.x * 255), " ", std::lround(c.y * 255), " ",
                     std::lround(c.z * 255));
+}
+
+void SampleTapCounter::OnApplicationFocus(bool focused) {
+  if (focused) return;
+  engine::Settings::SetInt(settingsKey, taps_);  // the engine saves the store right after
+  engine::Log::Info("sample", "kept ", taps_, " tap(s)");
 }
 
 void SampleTapCounter::OnClick() {

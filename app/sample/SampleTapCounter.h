@@ -1,7 +1,8 @@
 #pragma once
 // The sample's button and counter: each click on the button adds one to the counter's text and
-// gives the button a little squash. It writes its button's screen rectangle to the log on start
-// (the end-to-end test looks for it there).
+// gives the button a little squash. The count is kept in the settings store when the app loses
+// focus (as before quitting), so it carries over to the next run. It writes its button's screen
+// rectangle to the log on start (the end-to-end test looks for it there).
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -17,17 +18,20 @@ class SampleTapCounter : public engine::Behaviour {
     v("button", button);
     v("label", label);
     v("format", format);
+    v("settingsKey", settingsKey);
   }
 
   engine::Ref<engine::Button> button;
   engine::Ref<engine::GameObject> label;  // an object with a text widget
   std::string format = "Taps: {}";        // {} stands for the count
+  std::string settingsKey = "Sample.Taps";
 
   int Taps() const { return taps_; }
 
  protected:
   void Start() override;
   void Update() override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   void OnClick();

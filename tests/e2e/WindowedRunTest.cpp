@@ -63,14 +63,15 @@ class WindowedRun : public testing::Test {
   // Runs `frames` frames at 540 x 960; `script` is an input script (see app/InputScript.h).
   RunResult RunRunner(int frames, const std::string& script = {}) {
     RunResult r;
-    fs::path shot = dir_ / "shot.png", log = dir_ / "log.txt";
+    ++runs_;
+    fs::path shot = dir_ / ("shot" + std::to_string(runs_) + ".png"), log = dir_ / ("log" + std::to_string(runs_) + ".txt");
     std::string env;
     if (!script.empty()) {
       std::ofstream(dir_ / "input.txt") << script;
       env = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() + "' ";
     }
     std::string cmd = env + "xvfb-run -a -s '-screen 0 540x960x24' '" RUNNER_EXE "' --frames " +
-                      std::to_string(frames) + " --seed 3 --data-dir '" + (dir_ / "data").string() +
+                      std::to_string(frames) + " --seed 3 --data-dir '" + (dir_ / ("data" + std::to_string(runs_))).string() +
                       "' --screenshot '" + shot.string() + "' > '" + log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -83,6 +84,7 @@ class WindowedRun : public testing::Test {
   }
 
   fs::path dir_;
+  int runs_ = 0;
 };
 
 // Finds "<what> at X Y W H" in the log: a rectangle in pixels, origin bottom-left.
@@ -146,4 +148,6 @@ TEST_F(WindowedRun, AClickOnTheButtonChangesTheCounter) {
   ASSERT_EQ(after.exitCode, 0) << after.output;
   EXPECT_EQ(before.output.find("taps 1"), std::string::npos);
   EXPECT_NE(after.output.find("taps 1"), std::string::npos) << after.output;
+  // Quitting delivers focus loss once, and the sample keeps its count through it.
+  EXPECT_NE(after.output.find("kept 1 tap(s)"), std::string::npos) << after.output;
 }
