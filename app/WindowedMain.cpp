@@ -1,6 +1,7 @@
 // The runner in a window. Environment switches for automation and measurement:
 //   RUNNER_INPUT_SCRIPT=FILE  timed touches and keys (see InputScript.h)
 //   RUNNER_UNCAPPED=1         no vsync or pacing: frames as fast as they go
+//   RUNNER_GLES=1             an OpenGL ES 3.0 context, as on a phone
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +42,8 @@ int RunWindowed(const RunnerOptions& o) {
   window.height = o.height;
   const char* uncapped = std::getenv("RUNNER_UNCAPPED");
   window.uncapped = uncapped && *uncapped && *uncapped != '0';
+  const char* gles = std::getenv("RUNNER_GLES");
+  window.gles = gles && *gles && *gles != '0';
 
   std::string error;
   auto host = engine::SdlHost::Create(config, window, error);

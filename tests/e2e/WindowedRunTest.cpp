@@ -61,11 +61,11 @@ class WindowedRun : public testing::Test {
   }
 
   // Runs `frames` frames at 540 x 960; `script` is an input script (see app/InputScript.h).
-  RunResult RunRunner(int frames, const std::string& script = {}) {
+  RunResult RunRunner(int frames, const std::string& script = {}, const std::string& extraEnv = {}) {
     RunResult r;
     ++runs_;
     fs::path shot = dir_ / ("shot" + std::to_string(runs_) + ".png"), log = dir_ / ("log" + std::to_string(runs_) + ".txt");
-    std::string env;
+    std::string env = extraEnv.empty() ? std::string() : extraEnv + " ";
     if (!script.empty()) {
       std::ofstream(dir_ / "input.txt") << script;
       env = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() + "' ";
@@ -150,4 +150,16 @@ TEST_F(WindowedRun, AClickOnTheButtonChangesTheCounter) {
   EXPECT_NE(after.output.find("taps 1"), std::string::npos) << after.output;
   // Quitting delivers focus loss once, and the sample keeps its count through it.
   EXPECT_NE(after.output.find("kept 1 tap(s)"), std::string::npos) << after.output;
+}
+
+// The renderer keeps to what OpenGL ES 3.0 accepts, so it can go to a phone as it is.
+TEST_F(WindowedRun, TheSameRendererRunsOnOpenGlEs) {
+  RunResult r = RunRunner(20, {}, "RUNNER_GLES=1");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("OpenGL ES"), std::string::npos) << r.output;
+  ASSERT_EQ(r.shot.w, 540);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < r.shot.rgba.size(); i += 4 * 7)
+    colours.insert(r.shot.rgba[i] << 16 | r.shot.rgba[i + 1] << 8 | r.shot.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 200u);
 }

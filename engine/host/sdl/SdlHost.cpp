@@ -75,9 +75,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->windowConfig_ = window;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, window.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, window.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, window.gles ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -99,7 +99,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   }
   host->context_ = SDL_GL_CreateContext(host->window_);
   if (!host->context_) {
-    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    error = std::string(window.gles ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_GL_MakeCurrent(host->window_, host->context_);
@@ -129,7 +129,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
   host->engine_ = std::make_unique<Engine>(config);
 
-  host->renderer_ = std::make_unique<gl::GlRenderer>();
+  host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",

@@ -30,6 +30,8 @@ struct WindowConfig {
   bool vsync = true;
   // No pacing at all: frames run as fast as they can (measurements).
   bool uncapped = false;
+  // An OpenGL ES 3.0 context instead of GL 3.3 core, as on a phone (checks the shaders there).
+  bool gles = false;
 };
 
 struct HostFrameStats {

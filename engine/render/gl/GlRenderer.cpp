@@ -64,10 +64,10 @@ void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() {
-  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment);
-  spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment);
-  uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment);
+GlRenderer::GlRenderer(bool gles) {
+  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
+  spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment, gles);
+  uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
   ready_ = meshProgram_ && spriteProgram_ && uiProgram_;
 
   glGenBuffers(1, &instanceBuffer_);

@@ -13,7 +13,8 @@ namespace engine::gl {
 
 class GlRenderer : public RenderBackend {
  public:
-  GlRenderer();
+  // `gles`: the context is OpenGL ES 3.0 (phones); the shaders then build as GLSL ES 3.00.
+  explicit GlRenderer(bool gles = false);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
