@@ -33,7 +33,13 @@ class GameObject final : public Object {
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int GetLayer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    ++layerChanges_;
+  }
+  // Counts layer changes in the process, so systems that keep layers know when to look again.
+  static uint64_t LayerChanges() { return layerChanges_; }
   const std::string& GetTag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -140,6 +146,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_;
   int layer_ = 0;
+  static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   Scene* scene_ = nullptr;  // set on roots; children ask their root

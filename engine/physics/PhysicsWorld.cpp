@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +20,7 @@ namespace {
 // A body that moves farther than this in one step was placed there, not moved: it is not swept
 // across everything in between.
 constexpr float kMaxSweep = 10.0f;
+constexpr float kMinSweep = 1e-3f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
@@ -26,6 +28,13 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 uint32_t FirstOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 uint32_t SecondOf(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
+
+bool SamePose(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (std::abs(a[c][r] - b[c][r]) > 1e-4f * std::max(1.0f, std::abs(a[c][r]))) return false;
+  return true;
+}
 
 glm::mat4 PoseMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
   glm::mat4 m = glm::mat4_cast(r);
@@ -98,6 +107,7 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   Group& g = groups_[static_cast<size_t>(i)];
   g = Group{};
   g.live = true;
+  g.version = ++versionCounter_;
   g.root = root;
   g.body = body;
   return i;
@@ -116,7 +126,23 @@ int32_t PhysicsWorld::FindOrMakeGroupFor(Collider& c) {
   return g;
 }
 
-void PhysicsWorld::BuildChain(Member& m, const Group& g) {
+PhysicsWorld::Watch PhysicsWorld::MakeWatch(const Member& m) {
+  Watch w;
+  w.go = &m.collider->GetGameObject();
+  w.layer = m.layer;
+  if (!m.chain.empty()) {
+    const Link& l = m.chain.front();
+    w.t = l.t;
+    w.parent = l.parent;
+    w.position = l.position;
+    w.rotation = l.rotation;
+    w.scale = l.scale;
+    w.deep = m.chain.size() > 1;
+  }
+  return w;
+}
+
+void PhysicsWorld::BuildChain(Member& m, Group& g) {
   m.chain.clear();
   for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent())
     m.chain.push_back({t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
@@ -126,6 +152,8 @@ void PhysicsWorld::BuildChain(Member& m, const Group& g) {
     m.local = m.local * PoseMatrix(l.position, l.rotation, l.scale);
   }
   m.placedStep = 0;
+  if (m.slot >= 0 && static_cast<size_t>(m.slot) < g.watch.size()) g.watch[static_cast<size_t>(m.slot)] = MakeWatch(m);
+  g.version = ++versionCounter_;
 }
 
 void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
@@ -134,6 +162,7 @@ void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
   m.group = gi;
   m.slot = static_cast<int32_t>(g.members.size());
   g.members.push_back(mi);
+  g.watch.emplace_back();
   BuildChain(m, g);
   g.localBoxes.push_back(physics::BoundsOf(physics::PlaceShape(m.shape, m.local)));
   g.boundsDirty = g.masksDirty = true;
@@ -150,10 +179,13 @@ void PhysicsWorld::RemoveFromGroup(int32_t mi) {
   if (slot != last) {
     g.members[slot] = g.members[last];
     g.localBoxes[slot] = g.localBoxes[last];
+    g.watch[slot] = g.watch[last];
     members_[static_cast<size_t>(g.members[slot])].slot = static_cast<int32_t>(slot);
   }
   g.members.pop_back();
   g.localBoxes.pop_back();
+  g.watch.pop_back();
+  g.version = ++versionCounter_;
   g.boundsDirty = g.masksDirty = true;
   if (!m.trigger) g.bulletDirty = true;
   if (g.body) UpdateInertia(g);
@@ -218,6 +250,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c) {
   m.placedStep = 0;
   g.localBoxes[static_cast<size_t>(m.slot)] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
   g.boundsDirty = g.masksDirty = true;
+  g.version = ++versionCounter_;
   if (wasSolid || !m.trigger) g.bulletDirty = true;
   if (g.body) UpdateInertia(g);
 }
@@ -310,12 +343,21 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
     rehome.insert(rehome.end(), g.members.begin(), g.members.end());
     return;
   }
-  for (size_t s = 0; s < g.members.size(); ++s) {
-    int32_t mi = g.members[s];
-    Member& m = members_[static_cast<size_t>(mi)];
+  for (size_t s = 0; s < g.watch.size(); ++s) {
+    Watch& w = g.watch[s];
     int highestMoved = -1;
     bool reparented = false;
-    for (size_t k = 0; k < m.chain.size(); ++k) {
+    if (w.t) {
+      reparented = w.t->Parent() != w.parent;
+      if (w.position != w.t->LocalPosition() || w.rotation != w.t->LocalRotation() || w.scale != w.t->LocalScale())
+        highestMoved = 0;
+    }
+    int layer = checkLayers_ ? w.go->GetLayer() : w.layer;
+    if (!w.deep && !reparented && highestMoved < 0 && layer == w.layer) continue;
+
+    int32_t mi = g.members[s];
+    Member& m = members_[static_cast<size_t>(mi)];
+    for (size_t k = 1; k < m.chain.size() && !reparented; ++k) {
       const Link& l = m.chain[k];
       if (l.t->Parent() != l.parent) {
         reparented = true;
@@ -328,10 +370,10 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
       rehome.push_back(mi);
       continue;
     }
-    int layer = m.collider->Layer();
     if (layer != m.layer) {
-      m.layer = layer;
+      m.layer = w.layer = layer;
       g.masksDirty = true;
+      g.version = ++versionCounter_;
       if (!m.trigger) g.bulletDirty = true;
     }
     if (highestMoved < 0) continue;
@@ -368,6 +410,8 @@ const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
 }
 
 void PhysicsWorld::SyncGroups() {
+  checkLayers_ = seenLayerChanges_ != GameObject::LayerChanges();
+  seenLayerChanges_ = GameObject::LayerChanges();
   scratchRehome_.clear();
   for (size_t gi = 0; gi < groups_.size(); ++gi)
     if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);
@@ -412,6 +456,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
 }
 
 void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
+  if ((step_ & 63) == 0)
+    std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
   sweepOrder_.clear();
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
     const Group& g = groups_[gi];
@@ -427,7 +473,28 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
       if (b.box.min.x > a.box.max.x) break;
       if (!a.box.Overlaps(b.box)) continue;
       if (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers)) continue;
-      CollideGroups(sweepOrder_[i], sweepOrder_[j], out);
+      int32_t ai = std::min(sweepOrder_[i], sweepOrder_[j]);
+      int32_t bi = std::max(sweepOrder_[i], sweepOrder_[j]);
+      Group& ga = groups_[static_cast<size_t>(ai)];
+      Group& gb = groups_[static_cast<size_t>(bi)];
+      glm::mat4 relative = InverseOf(ga) * gb.world;
+      PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
+      // Two groups that keep their places towards each other (neighbouring road chunks) overlap
+      // as they did in the last step.
+      if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
+          cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
+        out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
+        cache.step = step_;
+        continue;
+      }
+      size_t before = out.size();
+      CollideGroups(ai, bi, out);
+      cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+      cache.relative = relative;
+      cache.versionA = ga.version;
+      cache.versionB = gb.version;
+      cache.matrixVersion = matrix_.Version();
+      cache.step = step_;
     }
   }
 }
@@ -464,7 +531,8 @@ void PhysicsWorld::CollideGroups(int32_t ai, int32_t bi, std::vector<uint64_t>& 
       bool hit = physics::Overlap(sa, sb);
       if (!hit && sweeps) {
         glm::vec3 motion = (sa.center - ma.prevCenter) - (sb.center - mb.prevCenter);
-        if (glm::dot(motion, motion) > 1e-12f) hit = physics::SweptOverlap(sa, motion, sb);
+        // Shapes that moved together (or hardly at all) were tested where they are.
+        if (glm::dot(motion, motion) > kMinSweep * kMinSweep) hit = physics::SweptOverlap(sa, motion, sb);
       }
       if (hit) out.push_back(PairKey(ma.uid, mb.uid));
     }
@@ -518,6 +586,7 @@ void PhysicsWorld::Deliver(const std::vector<uint64_t>& exits, const std::vector
 void PhysicsWorld::ForEachQueryCandidate(const std::function<bool(const physics::Aabb&)>& groupTest,
                                          uint32_t layerMask, bool hitTriggers,
                                          const std::function<void(Collider&, const physics::WorldShape&)>& fn) {
+  checkLayers_ = true;
   scratchRehome_.clear();
   for (size_t gi = 0; gi < groups_.size(); ++gi)
     if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);

@@ -111,12 +111,31 @@ class PhysicsWorld : public EngineSystem {
     physics::WorldShape world;
     glm::vec3 prevCenter{0.0f};
   };
+  // The first link of a member's chain and its object, kept beside the group's member list so
+  // the per-step check reads little memory.
+  struct Watch {
+    Transform* t = nullptr;  // null: the collider sits on the group root
+    Transform* parent = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+    const GameObject* go = nullptr;
+    int layer = 0;
+    bool deep = false;  // more links above the first
+  };
+  struct PairCache {
+    uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
+    glm::mat4 relative{1.0f};
+    std::vector<uint64_t> pairs;
+  };
   struct Group {
     bool live = false;
+    uint64_t version = 0;  // changes with anything that changes its members' shapes or layers
     Transform* root = nullptr;
     Rigidbody* body = nullptr;
     std::vector<int32_t> members;
     std::vector<physics::Aabb> localBoxes;  // per member, in group-root space
+    std::vector<Watch> watch;               // per member
     physics::Aabb localBounds;
     bool boundsDirty = true;
     bool masksDirty = true;
@@ -147,7 +166,8 @@ class PhysicsWorld : public EngineSystem {
   void AddToGroup(int32_t m, int32_t g);
   void RemoveFromGroup(int32_t m);
   void ReleaseGroupIfEmpty(int32_t g);
-  void BuildChain(Member& m, const Group& g);
+  void BuildChain(Member& m, Group& g);
+  static Watch MakeWatch(const Member& m);
   void Rehome(int32_t m);
   // Rechecks each member's place in the group; false when the group itself must be rebuilt.
   void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
@@ -178,6 +198,11 @@ class PhysicsWorld : public EngineSystem {
   uint64_t step_ = 0;
   int dynamicBodies_ = 0;
   std::vector<uint64_t> overlaps_;  // sorted pair keys of the last step
+  // Member pairs of group pairs that kept their relative pose: found again without a test.
+  std::unordered_map<uint64_t, PairCache> pairCache_;
+  uint64_t versionCounter_ = 0;
+  uint64_t seenLayerChanges_ = 0;
+  bool checkLayers_ = true;
   std::vector<int32_t> sweepOrder_;
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;

@@ -28,6 +28,8 @@ bool SphereSphereSwept(const glm::vec3& start, const glm::vec3& motion, const gl
 // The squared distance to a box along a segment is convex, so a golden-section search finds
 // its least value; the search stops as soon as the sphere touches.
 bool SphereBoxSwept(const glm::vec3& start, const glm::vec3& motion, float radius, const WorldShape& box) {
+  // Most pairs are far apart: the box's bounding sphere rules them out first.
+  if (!SphereSphereSwept(start, motion, box.center, radius + glm::length(box.half))) return false;
   const float r2 = radius * radius;
   auto f = [&](float t) { return BoxDistance2(box, start + motion * t); };
   if (f(0) <= r2 || f(1) <= r2) return true;
@@ -136,6 +138,9 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
 }
 
 bool SweptOverlap(const WorldShape& a, const glm::vec3& motion, const WorldShape& b) {
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box &&
+      !SphereSphereSwept(a.center - motion, motion, b.center, glm::length(a.half) + glm::length(b.half)))
+    return false;
   if (a.kind == ShapeKind::Sphere && b.kind == ShapeKind::Sphere)
     return SphereSphereSwept(a.center - motion, motion, b.center, a.radius + b.radius);
   if (a.kind == ShapeKind::Sphere) return SphereBoxSwept(a.center - motion, motion, a.radius, b);
