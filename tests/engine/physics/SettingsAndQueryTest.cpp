@@ -3,6 +3,7 @@
 #include "PhysicsTestKit.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -85,7 +86,12 @@ TEST(Query, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
 
   auto around = world.OverlapSphere({2.5f, 0, 5}, 2);
   EXPECT_EQ(around.size(), 2u);
-  EXPECT_EQ(world.OverlapSphere({2.5f, 0, 5}, 2, 1u << 9).size(), 1u);
+  EXPECT_EQ(engine::Physics::OverlapSphere({2.5f, 0, 5}, 2, 1u << 9).size(), 1u);
+
+  // Queries see objects where code has just put them, before any step.
+  GameObject::Find("near")->GetTransform().SetPosition({0, 0, 20});
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->GetGameObject().GetName(), "far");
 }
 
 TEST(Query, ClosestPointOfSphereAndTurnedBox) {
