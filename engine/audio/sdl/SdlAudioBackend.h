@@ -1,0 +1,63 @@
+#pragma once
+// Real sound through SDL_mixer: one mixer channel per audio source, grown on demand. Clips are
+// decoded by SDL_mixer from their bytes (WAV, and OGG when SDL_mixer has it) on first play and
+// kept for the life of the backend.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// Opens the default audio device and makes SDL_mixer the engine's audio backend. Without a
+// device the silent backend stays, with one log line. Call once the engine is running.
+bool InstallSdlAudioBackend();
+
+class SdlAudioBackend : public AudioBackend {
+ public:
+  // nullptr (and a log line) when no device opens.
+  static std::unique_ptr<SdlAudioBackend> Open();
+  ~SdlAudioBackend() override;
+
+  const char* Name() const override { return "SDL_mixer"; }
+  Voice CreateVoice() override;
+  void ReleaseVoice(Voice voice) override;
+  void Play(Voice voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
+  void Stop(Voice voice) override;
+  void SetPaused(Voice voice, bool paused) override;
+  void SetVolume(Voice voice, float volume) override;
+  void SetLoop(Voice voice, bool loop) override;
+  bool IsPlaying(Voice voice) const override;
+  double Position(Voice voice) const override;
+  void SetMasterVolume(float volume) override;
+  void SetAllPaused(bool paused) override;
+  void Update(float unscaledDt) override;
+
+ private:
+  SdlAudioBackend() = default;
+  struct VoiceState {
+    std::shared_ptr<const AudioClip> clip;
+    Mix_Chunk* chunk = nullptr;
+    bool used = false;
+    bool loop = false;
+    bool looping = false;  // what the channel was started with
+    bool playing = false;
+    double position = 0;   // seconds, kept on the main thread
+  };
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+  VoiceState* Find(Voice voice);
+  const VoiceState* Find(Voice voice) const;
+  void Start(Voice voice, VoiceState& v, bool loop);
+
+  std::vector<VoiceState> voices_;
+  std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  std::vector<std::shared_ptr<const AudioClip>> keep_;  // chunks are keyed by these clips
+  std::vector<const AudioClip*> failed_;
+  int channels_ = 0;
+  bool allPaused_ = false;
+};
+
+}  // namespace engine
