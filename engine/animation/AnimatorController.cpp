@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetKinds.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -220,5 +222,25 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   error.clear();
   return c;
 }
+
+// Controllers are "*.controller.json": the longer extension wins over plain JSON text.
+[[maybe_unused]] static const bool kControllerKind = AssetKinds::Register({
+    .name = "AnimatorController",
+    .extensions = {".controller.json"},
+    .parse =
+        [](const ParseInput& in, ParseOutput& out) {
+          std::string error;
+          out.asset = AnimatorController::Parse(in.bytes, error);
+          if (out.asset) return;
+          // "layers[0].states[1].clip: reason" names the field; JSON syntax faults do not.
+          size_t colon = error.find(": ");
+          if (error.rfind("not valid JSON", 0) == 0 || error.rfind("bad value", 0) == 0 || colon == std::string::npos)
+            out.Fail(in.address, error);
+          else
+            out.Fail(in.address, error.substr(colon + 2), {}, error.substr(0, colon));
+        },
+    .prepare = {},
+    .finish = {},
+});
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/AssetKinds.h"
+
 namespace engine {
 
 namespace {
@@ -144,5 +146,21 @@ bool AudioClip::ReadOgg(std::string& error) {
   samples_ = lastGranule < 0 ? -1 : std::max<int64_t>(0, lastGranule - preSkip);
   return true;
 }
+
+[[maybe_unused]] static const bool kAudioClipKind = AssetKinds::Register({
+    .name = "AudioClip",
+    .extensions = {".wav", ".ogg"},
+    .parse =
+        [](const ParseInput& in, ParseOutput& out) {
+          // The clip's name is its file name without the extension, as sound tables use it.
+          std::string name = in.address.substr(in.address.find_last_of('/') + 1);
+          name = name.substr(0, name.find_last_of('.'));
+          std::string error;
+          out.asset = AudioClip::Parse(std::vector<uint8_t>(in.bytes.begin(), in.bytes.end()), name, error);
+          if (!out.asset) out.Fail(in.address, error);
+        },
+    .prepare = {},
+    .finish = {},
+});
 
 }  // namespace engine

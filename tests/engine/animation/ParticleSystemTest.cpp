@@ -107,16 +107,13 @@ TEST(ParticleSystem, StopActionsOtherThanCallback) {
     f.ps->startLifetime = 0.1f;
     f.go->SetActive(true);
     Ref<GameObject> ref(f.go);
-    Ref<StopRecorder> recorder(f.recorder);
     f.host.RunFrames(20);
-    if (recorder) {
-      EXPECT_TRUE(recorder->notices.empty());
-    }
     if (action == ParticleStopAction::Destroy) {
       EXPECT_TRUE(ref.IsEmpty());
-    } else {
-      EXPECT_EQ(f.go->ActiveSelf(), action == ParticleStopAction::None);
+      continue;
     }
+    EXPECT_TRUE(f.recorder->notices.empty());
+    EXPECT_EQ(f.go->ActiveSelf(), action == ParticleStopAction::None);
   }
 }
 
