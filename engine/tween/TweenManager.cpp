@@ -217,12 +217,22 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     if (e.slot & kSequenceBit) {
       SequenceData& s = Seq(e.slot & ~kSequenceBit);
       if (s.generation != e.generation || s.phase != Phase::Alive) continue;
+      // A dead target frees the slot even while paused or frozen by the time scale.
+      if (TargetGone(s)) {
+        MarkDead(s, true);
+        continue;
+      }
       if (s.paused) continue;
       float dt = s.unscaled ? unscaledDelta : scaledDelta;
       if (dt > 0) RenderSequence(s, s.elapsed + dt, true);
     } else {
       Tweener& t = Tw(e.slot);
-      if (t.generation != e.generation || t.phase != Phase::Alive || t.inSequence || t.paused) continue;
+      if (t.generation != e.generation || t.phase != Phase::Alive || t.inSequence) continue;
+      if (TargetGone(t)) {
+        MarkDead(t, false);
+        continue;
+      }
+      if (t.paused) continue;
       float dt = t.unscaled ? unscaledDelta : scaledDelta;
       if (dt > 0) RenderTweener(t, t.elapsed + dt, true);
     }

@@ -100,17 +100,22 @@ TEST_F(TweenTest, HandleIsSafeAfterTargetDestroyed) {
     (void)tr->Position();
   });
   Tween fade = TweenFloat(1, 0, 1, [&, tr](float) { (void)tr->LocalScale(); }, go).OnComplete([&] { ++calls; });
+  Tween paused = TweenScale(*tr, 2.0f, 1);
+  paused.Pause();
   Run(2);
   EXPECT_EQ(calls, 2);
+  Time::SetTimeScale(0);  // scaled tweens stand still, yet their dead target still frees them
   Object::Destroy(go);
   EXPECT_FALSE(move.IsActive());  // at once, before the memory goes
+  Run(20);
+  EXPECT_EQ(TweenManager::Get().ActiveTweeners(), 0);
+  Time::SetTimeScale(1);
   Run(20);
   EXPECT_EQ(calls, 2);
   move.Kill(true);
   fade.Complete();
   move.SetEase(Ease::Linear).OnComplete([&] { ++calls; });
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(TweenManager::Get().ActiveTweeners(), 0);
 }
 
 TEST_F(TweenTest, HandleFromAnEarlierEngineFindsNothing) {
@@ -305,6 +310,13 @@ TEST_F(TweenTest, PoolGrowsPastCapacityWithOneDebugLine) {
   Run(2);
   EXPECT_EQ(completes, capacity + 10);
   EXPECT_EQ(m.ActiveTweeners(), 0);
+
+  const int sequences = m.SequenceCapacity();
+  for (int i = 0; i <= sequences; ++i) CreateSequence().AppendCallback([&] { ++completes; });
+  EXPECT_TRUE(log.Contains(LogLevel::Debug, "sequence pool grew"));
+  Run(1);
+  EXPECT_EQ(completes, capacity + 10 + sequences + 1);
+  EXPECT_EQ(m.ActiveSequences(), 0);
 }
 
 TEST_F(TweenTest, TweensMadeOrKilledInCallbacks) {
