@@ -28,6 +28,6 @@ Canvas* Graphic::GetCanvas() const {
   return nullptr;
 }
 
-bool Graphic::IsRaycastHit(glm::vec2 worldPoint) { return Rect().ContainsWorldPoint(worldPoint); }
+bool Graphic::IsRaycastHit(glm::vec2 worldPoint) { return Rect().LaidOutContains(worldPoint); }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class Graphic : public Behaviour {
   // The nearest enabled canvas at or above this widget.
   Canvas* GetCanvas() const;
 
+  // Called by the UI right after a layout pass.
   virtual bool IsRaycastHit(glm::vec2 worldPoint);
   // Adds this widget's quads; called in draw order.
   virtual void Populate(UIMeshBuilder& mesh) = 0;

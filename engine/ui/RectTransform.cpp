@@ -155,6 +155,10 @@ UIRect RectTransform::Rect() {
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() {
   EnsureLayout();
+  return LaidOutWorldCorners();
+}
+
+const std::array<glm::vec3, 4>& RectTransform::LaidOutWorldCorners() {
   uint64_t version = WorldVersion();
   if (version != cornersVersion_ || !(rect_ == cornersRect_)) {
     const glm::mat4& m = LocalToWorld();
@@ -170,7 +174,12 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() {
 }
 
 bool RectTransform::ContainsWorldPoint(glm::vec2 p) {
-  const auto& c = WorldCorners();
+  EnsureLayout();
+  return LaidOutContains(p);
+}
+
+bool RectTransform::LaidOutContains(glm::vec2 p) {
+  const auto& c = LaidOutWorldCorners();
   // Inside a convex quad when the point is on the same side of all four edges.
   int positive = 0, negative = 0;
   for (int i = 0; i < 4; ++i) {
@@ -182,6 +191,11 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 p) {
   if (positive && negative) return false;
   // A zero-size rectangle contains nothing.
   return positive || negative;
+}
+
+glm::vec2 RectTransform::ScreenToLocal(glm::vec2 p) {
+  EnsureLayout();
+  return glm::vec2(InverseTransformPoint(glm::vec3(p, 0)));
 }
 
 glm::vec3 RectTransform::ConvertPoint(Transform& from, glm::vec3 point, Transform& to) {

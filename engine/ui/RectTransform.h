@@ -57,8 +57,15 @@ class RectTransform : public Transform {
   glm::vec2 Size() { return Rect().Size(); }
   // Lower-left, upper-left, upper-right, lower-right, in world space.
   std::array<glm::vec3, 4> WorldCorners();
+  // As WorldCorners, trusting the last layout (for passes right after one).
+  const std::array<glm::vec3, 4>& LaidOutWorldCorners();
   // True when the world point, projected along this rectangle's normal, lies inside it.
   bool ContainsWorldPoint(glm::vec2 worldPoint);
+  // As ContainsWorldPoint, trusting the last layout.
+  bool LaidOutContains(glm::vec2 worldPoint);
+
+  // A screen point (pixels) in this rectangle's local space (screen canvases lie in the screen).
+  glm::vec2 ScreenToLocal(glm::vec2 screenPoint);
 
   // `point` of `from`'s local space expressed in `to`'s local space.
   static glm::vec3 ConvertPoint(Transform& from, glm::vec3 point, Transform& to);
