@@ -42,8 +42,28 @@ void RectTransform::EnsureLayout() {
   }
 }
 
+const std::vector<RectTransform*>& RectTransform::RectChildren() {
+  const auto& children = ChildObjects();
+  bool same = children.size() == childKeys_.size();
+  for (size_t i = 0; same && i < children.size(); ++i)
+    same = children[i].get() == childKeys_[i].object && children[i]->GetTransform().Id() == childKeys_[i].transform;
+  if (!same) {
+    childKeys_.clear();
+    rectChildren_.clear();
+    for (const auto& c : children) {
+      childKeys_.push_back({c.get(), c->GetTransform().Id()});
+      if (auto* r = dynamic_cast<RectTransform*>(&c->GetTransform())) rectChildren_.push_back(r);
+    }
+  }
+  return rectChildren_;
+}
+
 void RectTransform::LayoutIn(const UIRect& parentRect) {
   glm::vec2 local(LocalPosition());
+  if (laidOut_ && local == appliedLocal_ && anchoredPosition_ == seen_.anchoredPosition && sizeDelta_ == seen_.sizeDelta &&
+      anchorMin_ == seen_.anchorMin && anchorMax_ == seen_.anchorMax && pivot_ == seen_.pivot &&
+      parentRect == seen_.parent && Parent() == seen_.parentTransform)
+    return;
   Inputs in{anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_, parentRect, Parent()};
   bool movedOutside = laidOut_ && local != appliedLocal_;
   if (laidOut_ && !movedOutside && in == seen_) return;

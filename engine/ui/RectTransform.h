@@ -9,6 +9,7 @@
 // (tweens, SetParent) are all picked up. A move through Transform keeps its world place: the
 // anchored position follows it.
 #include <array>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/UIRect.h"
@@ -80,6 +81,9 @@ class RectTransform : public Transform {
   // Makes sure the object's transform is a RectTransform and returns it.
   static RectTransform& Of(GameObject& go);
 
+  // The children that are rectangles, in sibling order (checked against the child list on each call).
+  const std::vector<RectTransform*>& RectChildren();
+
   Canvas* CanvasHere() const { return canvas_; }
   CanvasGroup* GroupHere() const { return group_; }
   Graphic* GraphicHere() const { return graphic_; }
@@ -119,6 +123,13 @@ class RectTransform : public Transform {
   std::array<glm::vec3, 4> corners_{};
   uint64_t cornersVersion_ = ~0ull;
   UIRect cornersRect_{};
+
+  struct ChildEntry {
+    const GameObject* object;
+    ObjectId transform;
+  };
+  std::vector<ChildEntry> childKeys_;
+  std::vector<RectTransform*> rectChildren_;
 
   // Components that the UI walks need, kept here so a walk needs no type queries.
   Canvas* canvas_ = nullptr;

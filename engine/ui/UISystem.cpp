@@ -99,10 +99,9 @@ void UISystem::Walk(RectTransform& rect, WalkState st, size_t group) {
     groups_[group].elements.push_back({g, st.alpha, st.blocks, st.clipped, st.clip});
 
   const UIRect& local = rect.rect_;
-  for (const auto& child : rect.ChildObjects()) {
-    if (!child->IsAlive() || !child->ActiveSelf()) continue;
-    auto* cr = dynamic_cast<RectTransform*>(&child->GetTransform());
-    if (!cr) continue;
+  for (RectTransform* cr : rect.RectChildren()) {
+    const GameObject& child = cr->GetGameObject();
+    if (!child.IsAlive() || !child.ActiveSelf()) continue;
     cr->LayoutIn(local);
     Canvas* c = cr->CanvasHere();
     if (c && c->overrideSorting && c->IsActiveAndEnabled()) {
