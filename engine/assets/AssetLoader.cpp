@@ -175,13 +175,26 @@ void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
   e.state = State::Waiting;
   std::vector<std::string> chain;
   if (FindNestedCycle(e.address, e.address, chain)) {
-    std::string text = e.address;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) text += " -> " + *it;
-    AssetFault where{e.address, {}, "prefab", {}};
-    for (const auto& dep : e.dependencies)
-      if (dep.nested && dep.address == chain.back()) where = dep.where;
-    where.reason = "nested prefabs form a cycle: " + text;
-    return Fail(e, {where});
+    // Every prefab of the cycle fails, each with the cycle told from itself; all are marked
+    // before any completes, so none reports the others as merely "did not load".
+    std::vector<std::string> cycle{e.address};
+    std::vector<Entry*> members;
+    for (auto it = chain.rbegin(); it + 1 != chain.rend(); ++it) cycle.push_back(*it);
+    for (size_t i = 0; i < cycle.size(); ++i) {
+      Entry* member = FindEntry(cycle[i]);
+      if (!member || member->state != State::Waiting) continue;
+      std::string text;
+      for (size_t k = 0; k <= cycle.size(); ++k) text += (k ? " -> " : "") + cycle[(i + k) % cycle.size()];
+      const std::string& next = cycle[(i + 1) % cycle.size()];
+      AssetFault where{member->address, {}, "prefab", {}};
+      for (const auto& dep : member->dependencies)
+        if (dep.nested && dep.address == next) where = dep.where;
+      where.reason = "nested prefabs form a cycle: " + text;
+      MarkFailed(*member, {where});
+      members.push_back(member);
+    }
+    for (Entry* m : members) Complete(*m);
+    return;
   }
   std::unordered_set<std::string> seen;
   for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) {
@@ -247,11 +260,15 @@ void AssetLoader::TryFinish(Entry& e, bool now) {
   Complete(e);
 }
 
-void AssetLoader::Fail(Entry& e, std::vector<AssetFault> faults) {
+void AssetLoader::MarkFailed(Entry& e, std::vector<AssetFault> faults) {
   e.state = State::Failed;
   e.asset.reset();
   e.faults = std::move(faults);
   Log::Error("assets", Summarize(e.faults));
+}
+
+void AssetLoader::Fail(Entry& e, std::vector<AssetFault> faults) {
+  MarkFailed(e, std::move(faults));
   Complete(e);
 }
 

@@ -152,6 +152,7 @@ class AssetLoader : public EngineSystem {
   void TryFinish(Entry& e, bool now);
   bool FindNestedCycle(const std::string& from, const std::string& at, std::vector<std::string>& chain) const;
   void Fail(Entry& e, std::vector<AssetFault> faults);
+  void MarkFailed(Entry& e, std::vector<AssetFault> faults);
   void Complete(Entry& e);
   void Deliver(Entry& e, Request& r);
   std::shared_ptr<Asset> Convert(const Entry& e, const std::type_info& type, bool (*accepts)(const Asset&),

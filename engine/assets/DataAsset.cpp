@@ -69,6 +69,7 @@ void ParseDataAsset(const ParseInput& in, ParseOutput& out) {
   if (!entry) {
     std::string known;
     for (const auto& n : DataAssetTypes::Names()) known += (known.empty() ? "" : ", ") + n;
+    if (known.empty()) known = "none registered";
     return out.Fail(in.address, "unknown data asset type '" + type->get<std::string>() + "' (known: " + known + ")", {}, "type");
   }
   auto asset = entry->make();

@@ -46,6 +46,9 @@ struct FileObject {
 // What the main-thread check found to verify once dependencies are in.
 struct FileRefCheck {
   std::string path;
+  bool wantsGameObject = false;
+  const std::type_info* type = nullptr;
+  bool (*accepts)(const Object&) = nullptr;
   AssetFault where;
 };
 struct FileAssetCheck {

@@ -43,7 +43,8 @@ struct Checker {
     reader.SetAssetSink(&assets);
     probe->Fields(reader);
     reader.ReportUnknownMembers(fc.type->name);
-    for (auto& r : refs) file.refChecks.push_back({std::move(r.path), std::move(r.where)});
+    for (auto& r : refs)
+      file.refChecks.push_back({std::move(r.path), r.ref.wantsGameObject, r.ref.type, r.ref.accepts, std::move(r.where)});
     for (auto& a : assets) {
       context.dependencies.push_back({a.address, false, a.where});
       file.assetChecks.push_back({a.address, a.field.type, a.field.accepts, std::move(a.where)});
@@ -269,12 +270,29 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
   std::vector<View> roots;
   for (const auto& r : file.roots) roots.push_back({&r, &file});
   for (const auto& r : roots) CheckInstances(r, context);
+  std::unordered_map<const ComponentRegistry::Entry*, std::unique_ptr<Component>> probes;
   for (const auto& check : file.refChecks) {
     View found;
     if (check.path.empty() || !Descend(roots, SplitPath(check.path), found)) {
       AssetFault f = check.where;
       f.reason = "no object '" + check.path + "' in this file (paths name objects from the top of the file, e.g. \"" +
                  (roots.empty() ? std::string("Root") : ViewName(roots.front())) + "/Child\")";
+      context.faults.push_back(std::move(f));
+      continue;
+    }
+    static const Transform plainTransform;  // every object has one
+    if (check.wantsGameObject || !check.accepts || check.accepts(plainTransform)) continue;
+    std::vector<const ComponentRegistry::Entry*> present;
+    ViewComponents(found, present);
+    bool has = false;
+    for (const auto* e : present) {
+      auto& probe = probes[e];
+      if (!probe) probe = e->make();
+      has = has || check.accepts(*probe);
+    }
+    if (!has) {
+      AssetFault f = check.where;
+      f.reason = "'" + check.path + "' has no " + TypeDisplayName(*check.type) + " component";
       context.faults.push_back(std::move(f));
     }
   }

@@ -54,6 +54,7 @@ struct RefField {
   bool wantsGameObject = false;
   const std::type_info* type = nullptr;  // the component type when !wantsGameObject
   Object* (*find)(GameObject&) = nullptr;  // picks the wanted component of an object
+  bool (*accepts)(const Object&) = nullptr;  // whether an object is of the wanted type
   Object* current = nullptr;
   void (*assign)(void* field, Object*) = nullptr;
   void* field = nullptr;
@@ -166,6 +167,7 @@ void FieldVisitor::Dispatch(std::string_view name, Ref<T>& ref) {
   } else {
     f.find = [](GameObject& g) -> Object* { return g.GetComponent<T>(); };
   }
+  f.accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
   f.current = ref.Get();
   f.field = &ref;
   f.assign = [](void* field, Object* o) { *static_cast<Ref<T>*>(field) = Ref<T>(static_cast<T*>(o)); };
