@@ -271,6 +271,7 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
   for (const auto& r : file.roots) roots.push_back({&r, &file});
   for (const auto& r : roots) CheckInstances(r, context);
   std::unordered_map<const ComponentRegistry::Entry*, std::unique_ptr<Component>> probes;
+  std::unique_ptr<Transform> plainTransform;
   for (const auto& check : file.refChecks) {
     View found;
     if (check.path.empty() || !Descend(roots, SplitPath(check.path), found)) {
@@ -280,8 +281,9 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
       context.faults.push_back(std::move(f));
       continue;
     }
-    static const Transform plainTransform;  // every object has one
-    if (check.wantsGameObject || !check.accepts || check.accepts(plainTransform)) continue;
+    if (check.wantsGameObject || !check.accepts) continue;
+    if (!plainTransform) plainTransform = std::make_unique<Transform>();
+    if (check.accepts(*plainTransform)) continue;  // every object has one
     std::vector<const ComponentRegistry::Entry*> present;
     ViewComponents(found, present);
     bool has = false;
