@@ -291,9 +291,14 @@ std::shared_ptr<Asset> AssetLoader::Convert(const Entry& e, const std::type_info
                                             std::string& error) const {
   if (!e.asset) return nullptr;
   if (!accepts || accepts(*e.asset)) return e.asset;
+  for (const auto& [to, converted] : e.converted)
+    if (*to == type) return converted;
   for (const auto& c : Conversions())
     if (*c.to == type)
-      if (auto converted = c.convert(e.asset); converted && accepts(*converted)) return converted;
+      if (auto converted = c.convert(e.asset); converted && accepts(*converted)) {
+        e.converted.emplace_back(&type, converted);
+        return converted;
+      }
   error = "is a " + (e.kind ? e.kind->name : std::string("different asset")) + ", not a " + TypeDisplayName(type);
   return nullptr;
 }

@@ -124,6 +124,8 @@ class AssetLoader : public EngineSystem {
     const AssetKind* kind = nullptr;
     State state = State::Parsing;
     std::shared_ptr<Asset> asset;
+    // The asset as other types (an image as a sprite), made once per type.
+    mutable std::vector<std::pair<const std::type_info*, std::shared_ptr<Asset>>> converted;
     std::vector<AssetFault> faults;
     std::vector<AssetDependency> dependencies;
     std::vector<Request> requests;

@@ -57,32 +57,37 @@ class AssetFieldLinker : public FieldVisitor {
 
 void ParseDataAsset(const ParseInput& in, ParseOutput& out) {
   AssetFault fault;
-  auto j = ParseJsonText(in.bytes, in.address, fault);
-  if (!j) return out.faults.push_back(fault);
+  auto doc = JsonDocument::Parse(in.bytes, in.address, fault);
+  if (!doc) return out.faults.push_back(fault);
+  JsonValue j = doc->Root();
   const char* shape = "a data asset is an object {\"type\": \"TypeName\", \"fields\": {...}}";
-  if (!j->is_object()) return out.Fail(in.address, shape);
-  for (auto it = j->begin(); it != j->end(); ++it)
-    if (it.key() != "type" && it.key() != "fields") out.Fail(in.address, std::string("unknown member; ") + shape, {}, it.key());
-  auto type = j->find("type");
-  if (type == j->end() || !type->is_string()) return out.Fail(in.address, std::string("missing its type; ") + shape, {}, "type");
-  const auto* entry = DataAssetTypes::Find(type->get<std::string>());
+  if (!j.is_object()) return out.Fail(in.address, shape);
+  for (auto [key, value] : AsObject(j))
+    if (key != "type" && key != "fields") out.Fail(in.address, std::string("unknown member; ") + shape, {}, std::string(key));
+  JsonValue type;
+  if (!JsonMember(j, "type", type) || !type.is_string())
+    return out.Fail(in.address, std::string("missing its type; ") + shape, {}, "type");
+  std::string typeName{std::string_view(type)};
+  const auto* entry = DataAssetTypes::Find(typeName);
   if (!entry) {
     std::string known;
     for (const auto& n : DataAssetTypes::Names()) known += (known.empty() ? "" : ", ") + n;
     if (known.empty()) known = "none registered";
-    return out.Fail(in.address, "unknown data asset type '" + type->get<std::string>() + "' (known: " + known + ")", {}, "type");
+    return out.Fail(in.address, "unknown data asset type '" + typeName + "' (known: " + known + ")", {}, "type");
   }
   auto asset = entry->make();
-  static const nlohmann::json kEmpty = nlohmann::json::object();
-  auto fields = j->find("fields");
-  if (fields != j->end() && !fields->is_object())
-    return out.Fail(in.address, std::string("expected an object of field values, got ") + JsonTypeName(*fields), {}, "fields");
-  std::vector<PendingAsset> assets;
-  JsonFieldReader reader(fields == j->end() ? kEmpty : *fields, {in.address, {}, {}, {}}, {}, out.faults);
-  reader.SetAssetSink(&assets);
-  asset->Fields(reader);
-  reader.ReportUnknownMembers(entry->name);
-  for (auto& a : assets) out.dependencies.push_back({a.address, false, a.where});
+  JsonValue fields;
+  bool hasFields = JsonMember(j, "fields", fields);
+  if (hasFields && !fields.is_object())
+    return out.Fail(in.address, std::string("expected an object of field values, got ") + JsonTypeName(fields), {}, "fields");
+  if (hasFields) {
+    std::vector<PendingAsset> assets;
+    JsonFieldReader reader(fields, {in.address, {}, {}, {}}, {}, out.faults);
+    reader.SetAssetSink(&assets);
+    asset->Fields(reader);
+    reader.ReportUnknownMembers(entry->name);
+    for (auto& a : assets) out.dependencies.push_back({a.address, false, a.where});
+  }
   out.asset = std::move(asset);
 }
 

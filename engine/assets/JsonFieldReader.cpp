@@ -3,22 +3,22 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/assets/JsonText.h"
-
 namespace engine {
 namespace {
 
-std::string Shown(const nlohmann::json& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return std::string(JsonTypeName(v)) + " (" + s + ")";
-}
+using Type = simdjson::dom::element_type;
+
+std::string Shown(const JsonValue& v) { return std::string(JsonTypeName(v)) + " (" + JsonShort(v) + ")"; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+bool IsWholeDouble(const JsonValue& j, double& d) {
+  return j.type() == Type::DOUBLE && (d = double(j), std::isfinite(d) && std::trunc(d) == d);
 }
 
 }  // namespace
@@ -29,26 +29,25 @@ glm::quat EulerDegreesToQuat(const glm::vec3& deg) {
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, AssetFault where, std::string prefix,
+JsonFieldReader::JsonFieldReader(const JsonValue& fields, AssetFault where, std::string prefix,
                                  std::vector<AssetFault>& faults)
     : fields_(fields), where_(std::move(where)), prefix_(std::move(prefix)), faults_(faults) {}
 
-const nlohmann::json* JsonFieldReader::Take(std::string_view name) {
+bool JsonFieldReader::Take(std::string_view name, JsonValue& out) {
   if (!lists_.empty()) {
     ListFrame& f = lists_.back();
-    if (!f.array) return nullptr;
-    size_t i = f.index++;
+    if (!f.present || f.index >= f.size) return false;
     lastName_ = {};
-    lastIndex_ = static_cast<long>(i);
-    return i < f.array->size() ? &(*f.array)[i] : nullptr;
+    lastIndex_ = static_cast<long>(f.index++);
+    out = *f.next;
+    ++f.next;
+    return true;
   }
-  if (!fields_.is_object()) return nullptr;
-  auto it = fields_.find(name);
-  if (it == fields_.end()) return nullptr;
+  if (!JsonMember(fields_, name, out)) return false;
   taken_.push_back(name);
   lastName_ = name;
   lastIndex_ = -1;
-  return &*it;
+  return true;
 }
 
 std::string JsonFieldReader::Label() const {
@@ -64,132 +63,137 @@ void JsonFieldReader::Fault(std::string reason) {
 }
 
 void JsonFieldReader::ReportUnknownMembers(std::string_view ownerName) {
-  if (!fields_.is_object() || taken_.size() >= fields_.size()) return;
-  for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+  if (!fields_.is_object()) return;
+  auto object = AsObject(fields_);
+  if (taken_.size() >= object.size()) return;
+  for (auto [key, value] : object) {
     bool known = false;
     for (auto t : taken_)
-      if (t == it.key()) known = true;
+      if (t == key) known = true;
     if (known) continue;
-    lastName_ = it.key();
+    lastName_ = key;
     lastIndex_ = -1;
-    Fault(std::string(ownerName) + " has no field '" + it.key() + "'");
+    Fault(std::string(ownerName) + " has no field '" + std::string(key) + "'");
   }
 }
 
 void JsonFieldReader::Visit(std::string_view name, bool& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_boolean()) v = j->get<bool>();
-  else Fault("expected true or false, got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  if (j.type() == Type::BOOL) v = bool(j);
+  else Fault("expected true or false, got " + Shown(j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, int32_t& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  bool whole = j->is_number_integer() ||
-               (j->is_number_float() && std::trunc(j->get<double>()) == j->get<double>() && std::isfinite(j->get<double>()));
-  if (!whole) {
-    Fault("expected a whole number, got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  double d = 0;
+  int64_t wide = 0;
+  if (j.type() == Type::INT64) {
+    wide = int64_t(j);
+  } else if (j.type() == Type::UINT64) {
+    wide = std::numeric_limits<int64_t>::max();
+  } else if (IsWholeDouble(j, d) && std::abs(d) < 1e18) {
+    wide = static_cast<int64_t>(d);
+  } else {
+    Fault("expected a whole number, got " + Shown(j));
     return;
   }
-  double d = j->get<double>();
-  if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
-    Fault("the number " + j->dump() + " is out of range for a 32-bit whole number");
+  if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
+    Fault("the number " + JsonShort(j) + " is out of range for a 32-bit whole number");
     return;
   }
-  v = static_cast<int32_t>(j->is_number_float() ? static_cast<int64_t>(d) : j->get<int64_t>());
+  v = static_cast<int32_t>(wide);
 }
 
 void JsonFieldReader::Visit(std::string_view name, int64_t& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_number_unsigned() && j->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-    Fault("the number " + j->dump() + " is out of range for a 64-bit whole number");
-  } else if (j->is_number_integer()) {
-    v = j->get<int64_t>();
-  } else if (j->is_number_float() && std::trunc(j->get<double>()) == j->get<double>() &&
-             std::abs(j->get<double>()) < 9.2e18) {
-    v = static_cast<int64_t>(j->get<double>());
-  } else {
-    Fault("expected a whole number, got " + Shown(*j));
-  }
+  JsonValue j;
+  if (!Take(name, j)) return;
+  double d = 0;
+  if (j.type() == Type::INT64) v = int64_t(j);
+  else if (j.type() == Type::UINT64) Fault("the number " + JsonShort(j) + " is out of range for a 64-bit whole number");
+  else if (IsWholeDouble(j, d) && std::abs(d) < 9.2e18) v = static_cast<int64_t>(d);
+  else Fault("expected a whole number, got " + Shown(j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, float& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_number()) v = j->get<float>();
-  else Fault("expected a number, got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  double d = 0;
+  if (JsonNumber(j, d)) v = static_cast<float>(d);
+  else Fault("expected a number, got " + Shown(j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, double& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_number()) v = j->get<double>();
-  else Fault("expected a number, got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  if (!JsonNumber(j, v)) Fault("expected a number, got " + Shown(j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, std::string& v) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_string()) v = j->get<std::string>();
-  else Fault("expected a text, got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  if (j.type() == Type::STRING) v = std::string_view(j);
+  else Fault("expected a text, got " + Shown(j));
 }
 
 template <int N>
-bool JsonFieldReader::ReadFloats(const nlohmann::json& j, float* out, const char* expected) {
-  if (!j.is_array() || j.size() != N) {
+bool JsonFieldReader::ReadFloats(const JsonValue& j, float* out, const char* expected) {
+  if (j.type() != Type::ARRAY || AsArray(j).size() != N) {
     Fault(std::string("expected ") + expected + ", got " + Shown(j));
     return false;
   }
-  for (int i = 0; i < N; ++i)
-    if (!j[static_cast<size_t>(i)].is_number()) {
+  int i = 0;
+  for (JsonValue e : AsArray(j)) {
+    double d = 0;
+    if (!JsonNumber(e, d)) {
       Fault(std::string("expected ") + expected + ", got " + Shown(j));
       return false;
     }
-  for (int i = 0; i < N; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
+    out[i++] = static_cast<float>(d);
+  }
   return true;
 }
 
 void JsonFieldReader::Visit(std::string_view name, glm::vec2& v) {
-  const auto* j = Take(name);
-  if (!j) return;
+  JsonValue j;
+  if (!Take(name, j)) return;
   float f[2];
-  if (ReadFloats<2>(*j, f, "a list of 2 numbers [x, y]")) v = {f[0], f[1]};
+  if (ReadFloats<2>(j, f, "a list of 2 numbers [x, y]")) v = {f[0], f[1]};
 }
 
 void JsonFieldReader::Visit(std::string_view name, glm::vec3& v) {
-  const auto* j = Take(name);
-  if (!j) return;
+  JsonValue j;
+  if (!Take(name, j)) return;
   float f[3];
-  if (ReadFloats<3>(*j, f, "a list of 3 numbers [x, y, z]")) v = {f[0], f[1], f[2]};
+  if (ReadFloats<3>(j, f, "a list of 3 numbers [x, y, z]")) v = {f[0], f[1], f[2]};
 }
 
 void JsonFieldReader::Visit(std::string_view name, glm::vec4& v) {
-  const auto* j = Take(name);
-  if (!j) return;
+  JsonValue j;
+  if (!Take(name, j)) return;
   float f[4];
-  if (ReadFloats<4>(*j, f, "a list of 4 numbers [x, y, z, w]")) v = {f[0], f[1], f[2], f[3]};
+  if (ReadFloats<4>(j, f, "a list of 4 numbers [x, y, z, w]")) v = {f[0], f[1], f[2], f[3]};
 }
 
 void JsonFieldReader::Visit(std::string_view name, glm::quat& v) {
-  const auto* j = Take(name);
-  if (!j) return;
+  JsonValue j;
+  if (!Take(name, j)) return;
   float f[4];
-  if (j->is_array() && j->size() == 3) {
-    if (ReadFloats<3>(*j, f, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
-      v = EulerDegreesToQuat({f[0], f[1], f[2]});
-  } else if (ReadFloats<4>(*j, f, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]")) {
+  const char* expected = "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]";
+  if (j.is_array() && AsArray(j).size() == 3) {
+    if (ReadFloats<3>(j, f, expected)) v = EulerDegreesToQuat({f[0], f[1], f[2]});
+  } else if (ReadFloats<4>(j, f, expected)) {
     v = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
   }
 }
 
 void JsonFieldReader::Visit(std::string_view name, Color& v) {
-  const auto* j = Take(name);
-  if (!j) return;
+  JsonValue j;
+  if (!Take(name, j)) return;
   const char* expected = "a colour [r, g, b], [r, g, b, a] (0 to 1) or \"#RRGGBB\" / \"#RRGGBBAA\"";
-  if (j->is_string()) {
-    const std::string& s = j->get_ref<const std::string&>();
+  if (j.type() == Type::STRING) {
+    std::string_view s(j);
     float c[4] = {1, 1, 1, 1};
     bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
     for (size_t i = 1; ok && i < s.size(); i += 2) {
@@ -198,44 +202,47 @@ void JsonFieldReader::Visit(std::string_view name, Color& v) {
       if (ok) c[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     if (ok) v = {c[0], c[1], c[2], c[3]};
-    else Fault(std::string("expected ") + expected + ", got " + Shown(*j));
+    else Fault(std::string("expected ") + expected + ", got " + Shown(j));
     return;
   }
   float f[4] = {1, 1, 1, 1};
-  if (j->is_array() && j->size() == 3) {
-    if (ReadFloats<3>(*j, f, expected)) v = {f[0], f[1], f[2], 1};
-  } else if (ReadFloats<4>(*j, f, expected)) {
+  if (j.is_array() && AsArray(j).size() == 3) {
+    if (ReadFloats<3>(j, f, expected)) v = {f[0], f[1], f[2], 1};
+  } else if (ReadFloats<4>(j, f, expected)) {
     v = {f[0], f[1], f[2], f[3]};
   }
 }
 
 void JsonFieldReader::VisitEnum(std::string_view name, int& value, std::span<const char* const> names) {
-  const auto* j = Take(name);
-  if (!j) return;
-  std::string choices;
-  for (size_t i = 0; i < names.size(); ++i) choices += (i ? ", " : "") + std::string(names[i]);
-  if (!j->is_string()) {
-    Fault("expected one of " + choices + ", got " + Shown(*j));
+  JsonValue j;
+  if (!Take(name, j)) return;
+  auto choices = [&] {
+    std::string c;
+    for (size_t i = 0; i < names.size(); ++i) c += (i ? ", " : "") + std::string(names[i]);
+    return c;
+  };
+  if (j.type() != Type::STRING) {
+    Fault("expected one of " + choices() + ", got " + Shown(j));
     return;
   }
-  const std::string& s = j->get_ref<const std::string&>();
+  std::string_view s(j);
   for (size_t i = 0; i < names.size(); ++i)
     if (s == names[i]) {
       value = static_cast<int>(i);
       return;
     }
-  Fault("unknown value '" + s + "'; expected one of " + choices);
+  Fault("unknown value '" + std::string(s) + "'; expected one of " + choices());
 }
 
 void JsonFieldReader::VisitRef(std::string_view name, const RefField& ref) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_null()) {
+  JsonValue j;
+  if (!Take(name, j)) return;
+  if (j.is_null()) {
     ref.Set(nullptr);
     return;
   }
-  if (!j->is_string()) {
-    Fault("expected the path of an object in this file (or null), got " + Shown(*j));
+  if (j.type() != Type::STRING) {
+    Fault("expected the path of an object in this file (or null), got " + Shown(j));
     return;
   }
   if (!refs_) {
@@ -244,22 +251,22 @@ void JsonFieldReader::VisitRef(std::string_view name, const RefField& ref) {
   }
   AssetFault at = where_;
   at.field = Label();
-  refs_->push_back({ref, j->get<std::string>(), std::move(at)});
+  refs_->push_back({ref, std::string(std::string_view(j)), std::move(at)});
 }
 
 void JsonFieldReader::VisitAsset(std::string_view name, const AssetField& asset) {
-  const auto* j = Take(name);
-  if (!j) return;
-  if (j->is_null() || (j->is_string() && j->get_ref<const std::string&>().empty())) {
+  JsonValue j;
+  if (!Take(name, j)) return;
+  if (j.is_null() || (j.type() == Type::STRING && std::string_view(j).empty())) {
     asset.address->clear();
     asset.asset->reset();
     return;
   }
-  if (!j->is_string()) {
-    Fault("expected an asset address (or null), got " + Shown(*j));
+  if (j.type() != Type::STRING) {
+    Fault("expected an asset address (or null), got " + Shown(j));
     return;
   }
-  *asset.address = j->get<std::string>();
+  *asset.address = std::string_view(j);
   if (assets_) {
     AssetFault at = where_;
     at.field = Label();
@@ -268,15 +275,20 @@ void JsonFieldReader::VisitAsset(std::string_view name, const AssetField& asset)
 }
 
 size_t JsonFieldReader::BeginList(std::string_view name, size_t currentSize) {
-  const auto* j = Take(name);
+  JsonValue j;
   ListFrame frame;
-  if (j) frame.label = Label();
-  if (j && !j->is_array()) {
-    Fault("expected a list, got " + Shown(*j));
-    j = nullptr;
+  if (Take(name, j)) {
+    frame.label = Label();
+    if (j.type() != Type::ARRAY) {
+      Fault("expected a list, got " + Shown(j));
+    } else {
+      frame.present = true;
+      frame.array = AsArray(j);
+      frame.next = frame.array.begin();
+      frame.size = frame.array.size();
+    }
   }
-  frame.array = j;
-  size_t n = j ? j->size() : currentSize;
+  size_t n = frame.present ? frame.size : currentSize;
   lists_.push_back(std::move(frame));
   return n;
 }

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/AssetFault.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -30,7 +29,7 @@ struct PendingAsset {
 class JsonFieldReader : public FieldVisitor {
  public:
   // `where` names the file and object; `prefix` is put before field names ("PlayerCtrl").
-  JsonFieldReader(const nlohmann::json& fields, AssetFault where, std::string prefix, std::vector<AssetFault>& faults);
+  JsonFieldReader(const JsonValue& fields, AssetFault where, std::string prefix, std::vector<AssetFault>& faults);
 
   // Without a sink, a reference is a fault (data assets cannot name objects).
   void SetRefSink(std::vector<PendingRef>* refs) { refs_ = refs; }
@@ -59,17 +58,20 @@ class JsonFieldReader : public FieldVisitor {
 
  private:
   struct ListFrame {
-    const nlohmann::json* array = nullptr;  // nullptr: the file has no such list
+    bool present = false;  // false: the file has no such list
+    simdjson::dom::array array;
+    simdjson::dom::array::iterator next;
+    size_t size = 0;
     std::string label;
     size_t index = 0;
   };
-  // The value for this field (a member, or the next list element); nullptr when absent.
-  const nlohmann::json* Take(std::string_view name);
+  // The value for this field (a member, or the next list element); false when absent.
+  bool Take(std::string_view name, JsonValue& out);
   void Fault(std::string reason);
   template <int N>
-  bool ReadFloats(const nlohmann::json& j, float* out, const char* expected);
+  bool ReadFloats(const JsonValue& j, float* out, const char* expected);
 
-  const nlohmann::json& fields_;
+  JsonValue fields_;
   AssetFault where_;
   std::string prefix_;
   std::vector<AssetFault>& faults_;

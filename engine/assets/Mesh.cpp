@@ -51,12 +51,12 @@ void Finish(Mesh& mesh, const std::string& address, ParseOutput& out) {
 
 void ParseJsonMesh(const ParseInput& in, ParseOutput& out) {
   AssetFault fault;
-  auto j = ParseJsonText(in.bytes, in.address, fault);
-  if (!j) return out.faults.push_back(fault);
-  if (!j->is_object()) return out.Fail(in.address, "a mesh file is an object {\"positions\": [...], \"indices\": [...]}");
+  auto doc = JsonDocument::Parse(in.bytes, in.address, fault);
+  if (!doc) return out.faults.push_back(fault);
+  if (!doc->Root().is_object()) return out.Fail(in.address, "a mesh file is an object {\"positions\": [...], \"indices\": [...]}");
   auto mesh = std::make_shared<Mesh>();
   std::vector<int64_t> indices;
-  JsonFieldReader reader(*j, {in.address, {}, {}, {}}, {}, out.faults);
+  JsonFieldReader reader(doc->Root(), {in.address, {}, {}, {}}, {}, out.faults);
   reader("positions", mesh->positions);
   reader("normals", mesh->normals);
   reader("uvs", mesh->uvs);

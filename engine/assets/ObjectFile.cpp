@@ -3,11 +3,12 @@
 #include <functional>
 
 #include "engine/assets/JsonFieldReader.h"
-#include "engine/assets/JsonText.h"
 #include "engine/core/Layers.h"
 
 namespace engine {
 namespace {
+
+using Type = simdjson::dom::element_type;
 
 struct ParseContext {
   const std::string& file;
@@ -17,11 +18,11 @@ struct ParseContext {
   }
 };
 
-std::string Stem(const std::string& address) {
+std::string Stem(std::string_view address) {
   size_t slash = address.rfind('/');
-  std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  std::string_view name = slash == std::string_view::npos ? address : address.substr(slash + 1);
   size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
 std::string LayerList() {
@@ -34,47 +35,47 @@ std::string LayerList() {
   return s;
 }
 
-void ParseComponents(const nlohmann::json& list, FileObject& out, ParseContext& c) {
+void ParseComponents(const JsonValue& list, FileObject& out, ParseContext& c) {
   if (!list.is_array()) {
     c.Fail(out.path, "components", std::string("expected a list of components, got ") + JsonTypeName(list));
     return;
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto& item = list[i];
-    std::string field = "components[" + std::to_string(i) + "]";
+  size_t i = 0;
+  for (JsonValue item : AsArray(list)) {
+    std::string field = "components[" + std::to_string(i++) + "]";
     if (!item.is_object()) {
       c.Fail(out.path, field, std::string("expected an object {\"type\": ..., \"fields\": {...}}, got ") + JsonTypeName(item));
       continue;
     }
     FileComponent fc;
-    bool ok = true;
-    for (auto it = item.begin(); it != item.end(); ++it) {
-      const std::string& k = it.key();
-      if (k == "type") {
-        if (!it->is_string()) {
+    bool ok = true, hasType = false;
+    for (auto [key, value] : AsObject(item)) {
+      if (key == "type") {
+        hasType = true;
+        if (value.type() != Type::STRING) {
           c.Fail(out.path, field + ".type", "expected the component's type name");
           ok = false;
           continue;
         }
-        const std::string& name = it->get_ref<const std::string&>();
+        std::string_view name(value);
         fc.type = ComponentRegistry::Instance().Find(name);
         if (!fc.type) {
-          c.Fail(out.path, field, "unknown component type '" + name + "'");
+          c.Fail(out.path, field, "unknown component type '" + std::string(name) + "'");
           ok = false;
         } else {
-          field = name;
+          field = fc.type->name;
         }
-      } else if (k == "enabled") {
-        if (it->is_boolean()) fc.enabled = it->get<bool>();
+      } else if (key == "enabled") {
+        if (value.type() == Type::BOOL) fc.enabled = bool(value);
         else c.Fail(out.path, field + ".enabled", "expected true or false");
-      } else if (k == "fields") {
-        if (it->is_object()) fc.fields = &*it;
-        else c.Fail(out.path, field + ".fields", std::string("expected an object of field values, got ") + JsonTypeName(*it));
+      } else if (key == "fields") {
+        if (value.is_object()) fc.fields = value;
+        else c.Fail(out.path, field + ".fields", std::string("expected an object of field values, got ") + JsonTypeName(value));
       } else {
-        c.Fail(out.path, field, "unknown member '" + k + "' (a component has type, enabled and fields)");
+        c.Fail(out.path, field, "unknown member '" + std::string(key) + "' (a component has type, enabled and fields)");
       }
     }
-    if (!item.contains("type")) {
+    if (!hasType) {
       c.Fail(out.path, field, "a component needs a \"type\"");
       ok = false;
     }
@@ -88,7 +89,7 @@ void ParseComponents(const nlohmann::json& list, FileObject& out, ParseContext& 
   }
 }
 
-void ParseObject(const nlohmann::json& j, const std::string& parentPath, FileObject& out, ParseContext& c,
+void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& out, ParseContext& c,
                  bool isOverride, const std::string& where) {
   if (!j.is_object()) {
     c.Fail(parentPath, where, std::string("expected an object, got ") + JsonTypeName(j));
@@ -96,121 +97,140 @@ void ParseObject(const nlohmann::json& j, const std::string& parentPath, FileObj
   }
   // The name comes first: it is part of the path every other message names.
   std::string shown = "GameObject";
-  if (auto n = j.find("name"); n != j.end()) {
-    if (n->is_string()) {
-      out.name = n->get<std::string>();
+  JsonValue v;
+  if (JsonMember(j, "name", v)) {
+    if (v.type() == Type::STRING) {
+      out.name = std::string(std::string_view(v));
       shown = *out.name;
     } else {
-      c.Fail(parentPath, "name", std::string("expected a text, got ") + JsonTypeName(*n));
+      c.Fail(parentPath, "name", std::string("expected a text, got ") + JsonTypeName(v));
     }
-  } else if (auto p = j.find("prefab"); p != j.end() && p->is_string()) {
-    shown = Stem(p->get<std::string>());
+  } else if (JsonMember(j, "prefab", v) && v.type() == Type::STRING) {
+    shown = Stem(std::string_view(v));
   }
   if (isOverride) {
-    auto t = j.find("path");
-    if (t == j.end() || !t->is_string()) {
+    if (!JsonMember(j, "path", v) || v.type() != Type::STRING)
       c.Fail(parentPath, "path", "an override needs the \"path\" of its object inside the prefab (\"\" for its root)");
-    } else {
-      out.target = t->get<std::string>();
-    }
+    else
+      out.target = std::string_view(v);
     out.path = parentPath + (out.target.empty() ? "" : "/" + out.target);
   } else {
     out.path = parentPath.empty() ? shown : parentPath + "/" + shown;
   }
   const std::string& path = out.path;
 
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const nlohmann::json& v = *it;
+  for (auto [key, value] : AsObject(j)) {
+    const std::string_view k = key;
     if (k == "name" || (k == "path" && isOverride)) {
       continue;
     } else if (k == "layer") {
       int layer = -1;
-      if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
-      else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount) layer = v.get<int>();
+      if (value.type() == Type::STRING) layer = Layers::NameToLayer(std::string_view(value));
+      else if (value.type() == Type::INT64 && int64_t(value) >= 0 && int64_t(value) < Layers::kCount) layer = int(int64_t(value));
       if (layer >= 0) out.layer = layer;
-      else if (v.is_string()) c.Fail(path, "layer", "unknown layer '" + v.get<std::string>() + "'; the layers are: " + LayerList());
-      else c.Fail(path, "layer", std::string("expected a layer name, got ") + JsonTypeName(v));
+      else if (value.type() == Type::STRING)
+        c.Fail(path, "layer", "unknown layer '" + std::string(std::string_view(value)) + "'; the layers are: " + LayerList());
+      else c.Fail(path, "layer", std::string("expected a layer name, got ") + JsonTypeName(value));
     } else if (k == "active") {
-      if (v.is_boolean()) out.active = v.get<bool>();
-      else c.Fail(path, "active", std::string("expected true or false, got ") + JsonTypeName(v));
+      if (value.type() == Type::BOOL) out.active = bool(value);
+      else c.Fail(path, "active", std::string("expected true or false, got ") + JsonTypeName(value));
     } else if (k == "tag") {
-      if (v.is_string()) out.tag = v.get<std::string>();
-      else c.Fail(path, "tag", std::string("expected a text, got ") + JsonTypeName(v));
+      if (value.type() == Type::STRING) out.tag = std::string(std::string_view(value));
+      else c.Fail(path, "tag", std::string("expected a text, got ") + JsonTypeName(value));
     } else if (k == "transform") {
-      if (!v.is_object()) {
-        c.Fail(path, "transform", std::string("expected an object with position, rotation and scale, got ") + JsonTypeName(v));
+      if (!value.is_object()) {
+        c.Fail(path, "transform", std::string("expected an object with position, rotation and scale, got ") + JsonTypeName(value));
         continue;
       }
       glm::vec3 p{0}, s{1};
       glm::quat r{1, 0, 0, 0};
-      JsonFieldReader reader(v, {c.file, path, {}, {}}, "transform", c.faults);
+      JsonFieldReader reader(value, {c.file, path, {}, {}}, "transform", c.faults);
       reader("position", p);
       reader("rotation", r);
       reader("scale", s);
       reader.ReportUnknownMembers("a transform");
-      if (v.contains("position")) out.position = p;
-      if (v.contains("rotation")) out.rotation = r;
-      if (v.contains("scale")) out.scale = s;
+      JsonValue unused;
+      if (JsonMember(value, "position", unused)) out.position = p;
+      if (JsonMember(value, "rotation", unused)) out.rotation = r;
+      if (JsonMember(value, "scale", unused)) out.scale = s;
     } else if (k == "components") {
-      ParseComponents(v, out, c);
+      ParseComponents(value, out, c);
     } else if (k == "children") {
-      if (!v.is_array()) {
-        c.Fail(path, "children", std::string("expected a list of objects, got ") + JsonTypeName(v));
+      if (!value.is_array()) {
+        c.Fail(path, "children", std::string("expected a list of objects, got ") + JsonTypeName(value));
         continue;
       }
-      out.children.resize(v.size());
-      for (size_t i = 0; i < v.size(); ++i)
-        ParseObject(v[i], path, out.children[i], c, false, "children[" + std::to_string(i) + "]");
+      auto list = AsArray(value);
+      out.children.resize(list.size());
+      size_t i = 0;
+      for (JsonValue child : list) {
+        ParseObject(child, path, out.children[i], c, false, "children[" + std::to_string(i) + "]");
+        ++i;
+      }
     } else if (k == "prefab" && !isOverride) {
-      if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+      if (value.type() != Type::STRING || std::string_view(value).empty()) {
         c.Fail(path, "prefab", "expected the address of a prefab");
         continue;
       }
-      out.prefab = v.get<std::string>();
+      out.prefab = std::string_view(value);
     } else if (k == "overrides" && !isOverride) {
-      if (!v.is_array()) {
-        c.Fail(path, "overrides", std::string("expected a list of overrides, got ") + JsonTypeName(v));
+      if (!value.is_array()) {
+        c.Fail(path, "overrides", std::string("expected a list of overrides, got ") + JsonTypeName(value));
         continue;
       }
-      out.overrides.resize(v.size());
-      for (size_t i = 0; i < v.size(); ++i)
-        ParseObject(v[i], path, out.overrides[i], c, true, "overrides[" + std::to_string(i) + "]");
+      auto list = AsArray(value);
+      out.overrides.resize(list.size());
+      size_t i = 0;
+      for (JsonValue ov : list) {
+        ParseObject(ov, path, out.overrides[i], c, true, "overrides[" + std::to_string(i) + "]");
+        ++i;
+      }
     } else {
       const char* known = isOverride ? "path, name, layer, active, tag, transform, components"
                                      : "name, layer, active, tag, transform, components, children, prefab, overrides";
-      c.Fail(path, k, "unknown member '" + k + "' (an object has " + known + ")");
+      c.Fail(path, std::string(k), "unknown member '" + std::string(k) + "' (an object has " + known + ")");
     }
   }
   if (!out.overrides.empty() && out.prefab.empty())
     c.Fail(path, "overrides", "only an instance of a prefab (\"prefab\": ...) has overrides");
 }
 
-}  // namespace
-
-size_t ObjectFileAsset::ObjectCount() const {
-  std::function<size_t(const FileObject&)> count = [&](const FileObject& o) {
-    size_t n = 1;
-    if (!o.prefab.empty())
-      if (auto it = nested.find(o.prefab); it != nested.end() && it->second) n = it->second->ObjectCount();
-    for (const auto& c : o.children) n += count(c);
-    return n;
-  };
-  size_t n = 0;
-  for (const auto& r : roots) n += count(r);
+size_t CountObjects(const ObjectFileData& data, const FileObject& o) {
+  size_t n = 1;
+  if (!o.prefab.empty())
+    if (auto it = data.nested.find(o.prefab); it != data.nested.end() && it->second) n = it->second->ObjectCount();
+  for (const auto& c : o.children) n += CountObjects(data, c);
   return n;
 }
 
-void ParseObjectFile(const std::string& address, const std::string& text, bool prefab, ObjectFileAsset& out,
+}  // namespace
+
+ObjectFileAsset::ObjectFileAsset() : data(std::make_unique<ObjectFileData>()) {}
+ObjectFileAsset::~ObjectFileAsset() = default;
+
+size_t ObjectFileAsset::ObjectCount() const {
+  size_t n = 0;
+  for (const auto& r : data->roots) n += CountObjects(*data, r);
+  return n;
+}
+
+std::string ObjectFileAsset::RootName() const {
+  if (data->roots.empty()) return {};
+  const FileObject& r = data->roots.front();
+  if (r.name) return *r.name;
+  if (auto it = data->nested.find(r.prefab); it != data->nested.end() && it->second) return it->second->RootName();
+  return "GameObject";
+}
+
+void ParseObjectFile(const std::string& address, const std::string& text, bool prefab, ObjectFileData& out,
                      std::vector<AssetFault>& faults) {
   AssetFault fault;
-  auto parsed = ParseJsonText(text, address, fault);
-  if (!parsed) {
+  out.document = JsonDocument::Parse(text, address, fault);
+  if (!out.document) {
     faults.push_back(fault);
     return;
   }
-  out.json = std::move(*parsed);
-  const nlohmann::json& j = out.json;
+  JsonValue j = out.document->Root();
   ParseContext c{address, faults};
   const char* shape = prefab ? "a prefab file is an object {\"root\": {...}}" : "a scene file is an object {\"objects\": [...]}";
   if (!j.is_object()) {
@@ -218,25 +238,29 @@ void ParseObjectFile(const std::string& address, const std::string& text, bool p
     return;
   }
   const char* member = prefab ? "root" : "objects";
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != member) c.Fail({}, it.key(), std::string("unknown member; ") + shape);
-  auto body = j.find(member);
-  if (body == j.end()) {
+  for (auto [key, value] : AsObject(j))
+    if (key != member) c.Fail({}, std::string(key), std::string("unknown member; ") + shape);
+  JsonValue body;
+  if (!JsonMember(j, member, body)) {
     c.Fail({}, member, std::string("missing; ") + shape);
     return;
   }
   if (prefab) {
     out.roots.resize(1);
-    ParseObject(*body, {}, out.roots[0], c, false, "root");
+    ParseObject(body, {}, out.roots[0], c, false, "root");
     return;
   }
-  if (!body->is_array()) {
-    c.Fail({}, "objects", std::string("expected a list of objects, got ") + JsonTypeName(*body));
+  if (!body.is_array()) {
+    c.Fail({}, "objects", std::string("expected a list of objects, got ") + JsonTypeName(body));
     return;
   }
-  out.roots.resize(body->size());
-  for (size_t i = 0; i < body->size(); ++i)
-    ParseObject((*body)[i], {}, out.roots[i], c, false, "objects[" + std::to_string(i) + "]");
+  auto list = AsArray(body);
+  out.roots.resize(list.size());
+  size_t i = 0;
+  for (JsonValue root : list) {
+    ParseObject(root, {}, out.roots[i], c, false, "objects[" + std::to_string(i) + "]");
+    ++i;
+  }
 }
 
 }  // namespace engine

@@ -4,25 +4,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetFault.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Asset.h"
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Prefab.h"
 
 namespace engine {
-
-class Prefab;
 
 struct FileComponent {
   const ComponentRegistry::Entry* type = nullptr;
   std::optional<bool> enabled;
-  const nlohmann::json* fields = nullptr;  // an object, or nullptr for none
+  std::optional<JsonValue> fields;  // an object
 };
 
 // One object of a file, or (in `overrides`) a change to an object of a nested prefab.
@@ -58,27 +57,17 @@ struct FileAssetCheck {
   AssetFault where;
 };
 
-// The common part of scenes and prefabs.
-class ObjectFileAsset : public Asset {
- public:
-  nlohmann::json json;
-  std::vector<FileObject> roots;  // a prefab has exactly one
+struct ObjectFileData {
+  std::unique_ptr<JsonDocument> document;  // component fields point into it
+  std::vector<FileObject> roots;           // a prefab has exactly one
   // Nested prefabs by address, linked when the file finishes loading.
   std::unordered_map<std::string, std::shared_ptr<Prefab>> nested;
   std::vector<FileRefCheck> refChecks;
   std::vector<FileAssetCheck> assetChecks;
-  size_t ObjectCount() const;  // objects described by this file, nested prefabs included
 };
-
-class Prefab : public ObjectFileAsset {
- public:
-  const FileObject& Root() const { return roots.front(); }
-};
-
-class SceneAsset : public ObjectFileAsset {};
 
 // Parses a scene (`{"objects": [...]}`) or prefab (`{"root": {...}}`) file; worker-thread safe.
-void ParseObjectFile(const std::string& address, const std::string& text, bool prefab, ObjectFileAsset& out,
+void ParseObjectFile(const std::string& address, const std::string& text, bool prefab, ObjectFileData& out,
                      std::vector<AssetFault>& faults);
 
 }  // namespace engine

@@ -14,7 +14,7 @@ AssetKind ObjectFileKind(const char* name, const char* extension, bool prefab) {
       .parse =
           [prefab](const ParseInput& in, ParseOutput& out) {
             auto asset = std::make_shared<T>();
-            ParseObjectFile(in.address, in.bytes, prefab, *asset, out.faults);
+            ParseObjectFile(in.address, in.bytes, prefab, *asset->data, out.faults);
             out.asset = std::move(asset);
           },
       .prepare = [](Asset& a, AssetContext& c) { PrepareObjectFile(static_cast<ObjectFileAsset&>(a), c); },

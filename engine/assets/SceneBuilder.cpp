@@ -44,10 +44,10 @@ struct Checker {
     probe->Fields(reader);
     reader.ReportUnknownMembers(fc.type->name);
     for (auto& r : refs)
-      file.refChecks.push_back({std::move(r.path), r.ref.wantsGameObject, r.ref.type, r.ref.accepts, std::move(r.where)});
+      file.data->refChecks.push_back({std::move(r.path), r.ref.wantsGameObject, r.ref.type, r.ref.accepts, std::move(r.where)});
     for (auto& a : assets) {
       context.dependencies.push_back({a.address, false, a.where});
-      file.assetChecks.push_back({a.address, a.field.type, a.field.accepts, std::move(a.where)});
+      file.data->assetChecks.push_back({a.address, a.field.type, a.field.accepts, std::move(a.where)});
     }
   }
 
@@ -69,23 +69,23 @@ struct View {
 
 const Prefab* NestedOf(const View& v) {
   if (v.object->prefab.empty()) return nullptr;
-  auto it = v.file->nested.find(v.object->prefab);
-  return it == v.file->nested.end() ? nullptr : it->second.get();
+  auto it = v.file->data->nested.find(v.object->prefab);
+  return it == v.file->data->nested.end() ? nullptr : it->second.get();
 }
 
 std::string ViewName(const View& v) {
   if (v.object->name) return *v.object->name;
-  if (const Prefab* p = NestedOf(v)) return ViewName({&p->Root(), p});
+  if (const Prefab* p = NestedOf(v)) return ViewName({&p->data->roots.front(), p});
   return "GameObject";
 }
 
 void ViewChildren(const View& v, std::vector<View>& out) {
-  if (const Prefab* p = NestedOf(v)) ViewChildren({&p->Root(), p}, out);
+  if (const Prefab* p = NestedOf(v)) ViewChildren({&p->data->roots.front(), p}, out);
   for (const auto& c : v.object->children) out.push_back({&c, v.file});
 }
 
 void ViewComponents(const View& v, std::vector<const ComponentRegistry::Entry*>& out) {
-  if (const Prefab* p = NestedOf(v)) ViewComponents({&p->Root(), p}, out);
+  if (const Prefab* p = NestedOf(v)) ViewComponents({&p->data->roots.front(), p}, out);
   if (v.object->transform.type) out.push_back(v.object->transform.type);
   for (const auto& c : v.object->components) out.push_back(c.type);
 }
@@ -205,8 +205,8 @@ struct Builder {
   GameObject* Build(const FileObject& o, Transform* parent) {
     GameObject* go = nullptr;
     if (!o.prefab.empty()) {
-      auto it = file.nested.find(o.prefab);
-      if (it == file.nested.end() || !it->second) {
+      auto it = file.data->nested.find(o.prefab);
+      if (it == file.data->nested.end() || !it->second) {
         faults.push_back({file.Address(), o.path, "prefab", "prefab '" + o.prefab + "' is not loaded"});
         return nullptr;
       }
@@ -251,7 +251,7 @@ GameObject* FindBuilt(const std::vector<GameObject*>& roots, const std::string& 
 
 void PrepareObjectFile(ObjectFileAsset& file, AssetContext& context) {
   Checker checker{file, context, {}};
-  for (const auto& r : file.roots) checker.Walk(r);
+  for (const auto& r : file.data->roots) checker.Walk(r);
 }
 
 void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
@@ -264,15 +264,15 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
       context.faults.push_back(std::move(f));
       continue;
     }
-    file.nested[dep.address] = std::move(p);
+    file.data->nested[dep.address] = std::move(p);
   }
   if (!context.faults.empty()) return;
   std::vector<View> roots;
-  for (const auto& r : file.roots) roots.push_back({&r, &file});
+  for (const auto& r : file.data->roots) roots.push_back({&r, &file});
   for (const auto& r : roots) CheckInstances(r, context);
   std::unordered_map<const ComponentRegistry::Entry*, std::unique_ptr<Component>> probes;
   std::unique_ptr<Transform> plainTransform;
-  for (const auto& check : file.refChecks) {
+  for (const auto& check : file.data->refChecks) {
     View found;
     if (check.path.empty() || !Descend(roots, SplitPath(check.path), found)) {
       AssetFault f = check.where;
@@ -298,7 +298,7 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
       context.faults.push_back(std::move(f));
     }
   }
-  for (const auto& check : file.assetChecks) {
+  for (const auto& check : file.data->assetChecks) {
     if (context.loader.CachedAs(check.address, *check.type, check.accepts)) continue;
     AssetFault f = check.where;
     f.reason = "asset '" + check.address + "' is not a " + TypeDisplayName(*check.type);
@@ -311,8 +311,8 @@ bool BuildObjectFile(const ObjectFileAsset& file, Transform* parent, AssetLoader
   size_t faultsBefore = faults.size();
   Builder b{file, loader, faults, {}, {}};
   std::vector<GameObject*> built;
-  built.reserve(file.roots.size());
-  for (const auto& r : file.roots) {
+  built.reserve(file.data->roots.size());
+  for (const auto& r : file.data->roots) {
     GameObject* go = b.Build(r, parent);
     if (go) built.push_back(go);
     if (faults.size() > faultsBefore) break;

@@ -10,12 +10,12 @@ namespace {
 
 void ParseSprite(const ParseInput& in, ParseOutput& out) {
   AssetFault fault;
-  auto j = ParseJsonText(in.bytes, in.address, fault);
-  if (!j) return out.faults.push_back(fault);
-  if (!j->is_object()) return out.Fail(in.address, "a sprite file is an object {\"texture\": \"Folder/image.png\", ...}");
+  auto doc = JsonDocument::Parse(in.bytes, in.address, fault);
+  if (!doc) return out.faults.push_back(fault);
+  if (!doc->Root().is_object()) return out.Fail(in.address, "a sprite file is an object {\"texture\": \"Folder/image.png\", ...}");
   auto sprite = std::make_shared<Sprite>();
   std::string texture;
-  JsonFieldReader reader(*j, {in.address, {}, {}, {}}, {}, out.faults);
+  JsonFieldReader reader(doc->Root(), {in.address, {}, {}, {}}, {}, out.faults);
   reader("texture", texture);
   reader("rect", sprite->rect);
   reader("border", sprite->border);

@@ -35,13 +35,11 @@ bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<
   return true;
 }
 
-std::shared_ptr<Sprite> Texture::WholeSprite(const std::shared_ptr<Texture>& self) {
-  if (auto existing = whole_.lock()) return existing;
+std::shared_ptr<Sprite> MakeWholeSprite(const std::shared_ptr<Texture>& texture) {
   auto sprite = std::make_shared<Sprite>();
-  sprite->texture = self;
-  sprite->rect = {0, 0, width_, height_};
-  sprite->SetAddress(Address());
-  whole_ = sprite;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, texture->Width(), texture->Height()};
+  sprite->SetAddress(texture->Address());
   return sprite;
 }
 
@@ -70,7 +68,7 @@ glm::vec4 Sprite::UvRect() const {
 [[maybe_unused]] static const bool kTextureAsSprite = AssetLoader::RegisterConversion(
     typeid(Sprite), [](const std::shared_ptr<Asset>& a) -> std::shared_ptr<Asset> {
       auto t = std::dynamic_pointer_cast<Texture>(a);
-      return t ? t->WholeSprite(t) : nullptr;
+      return t ? MakeWholeSprite(t) : nullptr;
     });
 
 }  // namespace engine

@@ -20,10 +20,6 @@ class Texture : public Asset {
   int Height() const { return height_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }  // width * height * 4 bytes
 
-  // The whole image as a sprite (100 pixels per unit, no border), made once; this is what a
-  // sprite load of a .png address gives.
-  std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture>& self);
-
   uint32_t gpuHandle = 0;
   uint64_t gpuVersion = 0;  // bumped when the pixels change
 
@@ -31,8 +27,11 @@ class Texture : public Asset {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
-  std::weak_ptr<Sprite> whole_;  // weak: the sprite holds the texture, so a strong ref here would be a cycle
 };
+
+// The whole image as a sprite (100 pixels per unit, no border): what a sprite load of an image
+// address gives (the loader keeps it with the texture).
+std::shared_ptr<Sprite> MakeWholeSprite(const std::shared_ptr<Texture>& texture);
 
 // Decodes PNG (or another format stb_image reads) bytes; false with `error` set when broken.
 bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);

@@ -178,7 +178,7 @@ TEST_F(LoaderTest, LoadSceneReplacesEverythingNotKept) {
   ASSERT_TRUE(m->mNotes);
   EXPECT_EQ(m->mNotes->Text(), "Three lanes, one road.\n");
   ASSERT_TRUE(m->mSpawn);
-  EXPECT_EQ(m->mSpawn->Root().name, "Coin");
+  EXPECT_EQ(m->mSpawn->RootName(), "Coin");
 
   // Nested prefab instances: renamed, moved, overridden, with an extra child.
   Transform* road = GameObject::Find("Road") ? &GameObject::Find("Road")->GetTransform() : nullptr;
@@ -237,6 +237,7 @@ TEST_F(LoaderTest, DataAssetsTexturesSpritesAndMeshes) {
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->texture, texture);
   EXPECT_EQ(whole->Size(), glm::vec2(4, 2));
+  EXPECT_EQ(loader.LoadNow<Sprite>("UI/dots.png"), whole) << "made once per image";
   auto left = loader.LoadNow<Sprite>("UI/dots_left.sprite");
   ASSERT_TRUE(left);
   EXPECT_EQ(left->texture, texture);

@@ -101,7 +101,10 @@ TEST(Clone, WriterOutputReadsBackToTheSameFields) {
   auto* dst = GameObject::Create("Other")->AddComponent<TestMover>();
   std::vector<AssetFault> faults;
   std::vector<PendingRef> refs;
-  JsonFieldReader reader(out, {"memory", "Other", {}, {}}, "TestMover", faults);
+  AssetFault broken;
+  auto doc = JsonDocument::Parse(out.dump(), "memory", broken);
+  ASSERT_TRUE(doc);
+  JsonFieldReader reader(doc->Root(), {"memory", "Other", {}, {}}, "TestMover", faults);
   reader.SetRefSink(&refs);
   dst->Fields(reader);
   reader.ReportUnknownMembers("TestMover");
