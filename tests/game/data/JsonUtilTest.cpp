@@ -136,6 +136,16 @@ TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
   EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>("{\"x\":" + deep), JsonError);
 }
 
+// A save cut short anywhere (a full disk, a crash of an older writer) is refused, never misread.
+TEST(JsonUtil, EveryTruncationOfARecordIsRejected) {
+  UserInfoModel m = Sample();
+  m.currentVersion = "esc \" \\ \u00e9";
+  std::string text = JsonUtil::RecordToJson(m);
+  for (size_t n = 0; n < text.size(); ++n)
+    EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>(std::string_view(text).substr(0, n)), JsonError) << n;
+  EXPECT_NO_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text));
+}
+
 TEST(JsonUtil, SyntaxErrorsTellWhere) {
   try {
     JsonUtil::RecordFromJson<UserInfoModel>("{\n  \"money\": 12,\n  \"skinId\": ]\n}");
