@@ -15,6 +15,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 void ParticleSystem::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
   v("duration", duration);
   v("loop", loop);
   v("playOnAwake", playOnAwake);
@@ -44,15 +45,16 @@ void ParticleSystem::Fields(FieldVisitor& v) {
   v("shapeBox", shapeBox);
   v("blendMode", blendMode);
   v("texture", texture);
-  v("sortingOrder", sortingOrder);
 }
 
 void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
   Engine::Current().System<AnimationSystem>().Add(this);
   if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+  Renderer::OnDisable();
   if (auto* s = Engine::Current().FindSystem<AnimationSystem>()) s->Remove(this);
   particles_.clear();
   playing_ = emitting_ = paused_ = stopPending_ = false;

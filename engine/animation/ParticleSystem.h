@@ -22,6 +22,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -43,7 +44,8 @@ struct Particle {
   float angularVelocity;
 };
 
-class ParticleSystem : public Behaviour {
+// A Renderer too, so its sorting order is set like any other renderer's.
+class ParticleSystem : public Renderer {
   ENGINE_COMPONENT(ParticleSystem)
  public:
   void Fields(FieldVisitor& v) override;
@@ -82,7 +84,6 @@ class ParticleSystem : public Behaviour {
   // Renderer
   ParticleBlendMode blendMode = ParticleBlendMode::Alpha;
   std::string texture;               // texture address; empty draws a soft round dot
-  int32_t sortingOrder = 0;
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
@@ -96,9 +97,6 @@ class ParticleSystem : public Behaviour {
   // Seconds into the current cycle (excluding the start delay).
   float CycleTime() const { return cycleTime_; }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-
-  int SortingOrder() const { return sortingOrder; }
-  void SetSortingOrder(int order) { sortingOrder = order; }
 
   // For the renderer: live particles, and the matrix that takes them to world space.
   std::span<const Particle> Particles() const { return particles_; }
