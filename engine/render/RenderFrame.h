@@ -32,6 +32,7 @@ struct CameraView {
   Color clearColor{0.55f, 0.78f, 0.96f, 1};
   bool clearColorBuffer = true;
   bool clearDepthBuffer = true;
+  bool sky = false;  // paint the gradient sky behind everything
   glm::vec4 viewport{0, 0, 1, 1};  // x, y, width, height as parts of the screen
   int32_t cullingMask = -1;        // bit per layer
 };
@@ -44,6 +45,8 @@ struct Lighting {
   glm::vec3 fogColor{0.55f, 0.78f, 0.96f};
   float fogStart = 20;
   float fogEnd = 60;
+  glm::vec3 skyTop{0.36f, 0.62f, 0.95f};
+  glm::vec3 skyHorizon{0.75f, 0.88f, 0.98f};
 };
 
 struct MeshDraw {

@@ -1,5 +1,5 @@
 #pragma once
-// Scene-wide look: ambient light and distance fog. One per scene; without one the defaults apply.
+// Scene-wide look: ambient light, distance fog and the sky. One per scene; without one the defaults apply.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -16,6 +16,8 @@ class RenderSettings : public Behaviour {
     v("fogColor", fogColor);
     v("fogStart", fogStart);
     v("fogEnd", fogEnd);
+    v("skyTopColor", skyTopColor);
+    v("skyHorizonColor", skyHorizonColor);
   }
 
   Color ambientColor{0.45f, 0.5f, 0.58f, 1};
@@ -23,6 +25,9 @@ class RenderSettings : public Behaviour {
   Color fogColor{0.55f, 0.78f, 0.96f, 1};
   float fogStart = 20;
   float fogEnd = 60;
+  // The sky a camera with "Skybox" clear flags shows: a gradient from the horizon up.
+  Color skyTopColor{0.36f, 0.62f, 0.95f, 1};
+  Color skyHorizonColor{0.75f, 0.88f, 0.98f, 1};
 
  protected:
   void OnEnable() override;

@@ -55,6 +55,7 @@ CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   v.position = camera.GetTransform().Position();
   v.clearColor = camera.backgroundColor;
   v.clearColorBuffer = camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+  v.sky = camera.clearFlags == CameraClearFlags::Skybox;
   v.clearDepthBuffer = camera.clearFlags != CameraClearFlags::Nothing;
   v.viewport = camera.rect;
   v.cullingMask = camera.cullingMask;
@@ -109,6 +110,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     lit.fogColor = glm::vec3(settings->fogColor.ToVec4());
     lit.fogStart = settings->fogStart;
     lit.fogEnd = std::max(settings->fogEnd, settings->fogStart + 0.01f);
+    lit.skyTop = glm::vec3(settings->skyTopColor.ToVec4());
+    lit.skyHorizon = glm::vec3(settings->skyHorizonColor.ToVec4());
   }
   if (!lights_.empty()) {
     const Light* light = lights_.front();

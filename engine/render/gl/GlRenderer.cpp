@@ -68,7 +68,9 @@ GlRenderer::GlRenderer(bool gles) {
   meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
   spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment, gles);
   uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
-  ready_ = meshProgram_ && spriteProgram_ && uiProgram_;
+  skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment, gles);
+  ready_ = meshProgram_ && spriteProgram_ && uiProgram_ && skyProgram_;
+  glGenVertexArrays(1, &emptyVao_);
 
   glGenBuffers(1, &instanceBuffer_);
 
@@ -105,13 +107,31 @@ GlRenderer::~GlRenderer() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
   GLuint buffers[] = {instanceBuffer_, spriteVbo_, uiVbo_};
   glDeleteBuffers(3, buffers);
-  GLuint arrays[] = {spriteVao_, uiVao_};
-  glDeleteVertexArrays(2, arrays);
+  GLuint arrays[] = {spriteVao_, uiVao_, emptyVao_};
+  glDeleteVertexArrays(3, arrays);
   GLuint textures[] = {whiteTexture_, dotTexture_};
   glDeleteTextures(2, textures);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(spriteProgram_);
   glDeleteProgram(uiProgram_);
+  glDeleteProgram(skyProgram_);
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame) {
+  glUseProgram(skyProgram_);
+  glm::mat4 inverseVp = glm::inverse(frame.camera.projection * frame.camera.view);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(inverseVp));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "uEye"), 1, glm::value_ptr(frame.camera.position));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(frame.lighting.skyTop));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(frame.lighting.skyHorizon));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
@@ -384,6 +404,10 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   if (clear) glClear(clear);
   glDisable(GL_SCISSOR_TEST);
   if (!ready_) return;
+  if (frame.camera.sky) {
+    DrawSky(frame);
+    stats.drawCalls++;
+  }
   DrawMeshes(frame, stats);
   DrawParticles(frame, stats);
   glViewport(0, 0, w, h);

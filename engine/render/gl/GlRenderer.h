@@ -55,7 +55,10 @@ class GlRenderer : public RenderBackend {
   bool ready_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   int64_t frameNumber_ = 0;
-  GLuint meshProgram_ = 0, spriteProgram_ = 0, uiProgram_ = 0;
+  void DrawSky(const RenderFrame& frame);
+
+  GLuint meshProgram_ = 0, spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
+  GLuint emptyVao_ = 0;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
