@@ -48,6 +48,7 @@ void SampleHero::Collect() {
       fx->GetTransform().SetPosition(at);
       fx->Play();
     }
+    if (engine::AudioSource* sound = coinSound.Get()) sound->Play();
     engine::Log::Debug("sample", "coin collected at frame ", engine::Time::FrameCount(), ", ", coins_, " so far");
     CoinCollected.Emit(at);
   }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Signal.h"
 
 class SampleHero : public engine::Behaviour {
@@ -18,6 +19,7 @@ class SampleHero : public engine::Behaviour {
     v("pickupRadius", pickupRadius);
     v("coinName", coinName);
     v("burst", burst);
+    v("coinSound", coinSound);
   }
 
   float minX = -2.2f;
@@ -27,6 +29,7 @@ class SampleHero : public engine::Behaviour {
   float pickupRadius = 0.9f;
   std::string coinName = "Coin";
   engine::Ref<engine::ParticleSystem> burst;  // played where a coin is collected
+  engine::Ref<engine::AudioSource> coinSound;
 
   float TargetX() const { return targetX_; }
   int Coins() const { return coins_; }

@@ -41,6 +41,7 @@ void SampleTapCounter::OnClick() {
   ++taps_;
   engine::Log::Info("sample", "taps ", taps_);
   ShowCount();
+  if (engine::AudioSource* sound = clickSound.Get()) sound->Play();
   if (engine::Button* b = button.Get()) {
     engine::Transform& t = b->GetTransform();
     engine::TweenManager::KillTweensOf(&t);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Signal.h"
@@ -19,12 +20,14 @@ class SampleTapCounter : public engine::Behaviour {
     v("label", label);
     v("format", format);
     v("settingsKey", settingsKey);
+    v("clickSound", clickSound);
   }
 
   engine::Ref<engine::Button> button;
   engine::Ref<engine::GameObject> label;  // an object with a text widget
   std::string format = "Taps: {}";        // {} stands for the count
   std::string settingsKey = "Sample.Taps";
+  engine::Ref<engine::AudioSource> clickSound;
 
   int Taps() const { return taps_; }
 
