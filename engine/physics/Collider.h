@@ -1,7 +1,8 @@
 #pragma once
-// Base of the colliders. A collider belongs to the nearest enabled Rigidbody on its object or
-// above it; colliders without one move in groups with the object that code moves (a road
-// chunk, say), so a moving chunk costs the physics one update, not one per collider.
+// Base of the colliders. A collider is carried by the nearest enabled Rigidbody on its object or
+// above it. Colliders of dynamic bodies move with their body; the others move in groups with
+// the object that code moves (a road chunk, say), so a moving chunk costs the physics one
+// update, not one per collider.
 // Disabling a collider (or deactivating its object) ends its overlaps without exit calls.
 #include <cstdint>
 

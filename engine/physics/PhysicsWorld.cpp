@@ -263,21 +263,48 @@ void PhysicsWorld::Rehome(int32_t mi) {
   if (old >= 0 && old != g) ReleaseGroupIfEmpty(old);
 }
 
+// Only dynamic bodies have groups of their own. A kinematic body's colliders stay in the group
+// they would have without it: pieces of an obstacle ride in their road chunk's group until
+// they are thrown, and a kinematic body that code moves is split off like any moved object.
 void PhysicsWorld::RegisterBody(Rigidbody& rb) {
-  if (rb.group_ >= 0) return;
+  if (rb.registered_) return;
+  rb.registered_ = true;
+  if (!rb.isKinematic_) MakeBodyGroup(rb);
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody& rb) {
+  if (!rb.registered_) return;
+  if (rb.group_ >= 0) DropBodyGroup(rb);
+  rb.registered_ = false;
+}
+
+void PhysicsWorld::OnBodyModeChanged(Rigidbody& rb) {
+  if (!rb.registered_) return;
+  bool dynamic = !rb.isKinematic_;
+  if (dynamic && rb.group_ < 0) {
+    MakeBodyGroup(rb);
+  } else if (!dynamic && rb.group_ >= 0) {
+    DropBodyGroup(rb);
+  } else if (rb.group_ >= 0) {
+    Group& g = groups_[static_cast<size_t>(rb.group_)];
+    g.bulletDirty = true;
+    UpdateInertia(g);
+  }
+}
+
+void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   int32_t gi = NewGroup(&rb.GetTransform(), &rb);
   rb.group_ = gi;
-  groups_[static_cast<size_t>(gi)].dynamic = !rb.isKinematic_;
-  if (!rb.isKinematic_) ++dynamicBodies_;
+  groups_[static_cast<size_t>(gi)].dynamic = true;
+  ++dynamicBodies_;
   for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
     if (c->member_ >= 0) Rehome(c->member_);
   UpdateInertia(groups_[static_cast<size_t>(gi)]);
 }
 
-void PhysicsWorld::UnregisterBody(Rigidbody& rb) {
+void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   int32_t gi = rb.group_;
-  if (gi < 0) return;
-  if (groups_[static_cast<size_t>(gi)].dynamic) --dynamicBodies_;
+  --dynamicBodies_;
   rb.group_ = -1;
   std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
   for (int32_t mi : members) Rehome(mi);
@@ -285,16 +312,6 @@ void PhysicsWorld::UnregisterBody(Rigidbody& rb) {
   rb.body_ = nullptr;
   groups_[static_cast<size_t>(gi)] = Group{};
   freeGroups_.push_back(gi);
-}
-
-void PhysicsWorld::OnBodyModeChanged(Rigidbody& rb) {
-  if (rb.group_ < 0) return;
-  Group& g = groups_[static_cast<size_t>(rb.group_)];
-  bool dynamic = !rb.isKinematic_;
-  if (g.dynamic != dynamic) dynamicBodies_ += dynamic ? 1 : -1;
-  g.dynamic = dynamic;
-  g.bulletDirty = true;
-  UpdateInertia(g);
 }
 
 void PhysicsWorld::UpdateInertia(Group& g) {

@@ -12,9 +12,9 @@
 //               the rigidbody's object when that is another one); a callback may create,
 //               disable or destroy anything
 //
-// Colliders form groups that move as one: one per rigidbody, and for colliders without one, one
-// per scene root, from which any object that code moves is split off as a group of its own (a
-// road chunk, the player). Pairs inside a group are never reported: like two static colliders,
+// Colliders form groups that move as one: one per dynamic rigidbody, and for the others one per
+// scene root, from which any object that code moves is split off as a group of its own (a road
+// chunk, the player). Pairs inside a group are never reported: like two static colliders,
 // colliders that move together do not meet.
 #include <cstdint>
 #include <functional>
@@ -171,6 +171,8 @@ class PhysicsWorld : public EngineSystem {
   void Rehome(int32_t m);
   // Rechecks each member's place in the group; false when the group itself must be rebuilt.
   void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
+  void MakeBodyGroup(Rigidbody& rb);
+  void DropBodyGroup(Rigidbody& rb);
   void RefreshMasks(Group& g);
   void RefreshBounds(Group& g);
   void UpdateInertia(Group& g);

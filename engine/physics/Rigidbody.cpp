@@ -130,6 +130,7 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
   if (auto* w = World()) w->UnregisterBody(*this);
+  registered_ = false;
   group_ = -1;
   body_ = nullptr;
 }

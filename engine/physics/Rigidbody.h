@@ -75,7 +75,8 @@ class Rigidbody : public Behaviour {
   glm::vec3 pendingForce_{0.0f};   // velocity change per second, for the next step
   glm::vec3 pendingTorque_{0.0f};  // angular velocity change per second, for the next step
   glm::vec3 inertia_{1.0f / 6.0f};  // per unit mass until the world measures the colliders
-  int32_t group_ = -1;             // the world's record while registered
+  bool registered_ = false;
+  int32_t group_ = -1;             // the world's group while registered and dynamic
   btRigidBody* body_ = nullptr;    // owned by the world's Bullet scene
 };
 

@@ -135,3 +135,36 @@ TEST(Body, MovedByCodeDynamicBodyStartsFromTheNewPlace) {
   EXPECT_NEAR(rb->GetTransform().Position().x, 7, 1e-4f);
   EXPECT_NEAR(rb->GetTransform().Position().y, 3, 1e-4f);
 }
+
+// An obstacle on a sliding chunk: kinematic pieces ride in the chunk's group; once thrown,
+// each piece is a body of its own and flies off the road.
+TEST(Body, KinematicPiecesRideWithTheirChunkUntilThrown) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  GameObject* level = GameObject::Create("level");
+  GameObject* chunk = GameObject::Create("chunk", &level->GetTransform());
+  chunk->AddComponent<Mover>()->velocity = {-10, 0, 0};
+  GameObject* obstacle = MakeBox("obstacle", {0, 1, 0}, {2, 2, 2}, true, &chunk->GetTransform());
+  std::vector<Rigidbody*> pieces;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* p = MakeBox("piece", {i * 1.0f - 1.5f, 0, 0}, {0.4f, 0.4f, 0.4f}, false, &obstacle->GetTransform());
+    auto* rb = p->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    pieces.push_back(rb);
+  }
+  host.RunFrames(5);
+  EXPECT_EQ(world.GroupCount(), 1u) << "the chunk, pieces and all";
+  EXPECT_NEAR(pieces[0]->GetTransform().Position().x, -1.5f - 1.0f, 0.05f);
+  for (auto* rb : pieces) {
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(false);
+    rb->AddForce({0, 0, 5}, engine::ForceMode::Impulse);
+    rb->AddTorque({0, 1, 0}, engine::ForceMode::Impulse);
+  }
+  host.RunFrames(1);
+  EXPECT_EQ(world.GroupCount(), 5u);
+  float zBefore = pieces[0]->GetTransform().Position().z;
+  host.RunFrames(10);
+  EXPECT_NEAR(pieces[0]->GetTransform().Position().z - zBefore, 1, 0.05f);
+  EXPECT_GT(glm::length(pieces[0]->AngularVelocity()), 1);
+}
