@@ -30,7 +30,9 @@ struct Road {
   engine::PhysicsWorld& world = engine::Engine::Current().System<engine::PhysicsWorld>();
   std::vector<engine::Transform*> chunks;
 
-  explicit Road(int scatteredPieces) {
+  // scatteredPieces: dynamic debris over a floor; obstaclePieces: kinematic pieces of one
+  // obstacle on every chunk, waiting to be thrown.
+  explicit Road(int scatteredPieces, int obstaclePieces = 0) {
     int def = 0, enemy = engine::Layers::NameToLayer("Enemy"), obstacle = engine::Layers::NameToLayer("Obstacle"),
         prop = engine::Layers::NameToLayer("Prop"), money = engine::Layers::NameToLayer("MoneyCheck"),
         player = engine::Layers::NameToLayer("Player");
@@ -69,6 +71,21 @@ struct Road {
         }
         c->SetIsTrigger(true);
       }
+      if (obstaclePieces > 0) {
+        GameObject* obs = GameObject::Create("Obstacle", &chunk->GetTransform());
+        obs->SetLayer(obstacle);
+        obs->GetTransform().SetLocalPosition({10, 1, 0});
+        auto* trigger = obs->AddComponent<engine::BoxCollider>();
+        trigger->SetSize({2, 2, 1});
+        trigger->SetIsTrigger(true);
+        for (int i = 0; i < obstaclePieces; ++i) {
+          GameObject* piece = GameObject::Create("Piece", &obs->GetTransform());
+          piece->SetLayer(obstacle);
+          piece->GetTransform().SetLocalPosition({(i % 3) * 0.6f - 0.6f, (i / 3) * 0.6f - 0.6f, 0});
+          piece->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+          piece->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+      }
       chunks.push_back(&chunk->GetTransform());
     }
     // Debris of a scattered obstacle, tumbling onto a floor.
@@ -105,6 +122,14 @@ void BM_PhysicsStepRoad(benchmark::State& state) {
   state.counters["groups"] = static_cast<double>(road.world.GroupCount());
 }
 BENCHMARK(BM_PhysicsStepRoad);
+
+// The same road with an obstacle of 6 kinematic pieces on every chunk.
+void BM_PhysicsStepRoadWithObstacles(benchmark::State& state) {
+  Road road(0, 6);
+  for (auto _ : state) road.Step();
+  state.counters["groups"] = static_cast<double>(road.world.GroupCount());
+}
+BENCHMARK(BM_PhysicsStepRoadWithObstacles);
 
 // The same road while the pieces of one scattered obstacle fly: Bullet steps too.
 void BM_PhysicsStepRoadWithDebris(benchmark::State& state) {

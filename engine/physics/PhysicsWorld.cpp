@@ -130,15 +130,11 @@ PhysicsWorld::Watch PhysicsWorld::MakeWatch(const Member& m) {
   Watch w;
   w.go = &m.collider->GetGameObject();
   w.layer = m.layer;
-  if (!m.chain.empty()) {
-    const Link& l = m.chain.front();
-    w.t = l.t;
-    w.parent = l.parent;
-    w.position = l.position;
-    w.rotation = l.rotation;
-    w.scale = l.scale;
-    w.deep = m.chain.size() > 1;
+  for (size_t k = 0; k < 2 && k < m.chain.size(); ++k) {
+    const Link& l = m.chain[k];
+    w.links[k] = {l.t, l.parent, l.position, l.rotation, l.scale};
   }
+  w.deep = m.chain.size() > 2;
   return w;
 }
 
@@ -364,17 +360,17 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
     Watch& w = g.watch[s];
     int highestMoved = -1;
     bool reparented = false;
-    if (w.t) {
-      reparented = w.t->Parent() != w.parent;
-      if (w.position != w.t->LocalPosition() || w.rotation != w.t->LocalRotation() || w.scale != w.t->LocalScale())
-        highestMoved = 0;
+    for (int k = 0; k < 2; ++k) {
+      int state = w.links[k].Check();
+      if (state == 2) reparented = true;
+      if (state == 1) highestMoved = k;
     }
     int layer = checkLayers_ ? w.go->GetLayer() : w.layer;
     if (!w.deep && !reparented && highestMoved < 0 && layer == w.layer) continue;
 
     int32_t mi = g.members[s];
     Member& m = members_[static_cast<size_t>(mi)];
-    for (size_t k = 1; k < m.chain.size() && !reparented; ++k) {
+    for (size_t k = 2; k < m.chain.size() && !reparented; ++k) {
       const Link& l = m.chain[k];
       if (l.t->Parent() != l.parent) {
         reparented = true;

@@ -29,6 +29,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/ShapeTests.h"
 
@@ -111,17 +112,26 @@ class PhysicsWorld : public EngineSystem {
     physics::WorldShape world;
     glm::vec3 prevCenter{0.0f};
   };
-  // The first link of a member's chain and its object, kept beside the group's member list so
-  // the per-step check reads little memory.
-  struct Watch {
-    Transform* t = nullptr;  // null: the collider sits on the group root
+  // The first two links of a member's chain and its object, kept beside the group's member
+  // list so the per-step check reads little memory.
+  struct WatchedLink {
+    Transform* t = nullptr;  // null: no such link
     Transform* parent = nullptr;
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
+    // 0: unchanged, 1: moved, 2: put under another parent
+    int Check() const {
+      if (!t) return 0;
+      if (t->Parent() != parent) return 2;
+      return position != t->LocalPosition() || rotation != t->LocalRotation() || scale != t->LocalScale() ? 1 : 0;
+    }
+  };
+  struct Watch {
+    WatchedLink links[2];
     const GameObject* go = nullptr;
     int layer = 0;
-    bool deep = false;  // more links above the first
+    bool deep = false;  // more links above the second
   };
   struct PairCache {
     uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
