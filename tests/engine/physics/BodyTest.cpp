@@ -168,3 +168,15 @@ TEST(Body, KinematicPiecesRideWithTheirChunkUntilThrown) {
   EXPECT_NEAR(pieces[0]->GetTransform().Position().z - zBefore, 1, 0.05f);
   EXPECT_GT(glm::length(pieces[0]->AngularVelocity()), 1);
 }
+
+TEST(Body, BodyWithOnlyATriggerStillFallsAndReports) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* ball = MakeSphere("ball", {0, 3, 0}, 0.5f, true);
+  auto* rb = ball->AddComponent<Rigidbody>();
+  auto* log = ball->AddComponent<TriggerRecorder>();
+  MakeBox("floor", {0, -0.5f, 0}, {4, 1, 4}, false);
+  host.RunFrames(60);
+  EXPECT_LT(rb->GetTransform().Position().y, -1.0f) << "a trigger holds nothing up";
+  EXPECT_EQ(log->enters, 1);
+  EXPECT_EQ(log->exits, 1);
+}
