@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestKit.h"
+#include "engine/assets/AssetLoader.h"
 
 using namespace physics_test;
 using engine::GameObject;
@@ -217,4 +218,33 @@ TEST(Trigger, ChunksMovedUnderALevelRootBecomeOneGroupEach) {
   EXPECT_EQ(world.GroupCount(), 4u) << "the level's own colliders, and one group per chunk";
   rig.host.RunFrames(80);
   EXPECT_EQ(rig.Count(true, "sensor", "coin"), 15);
+}
+
+// Chunks are laid out as copies of a template: the copy's colliders and bodies come out with
+// the template's designer fields.
+TEST(Trigger, CopiedTemplatesKeepTheirColliderFields) {
+  Rig rig;
+  GameObject* chunk = GameObject::Create("template");
+  GameObject* coin = MakeSphere("coin", {0, 0, 0}, 2, true, &chunk->GetTransform());
+  coin->GetComponent<engine::SphereCollider>()->SetCenter({0, 1, 0});
+  auto* rb = coin->AddComponent<engine::Rigidbody>();
+  rb->SetIsKinematic(true);
+  rb->SetMass(3);
+  chunk->SetActive(false);
+  GameObject* copy = engine::AssetLoader::Instantiate(*chunk);
+  ASSERT_NE(copy, nullptr);
+  copy->GetTransform().SetPosition({20, 0, 0});
+  copy->SetActive(true);
+  auto* sc = copy->GetComponentInChildren<engine::SphereCollider>();
+  auto* crb = copy->GetComponentInChildren<engine::Rigidbody>();
+  ASSERT_TRUE(sc && crb);
+  EXPECT_FLOAT_EQ(sc->Radius(), 2);
+  EXPECT_TRUE(sc->IsTrigger());
+  EXPECT_EQ(sc->Center(), glm::vec3(0, 1, 0));
+  EXPECT_TRUE(crb->IsKinematic());
+  EXPECT_FLOAT_EQ(crb->Mass(), 3);
+  rig.Record(&sc->GetGameObject());
+  MakeSphere("probe", {20, 3.4f, 0}, 0.5f, true);  // reached only by the copied radius and centre
+  rig.host.RunFrames(2);
+  EXPECT_EQ(rig.Count(true, "coin", "probe"), 1);
 }
