@@ -216,6 +216,20 @@ TEST_F(LoaderTest, FailedSceneLoadKeepsTheCurrentScene) {
   EXPECT_TRUE(ref);
 }
 
+TEST_F(LoaderTest, ALaterSceneReplacementInTheSameFrameWins) {
+  LogCapture log;
+  std::vector<std::string> heard;
+  loader.LoadScene("Levels/Example.scene", [&](bool ok) { heard.push_back(ok ? "first built" : "first lost"); });
+  host.Step();  // the scene is cached from here on
+  host.RunFrames(2);
+  heard.clear();
+  loader.LoadScene("Levels/Example.scene", [&](bool ok) { heard.push_back(ok ? "first built" : "first lost"); });
+  loader.LoadScene("Levels/Example.scene", [&](bool ok) { heard.push_back(ok ? "second built" : "second lost"); });
+  host.RunFrames(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first lost", "second built"}));
+  EXPECT_EQ(host.GetEngine().Scenes().ActiveScene().RootObjects().size(), 2u);
+}
+
 TEST_F(LoaderTest, DataAssetsTexturesSpritesAndMeshes) {
   auto tuning = loader.LoadNow<TestTuning>("Config/Tuning.asset");
   ASSERT_TRUE(tuning);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestComponents.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonFieldWriter.h"
+#include "engine/assets/ObjectFileWriter.h"
 #include "engine/host/HeadlessHost.h"
 
 using namespace engine;
@@ -118,4 +122,43 @@ TEST(Clone, WriterOutputReadsBackToTheSameFields) {
   EXPECT_EQ(dst->mNotes.address, "Data/Notes.txt");
   ASSERT_EQ(refs.size(), 1u);
   EXPECT_EQ(refs[0].path, "Root/Child");
+}
+
+TEST(Clone, AWrittenTreeLoadsBackAsAPrefab) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(testing::TempDir()) / "assets-writer";
+  fs::create_directories(dir);
+  fs::copy_file(GoodAssets() + "/ProjectSettings.json", dir / "ProjectSettings.json", fs::copy_options::overwrite_existing);
+  EngineConfig config = Config();
+  config.assetsDir = dir.string();
+  HeadlessHost host(config);
+  auto& loader = host.GetEngine().System<AssetLoader>();
+
+  GameObject* original = GameObject::Create("Chunk");
+  original->SetLayer(9);
+  original->GetTransform().SetLocalEulerAngles({0, 45, 0});
+  auto* marker = original->AddComponent<TestMarker>();
+  marker->mId = 3;
+  GameObject* coin = GameObject::Create("Coin", &original->GetTransform());
+  coin->SetActive(false);
+  coin->GetTransform().SetLocalPosition({1, 2, 3});
+  auto* mover = coin->AddComponent<TestMover>();
+  mover->mMarker = marker;
+  mover->mTarget = GameObject::Create("Elsewhere");  // outside the tree: not written
+  mover->SetEnabled(false);
+
+  std::ofstream(dir / "Saved.prefab") << WritePrefabJson(*original).dump(2);
+  GameObject* copy = loader.InstantiateNow("Saved.prefab");
+  ASSERT_TRUE(copy) << WritePrefabJson(*original).dump(2);
+  EXPECT_EQ(copy->GetLayer(), 9);
+  EXPECT_NEAR(copy->GetTransform().LocalEulerAngles().y, 45.0f, 1e-3);
+  EXPECT_EQ(copy->GetComponent<TestMarker>()->mId, 3);
+  Transform* c = copy->GetTransform().Find("Coin");
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->GetGameObject().ActiveSelf());
+  EXPECT_EQ(c->LocalPosition(), glm::vec3(1, 2, 3));
+  auto* m = c->GetGameObject().GetComponent<TestMover>();
+  EXPECT_FALSE(m->Enabled());
+  EXPECT_EQ(m->mMarker.Get(), copy->GetComponent<TestMarker>());
+  EXPECT_FALSE(m->mTarget);
 }
