@@ -30,15 +30,20 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 }  // namespace
 
-TweenManager::TweenManager() { Reserve(kDefaultTweeners, kDefaultSequences); }
+TweenManager* TweenManager::current_ = nullptr;
 
-TweenManager::~TweenManager() = default;
+TweenManager::TweenManager() {
+  Reserve(kDefaultTweeners, kDefaultSequences);
+  current_ = this;
+}
 
-TweenManager& TweenManager::Get() { return Engine::Current().System<TweenManager>(); }
+TweenManager::~TweenManager() {
+  if (current_ == this) current_ = nullptr;
+}
 
-TweenManager* TweenManager::Find() {
-  Engine* e = Engine::TryCurrent();
-  return e ? e->FindSystem<TweenManager>() : nullptr;
+TweenManager& TweenManager::Get() {
+  if (current_) return *current_;
+  return Engine::Current().System<TweenManager>();
 }
 
 void TweenManager::SetCapacity(int tweeners, int sequences) { Get().Reserve(tweeners, sequences); }
@@ -240,14 +245,16 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
   inPass_ = false;
   active_.insert(active_.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  if (holes_ > 0) {
-    std::erase_if(active_, [this](const Entry& e) {
-      const Core& c = (e.slot & kSequenceBit) ? static_cast<const Core&>(Seq(e.slot & ~kSequenceBit))
-                                              : static_cast<const Core&>(Tw(e.slot));
-      return c.generation != e.generation || c.phase != Phase::Alive || c.inSequence;
-    });
-    holes_ = 0;
-  }
+  if (holes_ > 0) Compact();
+}
+
+void TweenManager::Compact() {
+  std::erase_if(active_, [this](const Entry& e) {
+    const Core& c = (e.slot & kSequenceBit) ? static_cast<const Core&>(Seq(e.slot & ~kSequenceBit))
+                                            : static_cast<const Core&>(Tw(e.slot));
+    return c.generation != e.generation || c.phase != Phase::Alive || c.inSequence;
+  });
+  holes_ = 0;
 }
 
 double TweenManager::TotalTime(const Core& c) { return c.delay + c.duration * std::max(c.loops, 1); }
@@ -658,11 +665,31 @@ void TweenManager::Invoke(std::function<void()>& fn) {
   if (r.replaced) fn = std::move(r.replacement);
 }
 
+// Field by field rather than from a fresh value: slots are large and freed often.
+void TweenManager::ResetCore(Core& c) {
+  c.generation = 0;
+  c.phase = Phase::Free;
+  c.paused = c.unscaled = c.started = c.completed = c.inSequence = c.targetLost = false;
+  c.loopType = LoopType::Restart;
+  c.loops = 1;
+  c.delay = 0;
+  c.duration = 0;
+  c.elapsed = 0;
+  c.target = {};
+  c.onUpdate = nullptr;
+  c.cold->onStart = nullptr;
+  c.cold->onComplete = nullptr;
+  c.cold->onKill = nullptr;
+}
+
 void TweenManager::FreeDead() {
+  // Closures destroyed here may kill more tweens: this loop frees those too.
+  ++busy_;
+  // Outside a pass, many kills between frames would leave the list full of dead entries.
+  if (!inPass_ && holes_ > 64 && holes_ * 2 > active_.size()) Compact();
   while (!dead_.empty()) {
-    std::vector<uint32_t> batch;
-    batch.swap(dead_);
-    for (uint32_t slot : batch) {
+    freeing_.swap(dead_);
+    for (uint32_t slot : freeing_) {
       if (slot & kSequenceBit) {
         SequenceData& s = Seq(slot & ~kSequenceBit);
         auto items = std::move(s.items);
@@ -674,23 +701,35 @@ void TweenManager::FreeDead() {
         freeSequences_.push_back(slot & ~kSequenceBit);
       } else {
         Tweener& t = Tw(slot);
-        TweenerCold* more = t.more;
-        // Keep the path buffers' memory for the next path in this slot.
-        auto path = std::move(more->path);
-        auto arc = std::move(more->arc);
-        path.clear();
-        arc.clear();
-        *more = TweenerCold();
-        more->path = std::move(path);
-        more->arc = std::move(arc);
-        t = Tweener();
-        t.slot = slot;
-        t.more = more;
-        t.cold = &more->callbacks;
+        ResetCore(t);
+        t.kind = Kind::Float;
+        t.ease = Ease::OutQuad;
+        t.snapping = false;
+        t.relative = false;
+        t.axes = 7;
+        t.dims = 1;
+        t.pathType = PathType::Linear;
+        t.sequence = 0;
+        t.from = glm::vec4(0.0f);
+        t.end = glm::vec4(0.0f);
+        t.setFloat = nullptr;
+        TweenerCold& m = *t.more;
+        m.to = glm::vec4(0.0f);
+        m.fromI = m.toI = m.endI = 0;
+        m.setVector = nullptr;
+        m.setInt = nullptr;
+        m.getFloat = nullptr;
+        m.getVector = nullptr;
+        m.getInt = nullptr;
+        m.curve = nullptr;
+        m.path.clear();  // keeps its memory for the next path in this slot
+        m.arc.clear();
         freeTweeners_.push_back(slot);
       }
     }
+    freeing_.clear();
   }
+  --busy_;
 }
 
 void TweenManager::KillCore(Core& c, bool isSequence, bool complete) {

@@ -47,7 +47,7 @@ class TweenManager : public EngineSystem {
   // The current engine's manager (created on first use).
   static TweenManager& Get();
   // Null when no engine runs or no tween was ever made.
-  static TweenManager* Find();
+  static TweenManager* Find() { return current_; }
 
   // Pre-allocates room for this many tweeners and sequences. Only ever grows.
   static void SetCapacity(int tweeners, int sequences);
@@ -89,7 +89,8 @@ class TweenManager : public EngineSystem {
     std::function<void()> onKill;
   };
 
-  // What tweeners and sequences share: timing, state and the user's callbacks.
+  // What tweeners and sequences share: timing, state and the user's callbacks. FreeDead resets
+  // these slot structs field by field: a new field needs its reset there.
   struct Core {
     uint32_t generation = 0;
     Phase phase = Phase::Free;
@@ -209,6 +210,8 @@ class TweenManager : public EngineSystem {
   void RestartCore(Core& c, bool isSequence, bool includeDelay);
   void MarkDead(Core& c, bool isSequence);
   void FreeDead();
+  static void ResetCore(Core& c);
+  void Compact();
   // Sets a callback. When that very callback is running, the new one takes its place once it
   // returns, so a closure never overwrites itself.
   void Replace(std::function<void()>& slot, std::function<void()> fn);
@@ -216,6 +219,10 @@ class TweenManager : public EngineSystem {
   void Grow(bool sequences);
   // Calls a user callback; false when `c` died during it.
   bool Call(Core& c, std::function<void()>& fn);
+
+  // The manager of the running engine (one engine runs at a time); handles reach it without
+  // a system lookup.
+  static TweenManager* current_;
 
   std::vector<std::unique_ptr<Tweener[]>> tweeners_;
   std::vector<std::unique_ptr<TweenerCold[]>> tweenerColds_;
@@ -227,6 +234,7 @@ class TweenManager : public EngineSystem {
   std::vector<Entry> active_;
   std::vector<Entry> pending_;  // made during a pass: they join the next one
   std::vector<uint32_t> dead_;  // killed while busy, freed when nothing runs
+  std::vector<uint32_t> freeing_;
   struct Running {
     const std::function<void()>* fn;
     Running* outer;
