@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/AutoLinkUtil.h"
 #include "game/foundation/BaseComponent.h"
 #include "game/foundation/CheckUtil.h"
+#include "game/foundation/Vector3Util.h"
 
 namespace {
 
@@ -75,6 +77,29 @@ TEST(CheckUtil, PointerOverUIFollowsTheFirstTouch) {
   host.GetInput().InjectTouchMove(0, {800, 1500});
   host.Step();
   EXPECT_FALSE(game::CheckUtil::IsPointerOverUI());
+}
+
+TEST(Vector3Util, WorldPointToCentredCanvasPosition) {
+  engine::EngineConfig config;
+  config.screenWidth = 1080;
+  config.screenHeight = 1920;
+  engine::HeadlessHost host(config);
+  engine::Screen::SetSize(1080, 1920);
+  auto* canvasObject = Node("Canvas", nullptr);
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 5;  // 10 units high, 5.625 wide
+  host.Step();
+  ASSERT_EQ(canvas->Rect().Size(), glm::vec2(1080, 1920));
+
+  glm::vec3 centre = game::Vector3Util::WorldToCanvasPosition(*camera, *canvas, {0, 0, 10});
+  EXPECT_NEAR(centre.x, 0, 1e-3);
+  EXPECT_NEAR(centre.y, 0, 1e-3);
+  glm::vec3 p = game::Vector3Util::WorldToCanvasPosition(*camera, *canvas, {5.625f / 4, 2.5f, 10});
+  EXPECT_NEAR(p.x, 270, 1e-2);
+  EXPECT_NEAR(p.y, 480, 1e-2);
+  EXPECT_EQ(p.z, 0);
 }
 
 }  // namespace
