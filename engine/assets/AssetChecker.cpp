@@ -43,7 +43,7 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
     ++report.filesChecked;
     // Text files are loaded as they are; a .json one should still parse, since tables and
     // settings are read from it.
-    if (address.size() > 5 && address.compare(address.size() - 5, 5, ".json") == 0) {
+    if (location.kind->name == "Text" && address.size() > 5 && address.compare(address.size() - 5, 5, ".json") == 0) {
       if (auto text = ReadTextFile(location.path)) {
         AssetFault fault;
         if (!ParseJsonText(*text, address, fault)) report.faults.push_back(fault);

@@ -98,7 +98,10 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
   // The name comes first: it is part of the path every other message names.
   std::string shown = "GameObject";
   JsonValue v;
-  if (JsonMember(j, "name", v)) {
+  if (isOverride && JsonMember(j, "name", v)) {
+    // Paths into the prefab use its own names; renaming inside would make them ambiguous.
+    c.Fail(parentPath, "name", "an override cannot rename an object (give the instance itself a \"name\")");
+  } else if (JsonMember(j, "name", v)) {
     if (v.type() == Type::STRING) {
       out.name = std::string(std::string_view(v));
       shown = *out.name;
@@ -186,7 +189,7 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
         ++i;
       }
     } else {
-      const char* known = isOverride ? "path, name, layer, active, tag, transform, components"
+      const char* known = isOverride ? "path, layer, active, tag, transform, components"
                                      : "name, layer, active, tag, transform, components, children, prefab, overrides";
       c.Fail(path, std::string(k), "unknown member '" + std::string(k) + "' (an object has " + known + ")");
     }
