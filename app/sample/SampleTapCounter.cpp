@@ -29,6 +29,11 @@ void SampleTapCounter::Update() {
   engine::Log::Info("sample", "button at ", std::lround(lo.x), " ", std::lround(lo.y), " ", std::lround(hi.x - lo.x), " ",
                     std::lround(hi.y - lo.y), " colour ", std::lround(c.x * 255), " ", std::lround(c.y * 255), " ",
                     std::lround(c.z * 255));
+  if (engine::GameObject* go = label.Get()) {
+    auto text = engine::RectTransform::Of(*go).WorldCorners();
+    engine::Log::Info("sample", "counter at ", std::lround(text[0].x), " ", std::lround(text[0].y), " ",
+                      std::lround(text[2].x - text[0].x), " ", std::lround(text[2].y - text[0].y));
+  }
 }
 
 void SampleTapCounter::OnApplicationFocus(bool focused) {
