@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 void SampleTapCounter::Start() {
   taps_ = engine::Settings::GetInt(settingsKey, 0);
@@ -58,7 +59,8 @@ void SampleTapCounter::OnClick() {
 void SampleTapCounter::ShowCount() {
   std::string text = format;
   if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(taps_));
-  (void)text;
+  if (engine::GameObject* go = label.Get())
+    if (auto* t = go->GetComponent<engine::Text>()) t->SetText(text);
 }
 
 ENGINE_REGISTER_COMPONENT(SampleTapCounter);

@@ -150,6 +150,17 @@ TEST_F(WindowedRun, AClickOnTheButtonChangesTheCounter) {
   EXPECT_NE(after.output.find("taps 1"), std::string::npos) << after.output;
   // Quitting delivers focus loss once, and the sample keeps its count through it.
   EXPECT_NE(after.output.find("kept 1 tap(s)"), std::string::npos) << after.output;
+
+  // The counter's text changed in the picture: its digits differ between the two runs.
+  int counter[4];
+  ASSERT_TRUE(FindRect(after.output, "counter", counter)) << after.output;
+  int differing = 0;
+  for (int y = counter[1]; y < counter[1] + counter[3]; ++y)
+    for (int x = counter[0]; x < counter[0] + counter[2]; ++x) {
+      const uint8_t *a = before.shot.At(x, y), *b = after.shot.At(x, y);
+      differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    }
+  EXPECT_GT(differing, 30) << "the counter looks the same after the click";
 }
 
 // The renderer keeps to what OpenGL ES 3.0 accepts, so it can go to a phone as it is.

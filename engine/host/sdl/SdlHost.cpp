@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/sdl/TtfFont.h"
 
 namespace engine {
 
@@ -131,6 +132,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->engine_ = std::make_unique<Engine>(config);
 
   InstallSdlAudioBackend();  // without a device the silent backend stays (one log line)
+  InstallTtfFonts(host->engine_->Config().assetsDir);
   host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
@@ -146,6 +148,7 @@ SdlHost::~SdlHost() {
     if (auto* rs = engine_->FindSystem<RenderSystem>()) rs->SetBackend(nullptr);
     engine_.reset();  // scene objects may still hold GPU-free data only; the backend goes next
   }
+  UninstallTtfFonts();  // texts are gone with the engine; their fonts may go now
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
