@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingAsset.prefab", "MissingAsset.prefab: Coin/Body: TestMover.mNotes: asset 'Data/Gone.txt' did not load: no asset at this address (no file " + BadAssets() + "/Data/Gone.txt)"},
         FaultCase{"CycleA.prefab", "CycleA.prefab: A/B: prefab: nested prefabs form a cycle: CycleA.prefab -> CycleB.prefab -> CycleA.prefab"},
         FaultCase{"BadOverride.scene", "BadOverride.scene: Road/DanglingTarget: overrides: no object 'Wheel' inside prefab 'DanglingTarget.prefab'"},
+        FaultCase{"Typo.prefab", "Typo.prefab: Coin: chidren: unknown member 'chidren' (an object has name, layer, active, tag, transform, components, children, prefab, overrides)"},
+        FaultCase{"RenamingOverride.scene", "RenamingOverride.scene: DanglingTarget: name: an override cannot rename an object (give the instance itself a \"name\")"},
         FaultCase{"Malformed.scene", "Malformed.scene: -: -: malformed JSON at line 4, column 5: syntax error while parsing array - unexpected '{'; expected ']'"},
         FaultCase{"BadData.asset", "BadData.asset: -: mCoinValue: expected a whole number, got a number (1.5)"}),
     [](const testing::TestParamInfo<FaultCase>& info) {
@@ -89,7 +91,7 @@ TEST(AssetChecker, ReportsEveryBrokenFileAndPassesAGoodFolder) {
     for (const auto& f : report.faults) files.insert(f.file);
     EXPECT_EQ(files, (std::set<std::string>{"BadData.asset", "BadOverride.scene", "CycleA.prefab", "CycleB.prefab",
                                             "DanglingRef.prefab", "Malformed.scene", "MissingAsset.prefab",
-                                            "RefWithoutComponent.prefab", "UnknownComponent.prefab", "UnknownEnum.prefab",
+                                            "RefWithoutComponent.prefab", "RenamingOverride.scene", "Typo.prefab", "UnknownComponent.prefab", "UnknownEnum.prefab",
                                             "UnknownField.prefab", "UnknownLayer.prefab", "WrongListElement.prefab",
                                             "WrongType.prefab"}));
   }
