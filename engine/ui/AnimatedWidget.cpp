@@ -13,6 +13,7 @@ void AnimatedWidget::Fields(FieldVisitor& v) {
   v("framesPerSecond", framesPerSecond);
   v("loop", loop);
   v("unscaledTime", unscaledTime);
+  v("frames", frames);
 }
 
 void AnimatedWidget::Show() { GetGameObject().SetActive(true); }
@@ -34,7 +35,7 @@ void AnimatedWidget::Restart() {
 void AnimatedWidget::Apply() {
   Image* img = image.Get();
   if (!img || frames.empty()) return;
-  img->SetFrame(frames[static_cast<size_t>(frame_)]);
+  img->SetSprite(frames[static_cast<size_t>(frame_)]);
 }
 
 void AnimatedWidget::Update() {

@@ -18,7 +18,7 @@ class AnimatedWidget : public Behaviour {
   float framesPerSecond = 12;
   bool loop = true;
   bool unscaledTime = true;
-  std::vector<Image::SpriteFrame> frames;
+  std::vector<AssetRef<Sprite>> frames;
 
   void Show();
   void Hide();

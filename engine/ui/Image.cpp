@@ -12,6 +12,7 @@ ENGINE_REGISTER_COMPONENT(Image);
 
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
+  v("sprite", sprite);
   v("type", type);
   v("fillMethod", fillMethod);
   v("fillOrigin", fillOrigin);
@@ -20,6 +21,24 @@ void Image::Fields(FieldVisitor& v) {
 }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f); }
+
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+  sprite.address = s ? s->Address() : std::string();
+  sprite.asset = std::move(s);
+}
+
+Image::SpriteFrame Image::Frame() const {
+  SpriteFrame f;
+  const Sprite* s = sprite.Get();
+  if (!s) return f;
+  f.texture = s->texture.get();
+  glm::vec4 uv = s->UvRect();  // u0, v0, u1, v1
+  f.uvRect = {uv.x, uv.y, uv.z - uv.x, uv.w - uv.y};
+  f.pixelSize = s->Size();
+  f.border = s->border;
+  f.pixelsPerUnit = s->pixelsPerUnit;
+  return f;
+}
 
 void Image::SetNativeSize() {
   SpriteFrame f = Frame();
@@ -39,9 +58,37 @@ void Image::Populate(UIMeshBuilder& mesh) {
   glm::vec4 color = DrawColor();
   if (type == ImageType::Filled) {
     PopulateFilled(mesh, r, f.uvRect, color);
+  } else if (type == ImageType::Sliced && f.border != glm::vec4(0) && f.pixelSize.x > 0 && f.pixelSize.y > 0) {
+    PopulateSliced(mesh, r, f, color);
   } else {
     mesh.AddRect(r, f.uvRect, color);
   }
+}
+
+void Image::PopulateSliced(UIMeshBuilder& mesh, const UIRect& r, const SpriteFrame& f, const glm::vec4& color) {
+  // Borders keep their size (in reference pixels); the middle stretches. A rectangle smaller
+  // than its borders shrinks them in proportion.
+  float unit = 100.0f / (f.pixelsPerUnit > 0 ? f.pixelsPerUnit : 100);
+  glm::vec2 lo(f.border.x * unit, f.border.y * unit), hi(f.border.z * unit, f.border.w * unit);
+  for (int a = 0; a < 2; ++a) {
+    float sum = lo[a] + hi[a], size = r.Size()[a];
+    if (sum > size && sum > 0) {
+      lo[a] *= size / sum;
+      hi[a] *= size / sum;
+    }
+  }
+  float xs[4] = {r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width};
+  float ys[4] = {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height};
+  glm::vec2 uvBorderLo = glm::vec2(f.border.x, f.border.y) / f.pixelSize * glm::vec2(f.uvRect.z, f.uvRect.w);
+  glm::vec2 uvBorderHi = glm::vec2(f.border.z, f.border.w) / f.pixelSize * glm::vec2(f.uvRect.z, f.uvRect.w);
+  float us[4] = {f.uvRect.x, f.uvRect.x + uvBorderLo.x, f.uvRect.x + f.uvRect.z - uvBorderHi.x, f.uvRect.x + f.uvRect.z};
+  float vs[4] = {f.uvRect.y, f.uvRect.y + uvBorderLo.y, f.uvRect.y + f.uvRect.w - uvBorderHi.y, f.uvRect.y + f.uvRect.w};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      mesh.AddRect(UIRect::FromMinMax({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}),
+                   {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color);
+    }
 }
 
 void Image::PopulateFilled(UIMeshBuilder& mesh, const UIRect& r, const glm::vec4& uv, const glm::vec4& color) {

@@ -1,12 +1,16 @@
 #pragma once
-// A sprite (or a plain colour without one), drawn whole or filled in part: horizontally,
-// vertically or radially (a full turn from a chosen edge), by a fill amount from 0 to 1.
+// A sprite (or a plain colour without one), drawn whole, nine-sliced by the sprite's border, or
+// filled in part: horizontally, vertically or radially (a full turn from a chosen edge), by a
+// fill amount from 0 to 1.
+#include <memory>
+
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
 
@@ -15,6 +19,7 @@ class Image : public Graphic {
  public:
   void Fields(FieldVisitor& v) override;
 
+  AssetRef<Sprite> sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
@@ -23,15 +28,19 @@ class Image : public Graphic {
   float FillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);
 
+  Sprite* GetSprite() const { return sprite.Get(); }
+  void SetSprite(std::shared_ptr<Sprite> s);
+  void SetSprite(const AssetRef<Sprite>& s) { sprite = s; }
+
   // What the sprite gives the image; all empty without a sprite.
   struct SpriteFrame {
     const Texture* texture = nullptr;
     glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in the texture
     glm::vec2 pixelSize{0};
+    glm::vec4 border{0};           // left, bottom, right, top in pixels
     float pixelsPerUnit = 100;
   };
-  virtual SpriteFrame Frame() const { return frame_; }
-  void SetFrame(const SpriteFrame& f) { frame_ = f; }
+  SpriteFrame Frame() const;
 
   // Sizes the rectangle to the sprite's pixels (at the canvas's reference pixels per unit).
   void SetNativeSize();
@@ -40,11 +49,11 @@ class Image : public Graphic {
 
  private:
   void PopulateFilled(UIMeshBuilder& mesh, const UIRect& r, const glm::vec4& uv, const glm::vec4& color);
+  void PopulateSliced(UIMeshBuilder& mesh, const UIRect& r, const SpriteFrame& f, const glm::vec4& color);
   float fillAmount_ = 1;
-  SpriteFrame frame_;
 };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::ImageType, "Simple", "Filled");
+ENGINE_ENUM_NAMES(engine::ImageType, "Simple", "Sliced", "Filled");
 ENGINE_ENUM_NAMES(engine::FillMethod, "Horizontal", "Vertical", "Radial360");

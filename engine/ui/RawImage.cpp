@@ -9,11 +9,12 @@ ENGINE_REGISTER_COMPONENT(RawImage);
 
 void RawImage::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
+  v("texture", texture);
   v("uvRect", uvRect);
 }
 
 void RawImage::Populate(UIMeshBuilder& mesh) {
-  mesh.SetTexture(texture);
+  mesh.SetTexture(texture.Get());
   mesh.AddRect(Rect().LaidOutRect(), uvRect, DrawColor());
 }
 

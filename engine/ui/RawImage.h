@@ -1,6 +1,7 @@
 #pragma once
 // A whole texture (or a plain colour without one), with a chosen part of it shown.
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Texture.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ class RawImage : public Graphic {
  public:
   void Fields(FieldVisitor& v) override;
 
-  const Texture* texture = nullptr;
+  AssetRef<Texture> texture;
   glm::vec4 uvRect{0, 0, 1, 1};
 
   void Populate(UIMeshBuilder& mesh) override;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
@@ -17,8 +19,10 @@
 
 namespace uitest {
 
-inline engine::EngineConfig ScreenConfig(int w, int h) {
+inline engine::EngineConfig ScreenConfig(int w, int h, const std::string& assetsDir = {}) {
   engine::EngineConfig c;
+  c.assetsDir = assetsDir;
+  c.dataDir = ::testing::TempDir() + "/ui-tests-data";
   c.screenWidth = w;
   c.screenHeight = h;
   return c;
@@ -71,7 +75,7 @@ inline std::string First(const std::vector<std::string>& log, const std::string&
 }
 
 struct Scene {
-  explicit Scene(int w = 1080, int h = 1920) : host(ScreenConfig(w, h)) {
+  explicit Scene(int w = 1080, int h = 1920, const std::string& assetsDir = {}) : host(ScreenConfig(w, h, assetsDir)) {
     engine::Screen::SetSize(w, h);
     rootObject = engine::GameObject::Create<engine::RectTransform>("Root");
     canvas = rootObject->AddComponent<engine::Canvas>();

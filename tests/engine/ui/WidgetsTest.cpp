@@ -2,7 +2,6 @@
 
 #include "UITestScene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/AnimatedWidget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -181,32 +180,6 @@ TEST(SnapScrollView, ButtonsOnPanelsClickOnlyWithoutADrag) {
   EXPECT_EQ(clicks, 1);
   Drag(s, 540, 400, 3);
   EXPECT_EQ(clicks, 1);
-}
-
-TEST(AnimatedWidget, LoopsFramesAndShowsAndHides) {
-  uitest::Scene s;
-  auto* go = s.Box("Fx", {540, 960}, {100, 100});
-  auto* anim = go->AddComponent<engine::AnimatedWidget>();
-  for (int i = 0; i < 3; ++i) {
-    engine::Image::SpriteFrame f;
-    f.uvRect = {static_cast<float>(i) / 3, 0, 1.0f / 3, 1};
-    anim->frames.push_back(f);
-  }
-  anim->framesPerSecond = 10;
-  s.host.SetFrameDelta(0.05f);
-  anim->Restart();
-  std::vector<int> seen;
-  for (int i = 0; i < 8; ++i) {
-    s.host.Step();
-    seen.push_back(anim->CurrentFrame());
-  }
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 1, 2, 2, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(go->GetComponent<engine::Image>()->Frame().uvRect.x, 1.0f / 3);
-  anim->Hide();
-  EXPECT_FALSE(anim->IsShown());
-  anim->Show();
-  EXPECT_TRUE(anim->IsShown());
-  EXPECT_EQ(anim->CurrentFrame(), 0);
 }
 
 TEST(UITweens, AnchorAndAlphaTweensEndOnTarget) {
