@@ -128,18 +128,83 @@ void UISystem::ForEachHit(glm::vec2 p, Fn&& fn) {
   }
 }
 
+namespace {
+// Whether a canvas's own canvas or one above it carries a raycaster.
+bool RaycastableFrom(Canvas& c) {
+  for (Canvas* k = &c; k; k = k->ParentCanvas())
+    if (HasRaycaster(*k)) return true;
+  return false;
+}
+}  // namespace
+
+Graphic* UISystem::HitIn(RectTransform& rect, WalkState st, glm::vec2 p) {
+  if (CanvasGroup* g = rect.GroupHere()) st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : st.blocks && g->blocksRaycasts;
+  if (rect.MaskHere()) {
+    UIRect bounds = WorldBounds(rect);
+    st.clip = st.clipped ? UIRect::Intersect(st.clip, bounds) : bounds;
+    st.clipped = true;
+    if (!st.clip.Contains(p)) return nullptr;  // nothing below can be hit outside the mask
+  }
+  const UIRect& local = rect.rect_;
+  const auto& children = rect.RectChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    RectTransform* cr = *it;
+    const GameObject& child = cr->GetGameObject();
+    if (!child.IsAlive() || !child.ActiveSelf()) continue;
+    cr->LayoutIn(local);
+    if (Canvas* c = cr->CanvasHere(); c && c->overrideSorting && c->IsActiveAndEnabled()) continue;
+    if (Graphic* g = HitIn(*cr, st, p)) return g;
+  }
+  Graphic* g = rect.GraphicHere();
+  if (g && st.blocks && g->raycastTarget && g->IsActiveAndEnabled() && g->IsRaycastHit(p)) return g;
+  return nullptr;
+}
+
 GameObject* UISystem::RaycastTop(glm::vec2 p) {
-  RefreshIfStale();
-  GameObject* top = nullptr;
-  ForEachHit(p, [&](GameObject& go) {
-    top = &go;
-    return false;
+  // The sorting groups, ordered as the draw pass orders them: by sorting order, then in
+  // hierarchy order (roots in the order their canvases were enabled).
+  groupRoots_.clear();
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    if (!c->IsActiveAndEnabled() || !c->GetGameObject().ActiveInHierarchy() || !c->SortsOnItsOwn()) continue;
+    GroupRoot g{c, c->sortingOrder, {}};
+    Canvas& root = c->RootCanvas();
+    for (Transform* t = &c->GetTransform(); t && t != &root.GetTransform(); t = t->Parent()) g.key.push_back(t->SiblingIndex());
+    std::reverse(g.key.begin(), g.key.end());
+    int rootIndex = static_cast<int>(std::find(canvases_.begin(), canvases_.end(), &root) - canvases_.begin());
+    g.key.insert(g.key.begin(), rootIndex);
+    groupRoots_.push_back(std::move(g));
+  }
+  std::sort(groupRoots_.begin(), groupRoots_.end(), [](const GroupRoot& a, const GroupRoot& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.key > b.key;
   });
-  return top;
+  for (const GroupRoot& g : groupRoots_) {
+    Canvas& c = *g.canvas;
+    if (c.RootCanvas().renderMode == RenderMode::WorldSpace || !RaycastableFrom(c)) continue;
+    RectTransform& rect = c.Rect();
+    rect.EnsureLayout();
+    // What the groups and masks above an overriding canvas impose on it.
+    WalkState st;
+    std::vector<RectTransform*> above;
+    for (Transform* t = rect.Parent(); t; t = t->Parent())
+      if (auto* r = dynamic_cast<RectTransform*>(t)) above.push_back(r);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+      RectTransform* r = *it;
+      if (CanvasGroup* grp = r->GroupHere()) st.blocks = grp->ignoreParentGroups ? grp->blocksRaycasts : st.blocks && grp->blocksRaycasts;
+      if (r->MaskHere()) {
+        UIRect bounds = WorldBounds(*r);
+        st.clip = st.clipped ? UIRect::Intersect(st.clip, bounds) : bounds;
+        st.clipped = true;
+      }
+    }
+    if (st.clipped && !st.clip.Contains(p)) continue;
+    if (Graphic* hit = HitIn(rect, st, p)) return &hit->GetGameObject();
+  }
+  return nullptr;
 }
 
 void UISystem::RaycastAll(glm::vec2 p, std::vector<GameObject*>& hits) {
-  RefreshIfStale();
+  Refresh();
   hits.clear();
   ForEachHit(p, [&](GameObject& go) {
     hits.push_back(&go);
@@ -147,10 +212,7 @@ void UISystem::RaycastAll(glm::vec2 p, std::vector<GameObject*>& hits) {
   });
 }
 
-bool UISystem::IsPointerOverUI(glm::vec2 p) {
-  Refresh();
-  return RaycastTop(p) != nullptr;
-}
+bool UISystem::IsPointerOverUI(glm::vec2 p) { return RaycastTop(p) != nullptr; }
 
 void UISystem::BuildDrawLists(std::vector<UIDrawList>& lists) {
   Refresh();

@@ -52,6 +52,8 @@ class UISystem : public EngineSystem {
   const std::vector<const UISortGroup*>& DrawOrder() const { return order_; }
 
   // The widget object drawn topmost at a screen point among the raycast targets, or none.
+  // Walks from the top of the draw order down and stops at the first hit, laying out only what
+  // it visits, so it needs no pass of its own and is always current.
   GameObject* RaycastTop(glm::vec2 screenPoint);
   // Every raycast target under the point, topmost first.
   void RaycastAll(glm::vec2 screenPoint, std::vector<GameObject*>& hits);
@@ -75,6 +77,13 @@ class UISystem : public EngineSystem {
   void Walk(RectTransform& rect, WalkState state, size_t group);
   template <class Fn>
   void ForEachHit(glm::vec2 p, Fn&& fn);
+  Graphic* HitIn(RectTransform& rect, WalkState state, glm::vec2 p);
+  struct GroupRoot {
+    Canvas* canvas;
+    int sortingOrder;
+    std::vector<int> key;  // root canvas index, then sibling indices: hierarchy order
+  };
+  std::vector<GroupRoot> groupRoots_;
 
   std::vector<Canvas*> canvases_;
   std::vector<UISortGroup> groups_;

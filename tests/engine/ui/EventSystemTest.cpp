@@ -141,6 +141,13 @@ TEST(EventSystem, OverrideSortingBeatsHierarchyOrder) {
   high->GetTransform().SetAsLastSibling();
   f.Tap({10, 10});
   EXPECT_EQ(uitest::First(f.log, "down:"), "down:High");
+  // The hit walk and the draw pass agree on the order.
+  std::vector<GameObject*> all;
+  engine::UISystem::Get().RaycastAll({540, 960}, all);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], engine::UISystem::Get().RaycastTop({540, 960}));
+  EXPECT_EQ(all[0], high);
+  EXPECT_EQ(all[1], inner);
 }
 
 TEST(EventSystem, GroupBlockingAndInteractable) {
