@@ -25,12 +25,18 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(std::isnan(am
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
   sprite.address = s ? s->Address() : std::string();
   sprite.asset = std::move(s);
+  frame_ = {};
+}
+
+void Image::SetFrame(const SpriteFrame& f) {
+  sprite = {};
+  frame_ = f;
 }
 
 Image::SpriteFrame Image::Frame() const {
-  SpriteFrame f;
   const Sprite* s = sprite.Get();
-  if (!s) return f;
+  if (!s) return frame_;
+  SpriteFrame f;
   f.texture = s->texture.get();
   glm::vec4 uv = s->UvRect();  // u0, v0, u1, v1
   f.uvRect = {uv.x, uv.y, uv.z - uv.x, uv.w - uv.y};

@@ -30,17 +30,22 @@ class Image : public Graphic {
 
   Sprite* GetSprite() const { return sprite.Get(); }
   void SetSprite(std::shared_ptr<Sprite> s);
-  void SetSprite(const AssetRef<Sprite>& s) { sprite = s; }
+  void SetSprite(const AssetRef<Sprite>& s) {
+    sprite = s;
+    frame_ = {};
+  }
 
   // What the sprite gives the image; all empty without a sprite.
   struct SpriteFrame {
     const Texture* texture = nullptr;
     glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in the texture
     glm::vec2 pixelSize{0};
-    glm::vec4 border{0};           // left, bottom, right, top in pixels
     float pixelsPerUnit = 100;
+    glm::vec4 border{0};           // left, bottom, right, top in pixels
   };
   SpriteFrame Frame() const;
+  // Shows a frame given directly (no sprite asset); a later SetSprite replaces it.
+  void SetFrame(const SpriteFrame& f);
 
   // Sizes the rectangle to the sprite's pixels (at the canvas's reference pixels per unit).
   void SetNativeSize();
@@ -51,6 +56,7 @@ class Image : public Graphic {
   void PopulateFilled(UIMeshBuilder& mesh, const UIRect& r, const glm::vec4& uv, const glm::vec4& color);
   void PopulateSliced(UIMeshBuilder& mesh, const UIRect& r, const SpriteFrame& f, const glm::vec4& color);
   float fillAmount_ = 1;
+  SpriteFrame frame_;
 };
 
 }  // namespace engine
