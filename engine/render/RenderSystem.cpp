@@ -198,13 +198,21 @@ TextureImage ImageOf(const Texture* t) {
 
 }  // namespace
 
-// Canvases draw in their sorting order above the 3-D pass. Consecutive runs that share a texture,
-// material and clip become one batch, across canvases too, so widgets on one atlas draw together.
-// World-space canvases are projected through the camera here and drawn flat.
+// Canvases draw in their sorting order above the 3-D pass. A run of quads joins the latest batch
+// with its texture, material and clip when no batch drawn after that one overlaps it, so widgets
+// on one atlas draw together even when other widgets sit between them in the hierarchy; the
+// picture is the same because only non-overlapping runs change places. World-space canvases are
+// projected through the camera here and drawn flat.
 void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
+  constexpr size_t kLookBack = 16;  // batches searched for a partner; bounds the cost per run
   ui.BuildDrawLists(uiLists_);
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
+  size_t used = 0;
+  auto sameKey = [](const UiBatch& a, const UiBatch& b) {
+    return a.texture.id == b.texture.id && a.material == b.material && a.clipped == b.clipped &&
+           (!a.clipped || a.clip == b.clip);
+  };
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -215,7 +223,9 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
       key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
       key.clipped = cmd.clipped;
       if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
-      auto first = static_cast<uint32_t>(frame.uiVertices.size());
+
+      uiRun_.clear();
+      glm::vec2 lo(1e30f), hi(-1e30f);
       uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
       for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
         UiVertex v[4];
@@ -231,20 +241,48 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
           v[k] = {p, src.uv, src.color};
         }
         if (!visible) continue;
-        for (int k : {0, 1, 2, 2, 3, 0}) frame.uiVertices.push_back(v[k]);
+        for (int k : {0, 1, 2, 2, 3, 0}) uiRun_.push_back(v[k]);
+        for (const auto& corner : v) {
+          lo = glm::min(lo, corner.position);
+          hi = glm::max(hi, corner.position);
+        }
       }
-      auto count = static_cast<uint32_t>(frame.uiVertices.size()) - first;
-      if (count == 0) continue;
-      UiBatch* last = frame.uiBatches.empty() ? nullptr : &frame.uiBatches.back();
-      if (last && last->texture.id == key.texture.id && last->material == key.material && last->clipped == key.clipped &&
-          (!key.clipped || last->clip == key.clip) && last->firstVertex + last->vertexCount == first) {
-        last->vertexCount += count;
+      if (uiRun_.empty()) continue;
+      if (key.clipped) {  // what the clip hides cannot overlap anything
+        lo = glm::max(lo, glm::vec2(key.clip));
+        hi = glm::min(hi, glm::vec2(key.clip) + glm::vec2(key.clip.z, key.clip.w));
+      }
+
+      PendingUiBatch* target = nullptr;
+      for (size_t b = used; b-- > 0 && used - b <= kLookBack;) {
+        PendingUiBatch& candidate = uiPending_[b];
+        if (sameKey(candidate.key, key)) {
+          target = &candidate;
+          break;
+        }
+        bool overlaps = lo.x < candidate.hi.x && candidate.lo.x < hi.x && lo.y < candidate.hi.y && candidate.lo.y < hi.y;
+        if (overlaps) break;
+      }
+      if (!target) {
+        if (used == uiPending_.size()) uiPending_.emplace_back();
+        target = &uiPending_[used++];
+        target->key = key;
+        target->vertices.clear();
+        target->lo = lo;
+        target->hi = hi;
       } else {
-        key.firstVertex = first;
-        key.vertexCount = count;
-        frame.uiBatches.push_back(key);
+        target->lo = glm::min(target->lo, lo);
+        target->hi = glm::max(target->hi, hi);
       }
+      target->vertices.insert(target->vertices.end(), uiRun_.begin(), uiRun_.end());
     }
+  }
+  for (size_t b = 0; b < used; ++b) {
+    UiBatch batch = uiPending_[b].key;
+    batch.firstVertex = static_cast<uint32_t>(frame.uiVertices.size());
+    batch.vertexCount = static_cast<uint32_t>(uiPending_[b].vertices.size());
+    frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
+    frame.uiBatches.push_back(batch);
   }
 }
 

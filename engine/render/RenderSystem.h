@@ -3,7 +3,8 @@
 //   3-D pass: the main camera as the brain placed it (or a default view), one directional light with ambient
 //             and fog, opaque meshes grouped by mesh, then see-through meshes and particles back
 //             to front within their sorting order.
-//   UI pass:  above it, in canvas sorting order, quads batched by texture and material.
+//   UI pass:  above it, in canvas sorting order, quads batched by texture, material and clip
+//             (non-overlapping runs may join an earlier batch of their kind).
 // Contributors that are not mesh renderers (particles, UI canvases) add to the frame through
 // gatherers, so this layer needs no knowledge of them.
 #include <functional>
@@ -82,6 +83,13 @@ class RenderSystem : public EngineSystem {
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
   std::vector<UIDrawList> uiLists_;
+  struct PendingUiBatch {
+    UiBatch key;
+    glm::vec2 lo{0.0f}, hi{0.0f};  // bounds of what it draws, in pixels
+    std::vector<UiVertex> vertices;
+  };
+  std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
+  std::vector<UiVertex> uiRun_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;

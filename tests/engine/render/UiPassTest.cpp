@@ -49,27 +49,27 @@ class UiPass : public testing::Test {
 
 }  // namespace
 
-// Canvases draw in sorting order; runs that share texture and material merge into one draw,
-// across canvases too, and anything else starts a new one.
-TEST_F(UiPass, BatchesInCanvasOrderByTextureAndMaterial) {
+// Canvases draw in sorting order. Runs of one texture and material share a draw, also when
+// other widgets sit between them, as long as nothing drawn in between overlaps them.
+TEST_F(UiPass, BatchesByTextureAndMaterialWithoutChangingWhatOverlaps) {
   Texture atlas(2, 2, std::vector<uint8_t>(16, 255));
   Transform* top = MakeCanvas("top", 5);
   Transform* bottom = MakeCanvas("bottom", 0);
-  MakeImage(top, {0, 0}, {100, 100});
+  Image* over = MakeImage(top, {0, 0}, {100, 100});
   MakeImage(top, {200, 0}, {100, 100});
   MakeImage(bottom, {0, 400}, {100, 100})->material = UIMaterial::Grey;
-  Image* plain = MakeImage(bottom, {0, 600}, {100, 100});
+  MakeImage(bottom, {0, 600}, {100, 100});
   Image* textured = MakeImage(bottom, {0, 800}, {100, 100});
   textured->SetFrame({&atlas, {0, 0, 1, 1}, {2, 2}, 100});
   host.Step();
 
   rs.Gather(frame, 540, 960);
-  ASSERT_EQ(frame.uiBatches.size(), 4u);
+  ASSERT_EQ(frame.uiBatches.size(), 3u);
   EXPECT_EQ(frame.uiBatches[0].material, UiMaterial::Grey);
   EXPECT_EQ(frame.uiBatches[1].texture.id, 0u);
+  EXPECT_EQ(frame.uiBatches[1].vertexCount, 18u);  // the plain images of both canvases in one draw
   EXPECT_NE(frame.uiBatches[2].texture.id, 0u);
   EXPECT_EQ(frame.uiBatches[2].texture.width, 2);
-  EXPECT_EQ(frame.uiBatches[3].vertexCount, 12u);  // the top canvas's two images in one draw
   EXPECT_EQ(frame.uiVertices.size(), 5u * 6u);
 
   // Reference units become pixels: the grey image's corner lands at (0, 200) on a 540 x 960 screen.
@@ -78,12 +78,12 @@ TEST_F(UiPass, BatchesInCanvasOrderByTextureAndMaterial) {
   EXPECT_NEAR(lo.x, 0.0f, 1e-3f);
   EXPECT_NEAR(lo.y, 200.0f, 1e-3f);
 
-  // Without the texture in between, the bottom canvas's plain image joins the top's run.
-  textured->GetGameObject().SetActive(false);
-  plain->color = {1, 0, 0, 1};
+  // On top of the textured image, the top canvas's images must come after it.
+  RectTransform::Of(over->GetGameObject()).SetAnchoredPosition({0, 800});
   host.Step();
   rs.Gather(frame, 540, 960);
-  ASSERT_EQ(frame.uiBatches.size(), 2u);
-  EXPECT_EQ(frame.uiBatches[1].vertexCount, 18u);
-  EXPECT_EQ(frame.uiVertices[frame.uiBatches[1].firstVertex].color, glm::vec4(1, 0, 0, 1));
+  ASSERT_EQ(frame.uiBatches.size(), 4u);
+  EXPECT_NE(frame.uiBatches[2].texture.id, 0u);
+  EXPECT_EQ(frame.uiBatches[3].texture.id, 0u);
+  EXPECT_EQ(frame.uiBatches[3].vertexCount, 12u);
 }
