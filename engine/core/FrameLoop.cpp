@@ -100,18 +100,17 @@ void FrameLoop::Dispatch(Fn&& fn) {
 
 void FrameLoop::RunStarts() {
   while (!startQueue_.empty()) {
-    std::vector<Behaviour*> queue;
+    std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
-    for (Behaviour* b : queue) b->startQueued_ = false;
-    for (size_t i = 0; i < queue.size(); ++i) {
-      Behaviour* b = queue[i];
-      // An earlier Start may have disabled (and dequeued) a later one; it is then skipped.
-      if (b == nullptr || b->started_ || !b->enabledState_ || !b->IsAlive()) continue;
+    for (auto& ref : queue)
+      if (Behaviour* b = ref.Get()) b->startQueued_ = false;
+    for (auto& ref : queue) {
+      // Destroyed ones read empty; one disabled meanwhile (even by an earlier Start) waits
+      // for its next enable, which queues it again.
+      Behaviour* b = ref.Get();
+      if (b == nullptr || b->started_ || !b->enabledState_) continue;
       b->started_ = true;
       b->Start();
-      // Null out entries that a Start disabled, since they may be freed this frame.
-      for (size_t j = i + 1; j < queue.size(); ++j)
-        if (queue[j] && !queue[j]->enabledState_) queue[j] = nullptr;
     }
   }
 }
@@ -122,7 +121,7 @@ void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   ++enabledCount_;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
-    startQueue_.push_back(&b);
+    startQueue_.emplace_back(&b);
   }
 }
 
@@ -133,10 +132,7 @@ void FrameLoop::OnBehaviourDisabled(Behaviour& b) {
     ++holes_;
     --enabledCount_;
   }
-  if (b.startQueued_) {
-    b.startQueued_ = false;
-    std::erase(startQueue_, &b);
-  }
+  // A queued Start stays queued: RunStarts skips it while disabled, and refs skip it once dead.
 }
 
 void FrameLoop::CompactLists() {

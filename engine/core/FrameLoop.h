@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -55,7 +56,7 @@ class FrameLoop {
 
   Engine& engine_;
   std::vector<Behaviour*> behaviours_;  // enabled ones, in enable order; nullptr where removed
-  std::vector<Behaviour*> startQueue_;
+  std::vector<Ref<Behaviour>> startQueue_;
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   size_t enabledCount_ = 0;
