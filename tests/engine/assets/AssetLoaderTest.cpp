@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "TestComponents.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Mesh.h"
@@ -286,7 +289,15 @@ TEST(LoaderThreads, OverlappingLoadsCallEachBackOnceAndReadEachFileOnce) {
         got[slot] = a != nullptr;
       });
     }
-  ASSERT_TRUE(host.RunUntil([&] { return !loader.Busy(); }, 2000));
+  // Workers take real time, which frames of a headless host do not: wait on the clock, up to
+  // a generous bound for a loaded machine.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (loader.Busy() && std::chrono::steady_clock::now() < deadline) {
+    host.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host.Step();
+  ASSERT_FALSE(loader.Busy());
   for (size_t s = 0; s < calls.size(); ++s) {
     EXPECT_EQ(calls[s], 1) << addresses[s % addresses.size()];
     EXPECT_TRUE(got[s]) << addresses[s % addresses.size()];
