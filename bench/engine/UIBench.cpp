@@ -99,4 +99,25 @@ void BM_UIRaycast500(benchmark::State& state) {
 }
 BENCHMARK(BM_UIRaycast500);
 
+// The worst case: only the bottom panel's widgets catch the pointer, so the walk visits them all.
+void BM_UIRaycast500Deep(benchmark::State& state) {
+  UITree tree;
+  for (size_t i = 51; i < tree.rects.size(); ++i)  // the root, then the first panel's 50
+    if (Graphic* g = tree.rects[i]->GetGameObject().GetComponent<Graphic>()) g->raycastTarget = false;
+  InputState& input = tree.host.GetInput();
+  EventSystem& events = EventSystem::Get();
+  bool down = false;
+  for (auto _ : state) {
+    down = !down;
+    if (down) {
+      input.InjectTouchDown(0, {400, 1500});
+    } else {
+      input.InjectTouchUp(0, {400, 1500});
+    }
+    input.BeginFrame();
+    events.OnInput();
+  }
+}
+BENCHMARK(BM_UIRaycast500Deep);
+
 }  // namespace
