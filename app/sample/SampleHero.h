@@ -22,8 +22,8 @@ class SampleHero : public engine::Behaviour {
     v("coinSound", coinSound);
   }
 
-  float minX = -2.2f;
-  float maxX = 2.2f;
+  float minX = -1.7f;
+  float maxX = 1.7f;
   float dragWidth = 0.8f;        // a drag across this share of the screen goes limit to limit
   float followSharpness = 14;    // higher follows the finger more tightly
   float pickupRadius = 0.9f;
