@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/InputScript.h"
 #include "app/RunnerOptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 
 void PrintRunnerHelp() {
@@ -82,10 +85,25 @@ static int RunHeadless(const RunnerOptions& o) {
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  // The same timed input as the windowed runner, for automation without a display.
+  InputScript script;
+  if (const char* path = std::getenv("RUNNER_INPUT_SCRIPT"); path && *path) {
+    std::string error;
+    if (!script.Load(path, error)) {
+      std::fprintf(stderr, "runner: input script: %s\n", error.c_str());
+      return 2;
+    }
+  }
   engine::HeadlessHost host(config);
-  BootStartScene(host.GetEngine());
   int errorsBefore = engine::Log::ErrorCount();
-  int frames = host.RunUntilQuit(o.frames);
+  BootStartScene(host.GetEngine());
+  int frames = 0;
+  while (!host.GetEngine().App().QuitRequested() && (o.frames <= 0 || frames < o.frames)) {
+    script.Apply(frames, host.GetInput());
+    host.Step();
+    ++frames;
+  }
+  host.NotifyQuit();
   int errors = engine::Log::ErrorCount() - errorsBefore;
   std::printf("runner: %d frames headless, %d error line(s)\n", frames, errors);
   return errors == 0 ? 0 : 1;
