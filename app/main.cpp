@@ -80,6 +80,14 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
 }
 
 static int RunHeadless(const RunnerOptions& o) {
+  if (!o.screenshot.empty()) {
+    // Headless runs draw nothing, so a picture cannot be taken; say so rather than skip it.
+    std::fprintf(stderr,
+                 "runner: --screenshot needs a window (a headless run draws nothing); on a machine without a\n"
+                 "  screen use a virtual display: xvfb-run -s \"-screen 0 540x960x24\" runner --screenshot %s\n",
+                 o.screenshot.c_str());
+    return 2;
+  }
   engine::EngineConfig config;
   config.dataDir = o.dataDir;
   config.seed = o.seed;
