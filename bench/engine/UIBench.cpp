@@ -80,13 +80,12 @@ void BM_UILayout500(benchmark::State& state) {
 }
 BENCHMARK(BM_UILayout500);
 
-void BM_UIRaycast500(benchmark::State& state) {
-  UITree tree;
+// Each iteration is a press or a release at one point, through a fresh pass of the tree.
+void PressAndRelease(benchmark::State& state, UITree& tree) {
   InputState& input = tree.host.GetInput();
   EventSystem& events = EventSystem::Get();
   bool down = false;
   for (auto _ : state) {
-    // A press or a release on a button in the topmost panel, through a fresh pass of the tree.
     down = !down;
     if (down) {
       input.InjectTouchDown(0, {400, 1500});
@@ -97,6 +96,12 @@ void BM_UIRaycast500(benchmark::State& state) {
     events.OnInput();
   }
 }
+
+// A button in the topmost panel catches the pointer.
+void BM_UIRaycast500(benchmark::State& state) {
+  UITree tree;
+  PressAndRelease(state, tree);
+}
 BENCHMARK(BM_UIRaycast500);
 
 // The worst case: only the bottom panel's widgets catch the pointer, so the walk visits them all.
@@ -104,19 +109,7 @@ void BM_UIRaycast500Deep(benchmark::State& state) {
   UITree tree;
   for (size_t i = 51; i < tree.rects.size(); ++i)  // the root, then the first panel's 50
     if (Graphic* g = tree.rects[i]->GetGameObject().GetComponent<Graphic>()) g->raycastTarget = false;
-  InputState& input = tree.host.GetInput();
-  EventSystem& events = EventSystem::Get();
-  bool down = false;
-  for (auto _ : state) {
-    down = !down;
-    if (down) {
-      input.InjectTouchDown(0, {400, 1500});
-    } else {
-      input.InjectTouchUp(0, {400, 1500});
-    }
-    input.BeginFrame();
-    events.OnInput();
-  }
+  PressAndRelease(state, tree);
 }
 BENCHMARK(BM_UIRaycast500Deep);
 

@@ -121,6 +121,21 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
     out.path = parentPath.empty() ? shown : parentPath + "/" + shown;
   }
   const std::string& path = out.path;
+  // Children and overrides are both lists of object entries, named "<member>[i]" in faults.
+  auto parseList = [&](const JsonValue& value, const char* member, const char* what, std::vector<FileObject>& list,
+                       bool overrides) {
+    if (!value.is_array()) {
+      c.Fail(path, member, std::string("expected a list of ") + what + ", got " + JsonTypeName(value));
+      return;
+    }
+    auto items = AsArray(value);
+    list.resize(items.size());
+    size_t i = 0;
+    for (JsonValue item : items) {
+      ParseObject(item, path, list[i], c, overrides, std::string(member) + "[" + std::to_string(i) + "]");
+      ++i;
+    }
+  };
 
   for (auto [key, value] : AsObject(j)) {
     const std::string_view k = key;
@@ -159,17 +174,7 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
     } else if (k == "components") {
       ParseComponents(value, out, c);
     } else if (k == "children") {
-      if (!value.is_array()) {
-        c.Fail(path, "children", std::string("expected a list of objects, got ") + JsonTypeName(value));
-        continue;
-      }
-      auto list = AsArray(value);
-      out.children.resize(list.size());
-      size_t i = 0;
-      for (JsonValue child : list) {
-        ParseObject(child, path, out.children[i], c, false, "children[" + std::to_string(i) + "]");
-        ++i;
-      }
+      parseList(value, "children", "objects", out.children, false);
     } else if (k == "prefab" && !isOverride) {
       if (value.type() != Type::STRING || std::string_view(value).empty()) {
         c.Fail(path, "prefab", "expected the address of a prefab");
@@ -177,17 +182,7 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
       }
       out.prefab = std::string_view(value);
     } else if (k == "overrides" && !isOverride) {
-      if (!value.is_array()) {
-        c.Fail(path, "overrides", std::string("expected a list of overrides, got ") + JsonTypeName(value));
-        continue;
-      }
-      auto list = AsArray(value);
-      out.overrides.resize(list.size());
-      size_t i = 0;
-      for (JsonValue ov : list) {
-        ParseObject(ov, path, out.overrides[i], c, true, "overrides[" + std::to_string(i) + "]");
-        ++i;
-      }
+      parseList(value, "overrides", "overrides", out.overrides, true);
     } else {
       const char* known = isOverride ? "path, layer, active, tag, transform, components"
                                      : "name, layer, active, tag, transform, components, children, prefab, overrides";
