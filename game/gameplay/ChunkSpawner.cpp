@@ -19,14 +19,14 @@ void ChunkSpawner::Awake() {
   const int last = initialSpawnCount - 1;
   size_t k = 0;
   for (int i = 0; i < initialSpawnCount; ++i, k = (k + 1) % chunks.size()) {
-    const engine::Prefab* prefab = chunks[k].Get();
-    if (!prefab) {
+    // By address, so the template's own nested prefabs are settled too (a scene counts as loaded
+    // while those of the prefabs it names may still be on their way).
+    engine::GameObject* chunk = chunks[k].address.empty() ? nullptr : loader.InstantiateNow(chunks[k].address, parent);
+    if (!chunk) {
       engine::Log::Error("road", "chunk template ", k, " ('", chunks[k].address, "') of '", GetName(),
                          "' did not load; the road has a gap there");
       continue;
     }
-    engine::GameObject* chunk = loader.Instantiate(*prefab, parent);
-    if (!chunk) continue;
     chunk->SetActive(true);
     RunnerChunk* runner = chunk->GetComponent<RunnerChunk>();
     if (!runner) runner = chunk->AddComponent<RunnerChunk>();

@@ -49,6 +49,7 @@ void PlayerCtrl::Fields(engine::FieldVisitor& v) {
   v("mShiledEffect", mShiledEffect);
   v("mMagnetEffect", mMagnetEffect);
   v("mGetPropEffect", mGetPropEffect);
+  v("mRushEffect", mRushEffect);
 }
 
 void PlayerCtrl::Awake() {
@@ -63,6 +64,7 @@ void PlayerCtrl::Awake() {
   mRightLimit = {local.x, world.y, rightZ};
   SetEffectShown(mShiledEffect, false);
   SetEffectShown(mMagnetEffect, false);
+  SetEffectShown(mRushEffect, false);
   ChangeHero(UserInfoManager::Instance().GetSkinId());
 }
 
@@ -219,6 +221,7 @@ void PlayerCtrl::StartRush() {
     if (engine::Animator* a = item->mAnimator.Get()) a->SetLayerWeight(kUpperBodyLayer, 0);
   StopRoutine("CheckHitEnemyEnd");
   mIsOnRush = true;
+  SetEffectShown(mRushEffect, true);
   mRushTween.Kill();
   mRushTween = engine::TweenFloat(static_cast<float>(mMaxEnergy), 0.0f, mRushTime * mHeroInfo.rush_time_rate,
                                   [this](float v) { mCurrentEnergy = v; }, this)
@@ -228,6 +231,7 @@ void PlayerCtrl::StartRush() {
 
 void PlayerCtrl::EndRush() {
   mIsOnRush = false;
+  SetEffectShown(mRushEffect, false);
   SetTrigger(kRunTrigger);
 }
 

@@ -55,6 +55,7 @@ class PlayerCtrl : public BaseComponent {
   engine::Ref<engine::GameObject> mShiledEffect;
   engine::Ref<engine::GameObject> mMagnetEffect;
   engine::Ref<engine::Transform> mGetPropEffect;
+  engine::Ref<engine::GameObject> mRushEffect;  // shown while a rush runs
 
   bool IsInvincible() const { return mIsInvincible; }
   float TotalEnergy() const { return mTotalEnergy; }
