@@ -9,6 +9,7 @@
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/services/AddressPathConfig.h"
 #include "game/services/AddressableManager.h"
+#include "game/ui/framework/UIManager.h"
 
 namespace game {
 
@@ -50,9 +51,21 @@ void GameManager::OnApplicationFocus(bool focus) {
 
 void GameManager::SetGameState(GameState state, bool flag) {
   mCurrentState = state;
+  UIManager& ui = UIManager::Instance();
   switch (state) {
     case GameState::None:
+      ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
+      ui.OpenUI(UIType::GameBegin);
+      break;
+    case GameState::Gameing:
+      ui.OpenUI(UIType::Gaming);
+      break;
+    case GameState::GameSuccessEnd:
+      ui.OpenUI(UIType::GameEnd, std::any(true));
+      break;
+    case GameState::GameFailure:
+      ui.OpenUI(UIType::GameEnd, std::any(false));
       break;
     case GameState::GameEnd:
       StartWaitForNextLevel(true);
@@ -118,6 +131,7 @@ engine::Routine GameManager::WaitForNextLevel(bool isFinish) {
 void GameManager::BackToMain(bool isFinish) {
   if (isFinish) UserInfoManager::Instance().AddLevel(1);
   SetGameState(GameState::None, isFinish);
+  UIManager::Instance().CloseUI(UIType::GameEnd);
 }
 
 ENGINE_REGISTER_COMPONENT(GameManager);

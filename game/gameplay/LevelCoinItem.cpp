@@ -5,6 +5,7 @@
 #include "game/gameplay/LayerInfo.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
+#include "game/services/SoundsManger.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void LevelCoinItem::Collect() {
   GetGameObject().SetActive(false);
   if (LevelBase* level = GameManager::Instance().mCurrentLevel.Get())
     level->mCurrentCoin += static_cast<float>(GameManager::Instance().GameConfig().mCoinValue);
+  SoundsManger::Instance().PlaySound(SoundType::Coin, 0.6f);
 }
 
 void LevelCoinItem::OnDestroy() { mFlyTween.Kill(); }

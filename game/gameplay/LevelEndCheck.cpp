@@ -10,6 +10,7 @@
 #include "game/gameplay/LevelEndEnemy.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/gameplay/PlayerItem.h"
+#include "game/services/SoundsManger.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void LevelEndCheck::OnTriggerEnter(engine::Collider& other) {
 void LevelEndCheck::OnPlayerArrive() {
   if (engine::Collider* c = mCollider.Get()) c->SetEnabled(false);
   GameManager::Instance().SetGameState(GameState::GameSuccess, true);
+  SoundsManger::Instance().PlaySound(SoundType::Finish, 1.0f);
   PlayerCtrl* player = CurrentPlayer();
   engine::Transform* target = nullptr;
   if (mEndType == 1)

@@ -21,6 +21,8 @@
 #include "game/services/AddressPathConfig.h"
 #include "game/services/AddressableManager.h"
 #include "game/services/SLEffictManager.h"
+#include "game/services/SoundsManger.h"
+#include "game/ui/framework/UIManager.h"
 
 namespace game {
 
@@ -222,6 +224,7 @@ void PlayerCtrl::StartRush() {
   StopRoutine("CheckHitEnemyEnd");
   mIsOnRush = true;
   SetEffectShown(mRushEffect, true);
+  SoundsManger::Instance().PlaySound(SoundType::Rush, 1.0f);
   mRushTween.Kill();
   mRushTween = engine::TweenFloat(static_cast<float>(mMaxEnergy), 0.0f, mRushTime * mHeroInfo.rush_time_rate,
                                   [this](float v) { mCurrentEnergy = v; }, this)
@@ -240,6 +243,7 @@ void PlayerCtrl::OnHitEnemy(engine::GameObject& enemy) {
   engine::Animator* animator = nullptr;
   if (PlayerItem* item = mCurrentPlayerItem.Get()) animator = item->mAnimator.Get();
   if (animator) animator->SetLayerWeight(kUpperBodyLayer, 1);
+  SoundsManger::Instance().PlaySound(SoundType::Punch, 1.0f);
   if (auto* e = enemy.GetComponent<LevelNormalEnemy>()) AddEnergy(e->mEnegy);
   if (mIsOnRush) return;  // that punch filled the bar: the rush has taken the arms
   if (IsActiveAndEnabled()) {
@@ -280,6 +284,7 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
     if (ob) ob->Scatter();
     return;
   }
+  SoundsManger::Instance().PlaySound(SoundType::Hit, 1.0f);
   const bool lastLife = mLifeCount <= 1;
   mLifeCount = std::max(0, mLifeCount - 1);
   if (!lastLife) return;
@@ -360,9 +365,7 @@ void PlayerCtrl::SetTrigger(const std::string& name) {
     if (engine::Animator* a = item->mAnimator.Get()) a->SetTrigger(name);
 }
 
-void PlayerCtrl::OpenReviveScreen() {
-  engine::Log::Info("player", "last life lost; revive offered");
-}
+void PlayerCtrl::OpenReviveScreen() { UIManager::Instance().OpenUI(UIType::GameRevive); }
 
 void PlayerCtrl::PlayRun() { SetTrigger(kRunTrigger); }
 void PlayerCtrl::PlayDash() { SetTrigger(kDashTrigger); }
