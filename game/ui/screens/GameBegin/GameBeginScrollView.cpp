@@ -1,6 +1,7 @@
 #include "game/ui/screens/GameBegin/GameBeginScrollView.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/NumberExt.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
-#include "game/ui/framework/UIFormat.h"
 #include "game/ui/framework/UIManager.h"
 
 namespace game {
@@ -122,7 +122,10 @@ void GameBeginScrollView::ShowAdUnlock() {
 }
 
 std::string GameBeginScrollView::ProgressText(float value, int count) {
-  return UIFormat::Fill(kProgressFormat, {UIFormat::Number(value), std::to_string(count)});
+  // Whole views read "2/3"; a fractional count keeps its decimals.
+  char views[32];
+  std::snprintf(views, sizeof views, "%g", static_cast<double>(value));
+  return std::string(views) + "/" + std::to_string(count);
 }
 
 void GameBeginScrollView::OnClick(engine::Button& button) {

@@ -23,7 +23,6 @@ class GameBeginScrollView : public UIViewBase {
  public:
   // Shown for heroes that are free from the start.
   static inline const std::string kFreeNotice = "Yours from the start: pick and run!";
-  static inline const std::string kProgressFormat = "{}/{}";
 
   void Fields(engine::FieldVisitor& v) override;
 
