@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/data/UserInfoManager.h"
+#include "game/flow/GameManager.h"
 #include "game/foundation/GameEvent.h"
 #include "game/foundation/UGUIUtil.h"
-#include "game/ui/screens/GameCoinFly/CoinFlyConfig.h"
 
 namespace game {
 
@@ -48,9 +48,10 @@ void GameCoinFly::FlyCoins(glm::vec2 from, int64_t amount) {
   // Read as 64 bits: a balance past 2^31 must count on from where it stands, not wrap.
   int64_t startValue = DisplayedMoney();
 
-  const CoinFlyConfig config = CoinFlyConfig::Current();
+  const GameConfigBean& config = GameManager::Instance().GameConfig();
+  const float seconds = config.timeForMoneyFly;
   if (engine::Image* templ = ui_FlyItem.Get()) {
-    for (int i = 0; i < config.number; ++i) {
+    for (int i = 0; i < config.numberForMoneyFly; ++i) {
       engine::GameObject* copy = engine::AssetLoader::Instantiate(templ->GetGameObject(), &GetTransform());
       if (!copy) break;
       copy->SetActive(true);
@@ -59,7 +60,7 @@ void GameCoinFly::FlyCoins(glm::vec2 from, int64_t amount) {
       rect.SetAnchoredPosition({from.x + static_cast<float>(engine::Random::Range(-100, 100)),
                                 from.y + static_cast<float>(engine::Random::Range(-100, 100))});
       engine::Ref<engine::GameObject> ref(copy);
-      engine::TweenAnchorPos(rect, target, config.seconds)
+      engine::TweenAnchorPos(rect, target, seconds)
           .SetSnapping()
           .SetDelay(static_cast<float>(i) * 0.05f)
           .OnComplete([ref] {
@@ -68,7 +69,7 @@ void GameCoinFly::FlyCoins(glm::vec2 from, int64_t amount) {
     }
   }
   count_.Kill();
-  count_ = engine::TweenInt64(startValue, endValue, config.seconds, [this](int64_t v) { SetMoneyText(v); }, this);
+  count_ = engine::TweenInt64(startValue, endValue, seconds, [this](int64_t v) { SetMoneyText(v); }, this);
 }
 
 ENGINE_REGISTER_COMPONENT(GameCoinFly);

@@ -5,12 +5,13 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/screens/UIToast/UIToastItem.h"
 
 namespace game {
 
-float UIToast::ShowBetween() { return 0.2f; }
-float UIToast::ShowTime() { return 3.0f; }
+float UIToast::ShowBetween() { return GameManager::Instance().GameConfig().ToastShowBetween; }
+float UIToast::ShowTime() { return GameManager::Instance().GameConfig().ToastShowTime; }
 
 void UIToast::Awake() { UIBase::Awake(); }
 
