@@ -615,6 +615,24 @@ def simple_icon(kind, size=128):
     return c
 
 
+def close_button(size=128):
+    c = Canvas(size, size)
+    m = size / 2
+    c.draw(circle(m, m + 3, m - 4), col(shade("#F2545B", 0.72)))
+    c.draw(circle(m, m, m - 4), col("#FFFFFF"))
+    c.draw(circle(m, m, m - 11), vgrad("#FF8A80", "#F2545B", 0, size))
+    x = union(segment(m - 22, m - 22, m + 22, m + 22, 8), segment(m - 22, m + 22, m + 22, m - 22, 8))
+    c.draw(x, col("#FFFFFF"))
+    return c
+
+
+def toast_back(size=96, radius=40):
+    c = Canvas(size, size)
+    h = size / 2
+    c.draw(rbox(h, h, h, h, radius), col("#2E2E5C", 0.78))
+    return c
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "UI", "Sprites")
@@ -645,19 +663,24 @@ def main():
     out("Lock", lock_icon())
     out("Advert", advert_icon())
     out("Gift", gift_icon())
+    out("Close", close_button())
+    out("ToastBg", toast_back())
+    write_sprite(folder, "ToastBg", 96, 96, [40, 40, 40, 40])
     out("ToggleOn", toggle(True))
     out("ToggleOff", toggle(False))
     for kind in ("Pause", "Play", "Close", "Check", "Retry", "Home", "Heart", "Music", "Sound", "Vibrate",
                  "ArrowLeft", "ArrowRight"):
         out("Icon" + kind, simple_icon(kind))
 
+    out("Panel", panel("#FFFFFF"))
+    write_sprite(folder, "Panel", 96, 96, [40, 40, 40, 40])
     panels = {"White": "#FFFFFF", "Cream": "#FFF4DC", "Pink": "#FFD6E4", "Mint": "#D4F5E4",
               "Sky": "#D3ECFF", "Lilac": "#E6DEFF", "Navy": "#4A4A85"}
     for name, colour in panels.items():
         out("Panel" + name, panel(colour))
         write_sprite(folder, "Panel" + name, 96, 96, [40, 40, 40, 40])
     buttons = {"Orange": "#FF9A3C", "Green": "#5CCB6A", "Blue": "#4FA3F7", "Pink": "#FF78A8",
-               "Yellow": "#FFCB3D", "Purple": "#A07CF0", "Grey": "#B3B8CC"}
+               "Yellow": "#FFCB3D", "Purple": "#A07CF0", "Red": "#F2545B", "Grey": "#B3B8CC"}
     for name, colour in buttons.items():
         out("Button" + name, button(colour))
         write_sprite(folder, "Button" + name, 128, 128, [48, 52, 48, 48])
