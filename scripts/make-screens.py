@@ -417,7 +417,7 @@ def skin_cell():
         node("Frame", rect((0, 20), (324, 324)), [image("#FFD23F", sprite("PanelWhite", True) if art("PanelWhite")
                                                         else ROUNDED)], active=False),
         node("Icon", rect((0, 20), (256, 256)), [image(WHITE, None)]),
-        node("Lock", rect((92, 112), (96, 96)), [icon_image("Lock", GREY_DARK)], active=False),
+        node("Lock", rect((116, 138), (96, 96)), [icon_image("Lock", GREY_DARK)], active=False),
         label("Name", "", rect((0, -165), (320, 60)), 42, INK),
     ], active=False)
 
@@ -542,7 +542,7 @@ def switch_row(key, caption_text, icon, y):
         node(key + "Badge", rect((-300, y), (120, 120)), [image(WHITE, sprite("ButtonPurple", True))
                                                            if art("ButtonPurple") else image(PURPLE)], [
             node("Icon", rect((0, 4), (84, 84)), [icon_image(icon)])]),
-        label(key + "Label", caption_text, rect((-60, y), (320, 90)), 56, INK, "MiddleLeft"),
+        label(key + "Label", caption_text, rect((-40, y), (360, 90)), 50, INK, "MiddleLeft"),
         node(key, rect((250, y), (200, 100)), comps, kids),
     ]
 
