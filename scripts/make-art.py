@@ -567,7 +567,7 @@ THEMES = {
                    sky="#E8A0C8", horizon="#FFE6F2", ambient="#A894A8", sun=0.62),
     "Jungle": dict(road="#D6E8B8", edge="#BFD99A", stripe="#FFFFFF", kerb=("#3FA66B", "#F5E07A"), ground="#5CB860",
                    sky="#5CC2B8", horizon="#CFF5E0", ambient="#8C9E94", sun=0.6),
-    "Sky": dict(road="#E3DCFF", edge="#CFC4F5", stripe="#FFFFFF", kerb=("#A07CF0", "#FFFFFF"), ground="#F7F9FF",
+    "Sky": dict(road="#D9CFFF", edge="#C4B8F2", stripe="#FFFFFF", kerb=("#A07CF0", "#FFFFFF"), ground="#F7F9FF",
                 sky="#7FB0FF", horizon="#E8F2FF", ambient="#99A0B8", sun=0.62),
 }
 THEME_ORDER = ["Meadow", "Beach", "Candy", "Autumn", "Snow", "Desert", "Night", "Sakura", "Jungle", "Sky"]
@@ -1131,6 +1131,64 @@ def finish_arch():
     return obj("FinishArch", children=parts)
 
 
+# ---------------------------------------------------------------- bounds for the README
+
+def _mat(pos, rot, scale):
+    """4x4 row-major matrix T * Ry * Rx * Rz * S (Euler applied Z, then X, then Y)."""
+    rx, ry, rz = (math.radians(a) for a in rot)
+    cx, sx, cy, sy, cz, sz = math.cos(rx), math.sin(rx), math.cos(ry), math.sin(ry), math.cos(rz), math.sin(rz)
+    Rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    Rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    Ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    r = mul(Ry, mul(Rx, Rz))
+    return [[r[i][0] * scale[0], r[i][1] * scale[1], r[i][2] * scale[2], pos[i]] for i in range(3)] + [[0, 0, 0, 1]]
+
+
+def _mul4(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+UNIT = {"Box": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)), "Sphere": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)),
+        "Cylinder": ((-0.5, -1, -0.5), (0.5, 1, 0.5)), "Capsule": ((-0.5, -1, -0.5), (0.5, 1, 0.5)),
+        "Plane": ((-5, 0, -5), (5, 0, 5))}
+
+
+def bounds(root):
+    lo, hi = [1e9] * 3, [-1e9] * 3
+
+    def walk(o, parent):
+        t = o.get("transform", {})
+        m = _mul4(parent, _mat(t.get("position", [0, 0, 0]), t.get("rotation", [0, 0, 0]), t.get("scale", [1, 1, 1])))
+        for c in o.get("components", []):
+            if c["type"] != "MeshRenderer":
+                continue
+            f = c["fields"]
+            if f.get("meshAsset"):
+                pts = MESHES[f["meshAsset"]]["positions"]
+                box = (tuple(min(p[i] for p in pts) for i in range(3)), tuple(max(p[i] for p in pts) for i in range(3)))
+            else:
+                box = UNIT[f["mesh"]]
+            for corner in range(8):
+                v = [box[(corner >> i) & 1][i] for i in range(3)]
+                for i in range(3):
+                    x = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3]
+                    lo[i], hi[i] = min(lo[i], x), max(hi[i], x)
+        for ch in o.get("children", []):
+            walk(ch, m)
+    walk(root, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]])
+    return lo, hi
+
+
+def bounds_text(root):
+    lo, hi = bounds(root)
+    size = "%.1f x %.1f x %.1f" % tuple(hi[i] - lo[i] for i in range(3))
+    span = "x %.1f..%.1f, y %.1f..%.1f, z %.1f..%.1f" % (lo[0], hi[0], lo[1], hi[1], lo[2], hi[2])
+    return size, span
+
+
 def make_level_art(w):
     for address, mesh in MESHES.items():
         w.json(address, mesh, compact=True)
@@ -1163,6 +1221,99 @@ def make_level_art(w):
     for n in range(1, 11):
         w.prefab("Art/End/EndPad%d.prefab" % n, end_pad(n))
     w.prefab("Art/End/FinishArch.prefab", finish_arch())
+    write_art_readme(w)
+
+
+ART_README_HEAD = """# Level art
+
+Pure visuals for the levels: no colliders, no game components (the enemies and the end figure carry an
+`Animator` with an idle loop of their own). Made by `scripts/make-art.py`, which also writes this file;
+change the script and run it again (CI checks that the files match the script).
+
+Conventions: 1 unit = 1 metre; +Y up; +Z is the road's forward direction (the hero looks along +Z and the
+road slides toward -Z). Pieces stand on y = 0 at their origin unless said otherwise. Pickups, enemies and
+the end figure show their face toward -Z, to the hero and the camera. The size column is the piece's
+bounding box (width x height x length) and where it lies around the origin, as the script measures it.
+
+- Road tile (`Art/Road/<Theme>/Road.prefab`): the slab is 5 wide (x -2.5..2.5) and 10 long (z 0..10) with
+  its top at y = 0, origin at the start edge's centre; tiles chain every 10 m along +Z. Each tile carries its
+  kerbs (0.4 wide at x = +-2.7, top at y = 0.35) and ground strips out to x = +-19.9 (top at y = -0.05).
+  The steerable width between the kerbs is about x -2.4..2.4 (the sample's hero limits are +-1.7).
+- `Art/Road/<Theme>/Kerb.prefab`: one 10 m kerb on its own (origin at its start, centred across).
+- `Art/Looks/<Theme>.prefab`: the theme's sky, fog, ambient light and sun (RenderSettings + Light); nest one
+  per level scene. Cameras should clear to `Skybox`.
+- Coin: origin at the coin's centre (place it about 0.8 above the road); the child `Spin` holds the coin
+  facing -Z and may be turned about Y.
+- Props: origin on the road; the child `Spin` (centre 0.95 up) holds the icon in a soft bubble and may turn;
+  `Halo` is a flat disc on the road.
+- Obstacle pieces and wall bricks: origin at the bottom centre. Bricks are 1 x 0.5 x 0.5 (stack them in rows
+  0.5 apart; 4-8 pieces make one obstacle). Crates are 0.9 cubes, barrels 0.7 across and 1 tall.
+- End pads (`Art/End/EndPad1..10.prefab`): steps 5 wide and 3 long (z 0..3), top at y = 0, the multiplier
+  "xN" written on top so it reads from the hero's side; chain them every 3 m along +Z.
+- Finish arch: origin on the road at its centre; 7 wide, pillars at x = +-3.2, so the road passes under it.
+
+## Themes
+
+One per level, in this order (Level1 = Meadow ... Level10 = Sky), as a suggestion:
+"""
+
+
+def write_art_readme(w):
+    lines = [ART_README_HEAD]
+    lines.append("| theme | road | kerb | ground | sky top / horizon | scenery (`Art/Scenery/<Theme>/<Name>.prefab`) |")
+    lines.append("|---|---|---|---|---|---|")
+    sc = scenery()
+    for theme in THEME_ORDER:
+        t = THEMES[theme]
+        lines.append("| %s | %s | %s / %s | %s | %s / %s | %s |" % (
+            theme, t["road"], t["kerb"][0], t["kerb"][1], t["ground"], t["sky"], t["horizon"],
+            ", ".join(p["name"] for p in sc[theme])))
+    lines.append("")
+    lines.append("## Pieces")
+    lines.append("")
+    lines.append("| address | size (w x h x l) | extent around the origin | facing / notes |")
+    lines.append("|---|---|---|---|")
+
+    def row(address, root, note):
+        size, span = bounds_text(root)
+        lines.append("| `%s` | %s | %s | %s |" % (address, size, span, note))
+
+    row("Art/Road/Meadow/Road.prefab", road_tile("Meadow"), "road tile (every theme the same size)")
+    row("Art/Road/Meadow/Kerb.prefab", kerb("Meadow"), "kerb, 10 m")
+    for theme in THEME_ORDER:
+        for p in sc[theme]:
+            row("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), p, "scenery; any turn about Y")
+    row("Art/Pickups/Coin.prefab", coin(), "gold coin; child `Spin` turns")
+    notes = {"Magnet": "red horseshoe magnet", "Enegy": "yellow lightning bolt", "Invicible": "teal shield with a star",
+             "AddSpeed": "green double chevron (faster)", "SlowDown": "purple snail (slower)"}
+    for kind, root in props().items():
+        row("Art/Pickups/Prop%s.prefab" % kind, root, notes[kind] + "; child `Spin` turns")
+    for name, body, belly in (("Enemy", "#F2707A", "#FFD6DA"), ("EnemyBlue", "#6FA8F5", "#D6E8FF"),
+                              ("EnemyGreen", "#6CCB5F", "#DDF5D3")):
+        row("Art/Enemies/%s.prefab" % name, enemy(name, body, belly),
+            "road enemy, faces -Z; Animator `Art/Enemies/Enemy.controller.json` (bounce)")
+    for name, root in (("Crate", crate()), ("Barrel", barrel()), ("BarrelRed", barrel("#F2707A", "BarrelRed")),
+                       ("TrafficCone", traffic_cone())):
+        row("Art/Obstacles/%s.prefab" % name, root, "obstacle piece")
+    for name, c in (("BrickPink", "#FF9AB8"), ("BrickBlue", "#8FC8FF"), ("BrickYellow", "#FFE07A"),
+                    ("BrickMint", "#9FE8C8")):
+        row("Art/Obstacles/%s.prefab" % name, brick(c, name), "obstacle brick")
+    for name, c in (("WallBrickA", "#FFB3C7"), ("WallBrickB", "#B8D8FF"), ("WallBrickC", "#FFE9A8"),
+                    ("WallBrickD", "#C9F0D8")):
+        row("Art/Wall/%s.prefab" % name, brick(c, name), "breakable wall brick")
+    row("Art/End/EndFigure.prefab", end_figure(), "end boss, faces -Z; Animator `Art/End/EndFigure.controller.json`")
+    row("Art/End/EndPad1.prefab", end_pad(1), "end point x1 (x2 ... x10 the same size, colours red to pink)")
+    row("Art/End/FinishArch.prefab", finish_arch(), "finish gate over the road")
+    lines.append("")
+    lines.append("Meshes used by the pieces: " + ", ".join("`%s`" % a for a in MESHES) + ".")
+    lines.append("")
+    lines.append("Showcase scenes for developers: `Art/Showcase.scene` (every kind of piece on a Meadow road, as the "
+                 "game camera sees it), `Art/Showcase<Theme>.scene` (each theme's road and scenery), "
+                 "`Art/ShowcaseHeroes.scene` and `Art/ShowcaseHeroesBack.scene` (the ten heroes in their five "
+                 "animations, using the preview controllers in `Art/Showcase/`), `Art/ShowcaseEffects.scene`.")
+    path = os.path.join(w.root, "Art", "README.md")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def look_objects(sky="#5FA8F0", horizon="#BFE3FA", ambient="#8F94A8", fog=(18, 70), sun=0.62,
@@ -1232,13 +1383,17 @@ def theme_scene(theme, pieces=True):
     objects = look_objects(sky=t["sky"], horizon=t["horizon"], ambient=t["ambient"], sun=t["sun"])
     for i in range(8):
         objects.append(inst("Art/Road/%s/Road.prefab" % theme, "Road%d" % i, (0, 0, -10 + i * 10)))
-    names = [p["name"] for p in scenery()[theme]]
+    pieces_here = scenery()[theme]
+    names = [p["name"] for p in pieces_here]
+    # Keep every piece clear of the kerbs: its own half-width plus a margin.
+    half = [max(-bounds(p)[0][0], bounds(p)[1][0], -bounds(p)[0][2], bounds(p)[1][2]) for p in pieces_here]
     k = 0
     for i in range(14):
         for sx in (-1, 1):
             z = -4 + i * 5 + (1.7 if sx > 0 else 0)
-            x = sx * (4.6 + (k * 1.7) % 3.4)
-            objects.append(inst("Art/Scenery/%s/%s.prefab" % (theme, names[k % len(names)]), "Scenery%d" % k,
+            j = (k + i) % len(names)
+            x = sx * (3.6 + half[j] + (k * 1.7) % 3.4)
+            objects.append(inst("Art/Scenery/%s/%s.prefab" % (theme, names[j]), "Scenery%d" % k,
                                 (x, 0, z), (0, (k * 47) % 360, 0)))
             k += 1
     objects.append(inst("Heroes/Models/HeroModel1000.prefab", "Hero", (0, 0, 0)))
