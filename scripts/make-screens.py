@@ -394,7 +394,7 @@ def caption(name, value, rt, size=60, color=WHITE):
 
 def close_button(pos):
     return raised("Close", rect(pos, (120, 120)), "Orange",
-                  [node("Icon", rect(size=(80, 80)), [icon_image("IconClose")]) if art("IconClose")
+                  [node("Glyph", rect(size=(80, 80)), [icon_image("IconClose")]) if art("IconClose")
                    else caption("X", "X", full(), 60)])
 
 
@@ -429,16 +429,16 @@ def skin_buttons():
     return flat(
         raised("UseBtn", here(), "Green", [caption("Label", "USE", full(), 64)], active=False),
         raised("UseEdBtn", here(), "Grey", [
-            node("Icon", rect((-120, 4), (80, 80)), [icon_image("IconCheck")]),
+            node("Glyph", rect((-120, 4), (80, 80)), [icon_image("IconCheck")]),
             caption("Label", "IN USE", rect((40, 0), (320, 120)), 60)], active=False),
         raised("CoinBtn", here(), "Yellow", [
-            node("Icon", rect((-130, 4), (96, 96)), [coin_image((96, 96))]),
+            node("Glyph", rect((-130, 4), (96, 96)), [coin_image((96, 96))]),
             caption("CoinText", "0", rect((40, 0), (320, 120)), 64, INK)], active=False),
         raised("WatchAdBtn", here(), "Blue", [
-            node("Icon", rect((-130, 4), (96, 96)), [icon_image("Advert", BLUE_DARK)]),
+            node("Glyph", rect((-130, 4), (96, 96)), [icon_image("Advert", BLUE_DARK)]),
             caption("WatchAdText", "0/0", rect((40, 0), (320, 120)), 64)], active=False),
         raised("GiftBtn", here(), "Pink", [
-            node("Icon", rect((-150, 4), (96, 96)), [icon_image("Gift", PINK_DARK)]),
+            node("Glyph", rect((-150, 4), (96, 96)), [icon_image("Gift", PINK_DARK)]),
             caption("Label", "GIFT HERO", rect((40, 0), (340, 120)), 56)], active=False),
     )
 
@@ -459,10 +459,10 @@ def GameBegin():
         node("Cells", rect((0, -600), (300, 360), top)),
         skin_cell(),
         raised("PrevBtn", rect((70, -600), (110, 110), (0, 1)), "Purple",
-               [node("Icon", rect(size=(76, 76)), [icon_image("IconArrowLeft")])] if art("IconArrowLeft")
+               [node("Glyph", rect(size=(76, 76)), [icon_image("IconArrowLeft")])] if art("IconArrowLeft")
                else [caption("Label", "<", full(), 64)]),
         raised("NextBtn", rect((-70, -600), (110, 110), (1, 1)), "Purple",
-               [node("Icon", rect(size=(76, 76)), [icon_image("IconArrowRight")])] if art("IconArrowRight")
+               [node("Glyph", rect(size=(76, 76)), [icon_image("IconArrowRight")])] if art("IconArrowRight")
                else [caption("Label", ">", full(), 64)]),
         node("NoticePill", rect((0, -880), (960, 130), top), [image("#FFFFFFEB", white_panel)], [
             label("Notice", "", rect(stretch=(36, 8, 36, 8)), 38, INK, bold=False)]),
@@ -475,12 +475,12 @@ def GameBegin():
         node("LevelPill", rect((0, -250), (460, 116), top), [image("#FFFFFFEB", white_panel)], [
             label("Level", "LEVEL 1", full(), 66, INK)]),
         raised("SettingBtn", rect((105, -110), (130, 130), (0, 1)), "Blue",
-               [node("Icon", rect((0, 4), (96, 96)), [icon_image("Gear")])]),
+               [node("Glyph", rect((0, 4), (96, 96)), [icon_image("Gear")])]),
         raised("giftTop", rect((105, -290), (130, 130), (0, 1)), "Pink", [
-            node("Icon", rect((0, 4), (100, 100)), [icon_image("Gift", PINK_DARK)]),
+            node("Glyph", rect((0, 4), (100, 100)), [icon_image("Gift", PINK_DARK)]),
             label("Caption", "GIFT", rect((0, -98), (200, 56)), 40, INK)]),
         raised("CoinTop", rect((-105, -290), (130, 130), (1, 1)), "Yellow", [
-            node("Icon", rect((0, 4), (96, 96)), [coin_image((96, 96))]),
+            node("Glyph", rect((0, 4), (96, 96)), [coin_image((96, 96))]),
             label("Plus", "+", rect((44, 40), (60, 60)), 56, GREEN_DARK),
             label("Caption", "FREE", rect((0, -98), (200, 56)), 40, INK)]),
         boosters,
@@ -500,7 +500,7 @@ def GameGetCoin():
             node("Icon", rect((0, 140), (280, 280)), [coin_image((280, 280))]),
             label("Notice", "", rect((0, -120), (760, 150)), 50, INK),
             raised("WatchAdBtn", rect((0, -340), (620, 170)), "Blue", [
-                node("Icon", rect((-200, 4), (104, 104)), [icon_image("Advert", BLUE_DARK)]),
+                node("Glyph", rect((-200, 4), (104, 104)), [icon_image("Advert", BLUE_DARK)]),
                 caption("Label", "GET COINS", rect((50, 0), (420, 150)), 64)], bounce=True),
         ))),
     ])
@@ -530,20 +530,17 @@ def switch_row(key, caption_text, icon, y):
     base = "GameSetting/Content/Card/" + key
     if art("ToggleOn"):
         body = [image(WHITE, sprite("ToggleOn"), "Simple", raycast=True)]
-        kids = []
     else:
         body = [image(GREEN, raycast=True)]
-        kids = [node(key + "Knob", rect((44, 0), (84, 84)), [image(WHITE)]),
-                label(key + "State", "ON", rect((-40, 0), (90, 60)), 34, WHITE)]
     comps = body + [{"type": "Button", "fields": {"transition": "None"}}]
     if BUTTON_AUDIO:
         comps.append({"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}})
     return [
         node(key + "Badge", rect((-300, y), (120, 120)), [image(WHITE, sprite("ButtonPurple", True))
                                                            if art("ButtonPurple") else image(PURPLE)], [
-            node("Icon", rect((0, 4), (84, 84)), [icon_image(icon)])]),
+            node("Glyph", rect((0, 4), (84, 84)), [icon_image(icon)])]),
         label(key + "Label", caption_text, rect((-40, y), (360, 90)), 50, INK, "MiddleLeft"),
-        node(key, rect((250, y), (200, 100)), comps, kids),
+        node(key, rect((250, y), (200, 100)), comps),
     ]
 
 

@@ -37,22 +37,19 @@ void GameSetting::OnClick(engine::Button& button) {
 
 void GameSetting::RefreshSwitches() {
   SoundsManger& sounds = SoundsManger::Instance();
-  ShowSwitch(ui_Music.Get(), ui_MusicKnob.Get(), ui_MusicState.Get(), sounds.IsMusicOn());
-  ShowSwitch(ui_Sound.Get(), ui_SoundKnob.Get(), ui_SoundState.Get(), sounds.IsSoundOn());
-  ShowSwitch(ui_Vibrate.Get(), ui_VibrateKnob.Get(), ui_VibrateState.Get(), sounds.IsVibrateOn());
+  ShowSwitch(ui_Music.Get(), sounds.IsMusicOn());
+  ShowSwitch(ui_Sound.Get(), sounds.IsSoundOn());
+  ShowSwitch(ui_Vibrate.Get(), sounds.IsVibrateOn());
 }
 
-void GameSetting::ShowSwitch(engine::Button* body, engine::RectTransform* knob, engine::Text* state, bool on) {
-  if (body)
-    if (auto* image = body->GetComponent<engine::Image>()) {
-      const engine::AssetRef<engine::Sprite>& look = on ? mOnSprite : mOffSprite;
-      if (look)
-        image->SetSprite(look);
-      else
-        image->color = on ? mOnColor : mOffColor;
-    }
-  if (knob) knob->SetAnchoredPosition({on ? kKnobTravel : -kKnobTravel, knob->AnchoredPosition().y});
-  if (state) state->SetText(on ? "ON" : "OFF");
+void GameSetting::ShowSwitch(engine::Button* body, bool on) {
+  auto* image = body ? body->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  const engine::AssetRef<engine::Sprite>& look = on ? mOnSprite : mOffSprite;
+  if (look)
+    image->SetSprite(look);
+  else
+    image->color = on ? mOnColor : mOffColor;
 }
 
 }  // namespace game
