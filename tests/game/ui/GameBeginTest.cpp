@@ -92,6 +92,13 @@ TEST_F(GameBeginTest, OpensOnTheSkinInUseWithOneCellPerHeroAndTheLevel) {
   EXPECT_TRUE(carousel->mItems[3]->mLock->ActiveInHierarchy());
   EXPECT_FALSE(carousel->mItems[0]->mLock->ActiveInHierarchy());
   EXPECT_EQ(game::SoundsManger::Instance().PlayingMusic(), game::SoundType::Music);
+
+  // Browsed away and back to the start screen after a run: it stands on the skin in use again.
+  Go(3);
+  UIManager::Instance().CloseUI(UIType::GameBegin);
+  Open(UIType::GameBegin);
+  EXPECT_EQ(carousel->mScrollview->CurrentPanel(), User().GetSkinId() - 1000);
+  EXPECT_EQ(Shown(), "UseEdBtn");
 }
 
 TEST_F(GameBeginTest, TheButtonFollowsTheSelectedSkinsUnlockType) {

@@ -51,6 +51,12 @@ void GameBeginScrollView::OnEnable() {
     view->GoToPanel(UserInfoManager::Instance().GetSkinId() - 1000, true);
 }
 
+void GameBeginScrollView::OnParentOpen() {
+  engine::SnapScrollView* view = mScrollview.Get();
+  int inUse = UserInfoManager::Instance().GetSkinId() - 1000;
+  if (view && !firstEnable_ && view->CurrentPanel() != inUse) view->GoToPanel(inUse, true);
+}
+
 int GameBeginScrollView::SelectedPanel() const {
   engine::SnapScrollView* view = mScrollview.Get();
   return view ? view->CurrentPanel() : 0;

@@ -47,6 +47,8 @@ class GameBeginScrollView : public UIViewBase {
   UserSkinAdInfo* GetCurAdInfo() const { return mCurAdInfo; }
 
   void OnClick(engine::Button& button) override;
+  // Each time the start screen opens, the carousel stands on the skin in use, as the hero does.
+  void OnParentOpen() override;
   void OnItemSelecet(int idx);
   void RefreshButtons();
   void ReselectPanel();
