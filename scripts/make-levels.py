@@ -8,6 +8,8 @@
   Config/GameConfig.asset          the tuning values
   Start.scene                      the start-up scene
 
+Run it as `python3 scripts/make-levels.py` (add -v for a summary of each level).
+
 The output is committed; CI runs this script again and checks that nothing changes, so edit the
 tables below (or the level files by hand, after which this script must not be rerun). Geometry:
 the road lies along +X (the hero looks along +X and stands at the origin), the road slides toward
@@ -19,20 +21,23 @@ import json
 import math
 import os
 import random
+import shutil
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-CHUNK = 16.0        # chunk length along the road
-ROAD_HALF = 3.0     # half width of the road
-LIMIT = 2.3         # steering limit either side
-LANES = (2.0, 0.0, -2.0)  # left, middle, right
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")  # read: art, hero models
+OUT = ROOT  # written; `make-levels.py DIR` writes under DIR instead (scripts/check-levels compares)
+CHUNK = 20.0        # chunk length along the road (two art road tiles)
+ROAD_HALF = 2.5     # half width of the road
+LIMIT = 1.9         # steering limit either side
+LANES = (1.6, 0.0, -1.6)  # left, middle, right
 ROAD_START = -6.0   # x of the first chunk's start
+TURN = (0, 90, 0)   # art faces +Z / -Z; the road here runs along +X
 
 
 # ---------------------------------------------------------------- file helpers
 
 def write(address, data):
-    path = os.path.join(ROOT, address)
+    path = os.path.join(OUT, address)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
     with open(path, "w", encoding="utf-8") as f:
@@ -178,11 +183,33 @@ THEMES = [
 ]
 
 
+ART_THEMES = {
+    # art theme per level, and its scenery pieces
+    1: ("Meadow", ["TreeRound", "TreeRoundLight", "Bush", "Flowers", "House", "Rock"]),
+    2: ("Beach", ["Palm", "Umbrella", "BeachRock", "BeachGrass"]),
+    3: ("Candy", ["Lollipop", "LollipopBlue", "CandyCane", "Cupcake", "Gumdrop", "GumdropYellow"]),
+    4: ("Autumn", ["TreeAutumn", "TreeAutumnRed", "Pumpkin", "HayBale", "BushAutumn", "Barn"]),
+    5: ("Snow", ["PineSnow", "Snowman", "Igloo", "IceRock"]),
+    6: ("Desert", ["Cactus", "Mesa", "DesertRock", "DryBush"]),
+    7: ("Night", ["LampPost", "HouseNight", "PineNight", "BushNight"]),
+    8: ("Sakura", ["CherryTree", "Lantern", "Gate", "BushSakura"]),
+    9: ("Jungle", ["JungleTree", "Fern", "Mushroom", "BushJungle"]),
+    10: ("Sky", ["Cloud", "Balloon", "Rainbow", "TreeSky"]),
+}
+
+
+def art_theme(n):
+    name, pieces = ART_THEMES[n]
+    if exists("Art/Road/%s/Road.prefab" % name) and exists("Art/Looks/%s.prefab" % name):
+        return name, [q for q in pieces if exists("Art/Scenery/%s/%s.prefab" % (name, q))]
+    return None, []
+
+
 def scenery(kind, name, pos, color, rnd):
     """A pure-visual prop beside the road (facing does not matter much)."""
-    a = art("Scenery_" + kind)
-    if a:
-        return obj(name, pos=pos, rot=(0, rnd.choice([0, 90, 180, 270]), 0), prefab=a)
+    if kind.startswith("Art/"):
+        return obj(name, pos=pos, rot=(0, rnd.choice([0, 90, 180, 270]), 0), scale=round(rnd.uniform(0.9, 1.25), 2),
+                   prefab=kind)
     s = rnd.uniform(0.85, 1.3)
     kids = []
     if kind == "tree":
@@ -242,8 +269,8 @@ PROPS = {
 
 def prop_prefab(kind):
     color, value, seconds = PROPS[kind]
-    a = art("Prop_" + kind)
-    body = obj("Look", prefab=a, rot=(0, 90, 0)) if a else obj("Look", children=[
+    a = art("Pickups/Prop" + kind)
+    body = obj("Look", prefab=a, rot=TURN) if a else obj("Look", children=[
         shape("Pad", "Cylinder", "#FFFFFF", (0, 0.05, 0), (1.1, 0.05, 1.1)),
         shape("Gem", "Sphere" if kind in ("Enegy", "Invicible") else "Box", color, (0, 0.9, 0), (0.7, 0.7, 0.7),
               rot=(0, 45, 45) if kind not in ("Enegy", "Invicible") else None),
@@ -257,8 +284,8 @@ def prop_prefab(kind):
 
 
 def coin_prefab():
-    a = art("Coin")
-    look = obj("Look", prefab=a, rot=(0, 90, 0)) if a else shape(
+    a = art("Pickups/Coin")
+    look = obj("Look", prefab=a, rot=TURN) if a else shape(
         "Look", "Cylinder", "#FFD24A", (0, 0, 0), (0.7, 0.07, 0.7), rot=(0, 0, 90))
     root = obj("Coin", comps=[sphere_collider(0.45, trigger=True),
                               comp("LevelCoinItem", mCollider="Coin", mAnimationSpeed=1.0)],
@@ -291,21 +318,22 @@ def figure(name, color, skin, scale=1.0, controller=None, accessory=None):
 
 
 def enemy_controller():
+    """Idle bounce, the tumble while knocked away and the fall, for a figure with Body at y = 0.5."""
     clips = {
-        "Idle": {"length": 1.0, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.0, 0], [0.5, 0, 1.06, 0], [1.0, 0, 1.0, 0]]},
-            {"path": "ArmL", "rotation": [[0, 0, 0, 150], [0.5, 0, 0, 165], [1.0, 0, 0, 150]]},
-            {"path": "ArmR", "rotation": [[0, 0, 0, -150], [0.5, 0, 0, -165], [1.0, 0, 0, -150]]}]},
-        "Fly": {"length": 0.5, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.4, 0], [0.25, 0, 1.9, 0], [0.5, 0, 1.4, 0]]},
-            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.25, -180, 0, 0], [0.5, -360, 0, 0]]},
-            {"path": "ArmL", "rotation": [[0, 0, 0, 120], [0.5, 0, 0, 120]]},
-            {"path": "ArmR", "rotation": [[0, 0, 0, -120], [0.5, 0, 0, -120]]}]},
-        "Dead": {"length": 0.6, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.0, 0], [0.6, 0, 0.3, -0.5]]},
-            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.6, -85, 0, 0]]},
-            {"path": "LegL", "rotation": [[0, 0, 0, 0], [0.6, -80, 0, 0]]},
-            {"path": "LegR", "rotation": [[0, 0, 0, 0], [0.6, -80, 0, 0]]}]},
+        "Idle": {"length": 0.8, "tracks": [
+            {"path": "Body", "position": [[0, 0, 0.5, 0], [0.4, 0, 0.6, 0], [0.8, 0, 0.5, 0]]},
+            {"path": "ArmL", "rotation": [[0, 0, 0, -30], [0.4, 0, 0, -60], [0.8, 0, 0, -30]]},
+            {"path": "ArmR", "rotation": [[0, 0, 0, 30], [0.4, 0, 0, 60], [0.8, 0, 0, 30]]}]},
+        "Fly": {"length": 0.45, "tracks": [
+            {"path": "Body", "position": [[0, 0, 1.0, 0], [0.22, 0, 1.5, 0], [0.45, 0, 1.0, 0]]},
+            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.22, 180, 0, 0], [0.45, 360, 0, 0]]},
+            {"path": "ArmL", "rotation": [[0, 0, 0, -110], [0.45, 0, 0, -110]]},
+            {"path": "ArmR", "rotation": [[0, 0, 0, 110], [0.45, 0, 0, 110]]}]},
+        "Dead": {"length": 0.5, "tracks": [
+            {"path": "Body", "position": [[0, 0, 0.9, 0], [0.5, 0, 0.25, 0.35]]},
+            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.5, 85, 0, 0]]},
+            {"path": "ArmL", "rotation": [[0, 0, 0, -30], [0.5, 0, 0, -150]]},
+            {"path": "ArmR", "rotation": [[0, 0, 0, 30], [0.5, 0, 0, 150]]}]},
     }
     layers = [{"name": "Base", "defaultState": "Idle", "states": [
         {"name": "Idle", "clip": "Idle", "loop": True},
@@ -315,20 +343,21 @@ def enemy_controller():
 
 
 def end_figure_controller():
+    """The boss: idle sway, reeling from the punch, landing flat; its arms flail on the upper layer."""
     clips = {
-        "Idle": {"length": 1.2, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.0, 0], [0.6, 0, 1.05, 0], [1.2, 0, 1.0, 0]]},
-            {"path": "ArmL", "rotation": [[0, -60, 0, 40], [0.6, -70, 0, 45], [1.2, -60, 0, 40]]},
-            {"path": "ArmR", "rotation": [[0, -60, 0, -40], [0.6, -70, 0, -45], [1.2, -60, 0, -40]]}]},
+        "Idle": {"length": 1.6, "tracks": [
+            {"path": "Body", "position": [[0, 0, 1.5, 0], [0.8, 0, 1.6, 0], [1.6, 0, 1.5, 0]]},
+            {"path": "ArmL", "rotation": [[0, -30, 0, -35], [0.8, -60, 0, -25], [1.6, -30, 0, -35]]},
+            {"path": "ArmR", "rotation": [[0, -60, 0, 25], [0.8, -30, 0, 35], [1.6, -60, 0, 25]]}]},
         "Hit": {"length": 0.8, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.0, 0], [0.4, 0, 1.8, 0], [0.8, 0, 1.2, 0]]},
-            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.4, 40, 0, 0], [0.8, 80, 0, 0]]}]},
-        "Die": {"length": 0.7, "tracks": [
-            {"path": "Body", "position": [[0, 0, 1.2, 0], [0.7, 0, 0.3, 0.5]]},
-            {"path": "Body", "rotation": [[0, 80, 0, 0], [0.7, 90, 0, 0]]}]},
+            {"path": "Body", "position": [[0, 0, 1.5, 0], [0.4, 0, 2.6, 0.3], [0.8, 0, 2.0, 0.5]]},
+            {"path": "Body", "rotation": [[0, 0, 0, 0], [0.4, 35, 0, 10], [0.8, 70, 0, -10]]}]},
+        "Die": {"length": 0.6, "tracks": [
+            {"path": "Body", "position": [[0, 0, 1.6, 0.5], [0.6, 0, 0.7, 1.2]]},
+            {"path": "Body", "rotation": [[0, 70, 0, 0], [0.6, 90, 0, 0]]}]},
         "Flail": {"length": 0.3, "tracks": [
-            {"path": "ArmL", "rotation": [[0, 0, 0, 150], [0.15, 0, 0, 100], [0.3, 0, 0, 150]]},
-            {"path": "ArmR", "rotation": [[0, 0, 0, -150], [0.15, 0, 0, -100], [0.3, 0, 0, -150]]}]},
+            {"path": "ArmL", "rotation": [[0, 0, 0, -150], [0.15, 0, 0, -100], [0.3, 0, 0, -150]]},
+            {"path": "ArmR", "rotation": [[0, 0, 0, 150], [0.15, 0, 0, 100], [0.3, 0, 0, 150]]}]},
     }
     layers = [
         {"name": "Base", "defaultState": "Idle", "states": [
@@ -341,27 +370,33 @@ def end_figure_controller():
     write("Levels/Common/EndFigure.controller.json", {"triggers": [], "clips": clips, "layers": layers})
 
 
+def animated(name, prefab, controller):
+    """An art figure turned to face the hero, played by the game's own controller."""
+    return obj(name, prefab=prefab, rot=TURN,
+               overrides=[{"path": "", "components": [{"type": "Animator", "fields": {"controller": controller}}]}])
+
+
 ENEMY_COLORS = ["#F28482", "#84A59D", "#F6BD60", "#9C89B8", "#4EA8DE"]
 
 
 def enemy_prefab(i):
     color = ENEMY_COLORS[i]
     name = "Enemy%d" % i
-    a = art("Enemy")
+    a = art("Enemies/" + ["Enemy", "EnemyBlue", "EnemyGreen", "Enemy", "EnemyBlue"][i])
     look = figure("Figure", color, "#FFE0C2", controller="Levels/Common/Enemy.controller.json",
                   accessory=shape("Band", "Box", "#FFFFFF", (0, 0.95, 0), (0.6, 0.12, 0.62)))
     look["transform"] = {"rotation": [0, -90, 0]}
     # Landing points ahead, where the punched enemy falls.
     lands = [obj("Land%d" % k, pos=(d, 0, 0)) for k, d in enumerate((9, 12, 15))]
     root = obj(name, layer="Enemy",
-               comps=[box_collider((1.0, 2.0, 1.2), (0, 1, 0), trigger=True),
+               comps=[box_collider((1.0, 1.7, 1.2), (0, 0.85, 0), trigger=True),
                       comp("LevelNormalEnemy", mCollider=name, mAnimator=name + "/Figure",
                            mDeadAnimationName="Dead", mFlyAnimationName="Fly", mEnegy=15,
                            mHitedEffect=name + "/HitFx", mHitedEndPoss=[name + "/Land%d" % k for k in range(3)],
                            mHitedFlyingTime=0.06, mAnimationEase="OutQuad")],
                children=[look, effect("FX_Chufa", "HitFx", (0, 1.2, 0))] + lands)
     if a:
-        root["children"][0] = obj("Figure", prefab=a, rot=(0, -90, 0))
+        root["children"][0] = animated("Figure", a, "Levels/Common/Enemy.controller.json")
     write("Levels/Common/%s.prefab" % name, {"root": root})
 
 
@@ -380,8 +415,32 @@ OBSTACLES = {
 }
 OBSTACLE_COLORS = ["#F4A261", "#E76F51", "#90BE6D", "#F9C74F", "#577590", "#F28482"]
 
+# The same five with art's pieces: (piece, bottom centre, size across x up x along).
+_C, _B, _R, _T = "Obstacles/Crate", "Obstacles/Barrel", "Obstacles/BarrelRed", "Obstacles/TrafficCone"
+_BRICKS = ["Obstacles/BrickPink", "Obstacles/BrickBlue", "Obstacles/BrickYellow", "Obstacles/BrickMint"]
+ART_OBSTACLES = {
+    "Crates": [(_C, (0, 0, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)] +
+              [(_C, (0, 0.9, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)],
+    "Barrels": [(_B if k % 2 else _R, (0, 0, z), (0.7, 1.0, 0.7)) for k, z in enumerate((-0.72, 0, 0.72))] +
+               [(_R, (0, 1.0, z), (0.7, 1.0, 0.7)) for z in (-0.36, 0.36)],
+    "Fence": [(_T, (0, 0, z), (0.6, 0.9, 0.6)) for z in (-0.9, -0.3, 0.3, 0.9)] +
+             [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))],
+    "Pyramid": [(_BRICKS[k % 4], (0, 0, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
+               [(_BRICKS[(k + 1) % 4], (0, 0.5, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
+               [(_BRICKS[3], (0, 1.0, 0), (1.0, 0.5, 0.5))],
+    "Blocks": [(_C, (0, 0, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)] +
+              [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
+              [(_T, (0, 1.4, z), (0.6, 0.9, 0.6)) for z in (-0.5, 0.5)],
+}
+
+
+def use_art_obstacles():
+    return all(exists("Art/%s.prefab" % q[0]) for pieces in ART_OBSTACLES.values() for q in pieces)
+
 
 def obstacle_half_width(kind):
+    if use_art_obstacles():
+        return max(abs(q[1][2]) + q[2][2] / 2 for q in ART_OBSTACLES[kind])
     return max(abs(p[1][2]) + p[2][2] / 2 for p in OBSTACLES[kind])
 
 
@@ -392,7 +451,20 @@ def obstacle_prefab(kind):
     kids = []
     lo = [1e9] * 3
     hi = [-1e9] * 3
-    for i, (mk, pos, sc) in enumerate(pieces):
+    if use_art_obstacles():
+        pieces = ART_OBSTACLES[kind]
+        assert 4 <= len(pieces) <= 8, kind
+        for i, (piece, pos, size) in enumerate(pieces):
+            # Art pieces are measured across x: turned onto the road, that is along z.
+            for a, extent in ((0, size[2]), (1, size[1]), (2, size[0])):
+                base = pos[1] if a == 1 else pos[a]
+                lo[a] = min(lo[a], base - (0 if a == 1 else extent / 2))
+                hi[a] = max(hi[a], base + (extent if a == 1 else extent / 2))
+            kids.append(obj("Piece%d" % i, pos=pos, rot=TURN, prefab="Art/%s.prefab" % piece,
+                            comps=[box_collider((size[0], size[1], size[2]), (0, size[1] / 2, 0)),
+                                   comp("Rigidbody", isKinematic=True, mass=1)]))
+        pieces = kids
+    for i, (mk, pos, sc) in enumerate(pieces if not kids else []):
         color = OBSTACLE_COLORS[(i + len(kind)) % len(OBSTACLE_COLORS)]
         size = [sc[0], sc[1] * (2 if mk in ("Cylinder", "Capsule") else 1), sc[2]]
         for a in range(3):
@@ -418,9 +490,12 @@ def end_figure_prefab():
     look = figure("Figure", "#7B6CF6", "#FFD8B8", scale=1.6, controller="Levels/Common/EndFigure.controller.json",
                   accessory=shape("Belt", "Box", "#FFD23F", (0, -0.35, 0), (0.85, 0.16, 0.65)))
     look["transform"]["rotation"] = [0, -90, 0]
+    a = art("End/EndFigure")
+    if a:
+        look = animated("Figure", a, "Levels/Common/EndFigure.controller.json")
     root = obj(name, comps=[comp("LevelEndEnemy", mAnimator=name + "/Figure", mHitedAnimationName="Hit",
                                  mDieAnimationName="Die", mHitedEffect=name + "/HitFx")],
-               children=[look, effect("Jida", "HitFx", (0, 1.6, 0))])
+               children=[look, effect("Jida", "HitFx", (0, 2.0, 0))])
     write("Levels/Common/EndFigure.prefab", {"root": root})
 
 
@@ -491,7 +566,7 @@ def level_params(n):
     t = (n - 1) / 9.0
     return dict(
         speed=round(10 + 4.5 * t, 2),
-        chunks=int(round(24 + 14 * t)),          # middle chunks; about 40 to 50 s at base speed
+        chunks=int(round(18 + 10 * t)),          # middle chunks; about 40 to 45 s at base speed
         obstacle_rate=0.45 + 0.4 * t,            # chance a chunk has an obstacle row
         double_rate=0.0 if n < 4 else 0.15 + 0.45 * t,  # chance the row closes two lanes
         second_row=0.0 if n < 6 else 0.2 + 0.4 * t,     # chance of a second row in the chunk
@@ -521,8 +596,24 @@ def coin_arc(kids, x0, z_from, z_to, count, tag, lift=0.0):
         kids.append(obj("Coin%s_%d" % (tag, i), pos=(x0 + i * 1.7, y, z), prefab="Levels/Common/Coin.prefab"))
 
 
+def art_road(theme, length, rnd, scenery_count=(2, 3)):
+    """Art road tiles (10 m each) over `length`, a solid floor for thrown pieces, and scenery."""
+    kids = [obj("Floor", pos=(length / 2, -0.2, 0), comps=[box_collider((length, 0.4, ROAD_HALF * 2))])]
+    for t in range(int(math.ceil(length / 10.0 - 1e-6))):
+        kids.append(obj("Tile%d" % t, pos=(10.0 * t, 0, 0), rot=TURN, prefab="Art/Road/%s/Road.prefab" % theme["art"]))
+    for side in (1, -1):
+        for k in range(rnd.randint(*scenery_count) * int(round(length / CHUNK))):
+            piece = "Art/Scenery/%s/%s.prefab" % (theme["art"], rnd.choice(theme["pieces"]))
+            x = rnd.uniform(1, length - 1)
+            z = side * rnd.uniform(4.5, 12.0)
+            kids.append(scenery(piece, "Scenery%s%d" % ("L" if side > 0 else "R", k), (x, 0, z), None, rnd))
+    return kids
+
+
 def road_base(theme, idx, rnd, stripes=True):
     """Floor, rails, verges and scenery of one chunk."""
+    if theme.get("art"):
+        return art_road(theme, CHUNK, rnd)
     kids = [
         obj("Floor", pos=(CHUNK / 2, -0.2, 0), scale=(CHUNK, 0.4, ROAD_HALF * 2),
             comps=[mesh("Box", theme["road"]), box_collider((1, 1, 1))]),
@@ -616,10 +707,13 @@ def finish_chunk(n, theme, params, rnd):
     """The finish: a trigger across the road, then the end points, nearest first."""
     end_type = params["end_type"]
     points = params["end_points"]
-    step = 5.0 if end_type == 0 else 4.5
-    first = 9.0 if end_type == 0 else 12.0
+    use_art = bool(theme.get("art")) and exists("Art/End/EndPad1.prefab")
+    step = 3.0 if use_art else (5.0 if end_type == 0 else 4.5)  # art pads are 3 m long
+    first = 9.0 if end_type == 0 else 14.0
     length = first + step * points + 6
-    kids = [
+    if theme.get("art"):
+        length = math.ceil(length / 10.0) * 10.0
+    kids = art_road(theme, length, rnd, (1, 2)) if theme.get("art") else [
         obj("Floor", pos=(length / 2, -0.2, 0), scale=(length, 0.4, ROAD_HALF * 2),
             comps=[mesh("Box", theme["road"]), box_collider((1, 1, 1))]),
         shape("RailL", "Box", theme["rail"], (length / 2, 0.1, ROAD_HALF + 0.25), (length, 0.5, 0.5)),
@@ -632,14 +726,21 @@ def finish_chunk(n, theme, params, rnd):
         for j in range(2):
             kids.append(shape("Check%d_%d" % (i, j), "Box", "#FFFFFF" if (i + j) % 2 == 0 else "#3D405B",
                               (0.5 + j * 0.5, 0.01, -ROAD_HALF + 0.375 + i * 0.75), (0.5, 0.02, 0.75), shading="Unlit"))
-    for side in (1, -1):
-        kids.append(shape("Flag" + ("L" if side > 0 else "R"), "Box", "#FFFFFF", (0.75, 1.8, side * (ROAD_HALF + 0.45)), (0.3, 3.6, 0.3)))
-    kids.append(shape("Banner", "Box", "#3D405B", (0.75, 3.7, 0), (0.4, 0.6, ROAD_HALF * 2 + 1.2)))
+    if use_art:
+        kids.append(obj("Arch", pos=(0.75, 0, 0), rot=TURN, prefab="Art/End/FinishArch.prefab"))
+    else:
+        for side in (1, -1):
+            kids.append(shape("Flag" + ("L" if side > 0 else "R"), "Box", "#FFFFFF", (0.75, 1.8, side * (ROAD_HALF + 0.45)),
+                              (0.3, 3.6, 0.3)))
+        kids.append(shape("Banner", "Box", "#3D405B", (0.75, 3.7, 0), (0.4, 0.6, ROAD_HALF * 2 + 1.2)))
     pos_paths = []
     for i in range(points):
         x = first + step * i
         kids.append(obj("EndPos%d" % i, pos=(x, 0, 0)))
         pos_paths.append("Chunk/EndPos%d" % i)
+        if use_art:
+            kids.append(obj("Pad%d" % i, pos=(x - step / 2, 0.02, 0), rot=TURN, prefab="Art/End/EndPad%d.prefab" % (i + 1)))
+            continue
         kids.append(shape("Pad%d" % i, "Box", PAD_COLORS[i % len(PAD_COLORS)], (x, 0.01, 0), (step * 0.92, 0.03, ROAD_HALF * 2 - 0.2)))
         kids.append(shape("Marker%d" % i, "Cylinder", PAD_COLORS[i % len(PAD_COLORS)], (x, 0.4 + 0.25 * i, ROAD_HALF + 0.9),
                           (0.7, 0.4 + 0.25 * i, 0.7)))
@@ -652,6 +753,21 @@ def finish_chunk(n, theme, params, rnd):
         for i in range(points):
             x = first + step * i + step * 0.5
             bricks = []
+            if use_art:
+                x = first + step * i + step / 2
+                for row in range(3):
+                    for col in range(5):
+                        bricks.append(obj("Brick%d_%d" % (row, col), pos=(0, row * 0.5, -2.0 + col), rot=TURN,
+                                          prefab="Art/Wall/WallBrick%s.prefab" % "ABCD"[(i + row + col) % 4],
+                                          comps=[box_collider((1, 0.5, 0.5), (0, 0.25, 0)),
+                                                 comp("Rigidbody", isKinematic=True, mass=0.6)]))
+                wall = "Chunk/Wall%d" % i
+                kids.append(obj("Wall%d" % i, pos=(x, 0, 0), layer="Wall",
+                                comps=[box_collider((0.6, 1.6, ROAD_HALF * 2), (0, 0.8, 0), trigger=True),
+                                       comp("LevelEndWallCtrl", mItems=[wall + "/Brick%d_%d" % (r, c) for r in range(3) for c in range(5)],
+                                            idx=i, mForce=12, mExploreRadious=4)],
+                                children=bricks))
+                continue
             for row in range(3):
                 for col in range(4):
                     bricks.append(obj("Brick%d_%d" % (row, col), pos=(0, 0.4 + row * 0.8, -2.25 + col * 1.5 + (0.75 if row % 2 else 0) - (0.75 if row % 2 and col == 3 else 0)),
@@ -665,8 +781,8 @@ def finish_chunk(n, theme, params, rnd):
                                         idx=i, mForce=14, mExploreRadious=4)],
                             children=bricks))
     else:
-        kids.append(obj("HitPos", pos=(first - 3.2, 0, 0)))
-        kids.append(obj("EndFigure", pos=(first - 2.0, 0, 0), prefab="Levels/Common/EndFigure.prefab"))
+        kids.append(obj("HitPos", pos=(first - (5.5 if use_art else 3.2), 0, 0)))
+        kids.append(obj("EndFigure", pos=(first - (3.0 if use_art else 2.0), 0, 0), prefab="Levels/Common/EndFigure.prefab"))
         fields.update(mEnemyItem="Chunk/EndFigure", mPlayerHitPos="Chunk/HitPos", mPlayerMoveToHitPosTime=0.35)
     kids.append(obj("Finish", layer="Finish",
                     comps=[box_collider((0.6, 3, ROAD_HALF * 2), (0, 1.5, 0), trigger=True), comp("LevelEndCheck", **fields)]))
@@ -681,7 +797,8 @@ def finish_chunk(n, theme, params, rnd):
 
 def make_level(n):
     rnd = random.Random(1000 + n)
-    theme = THEMES[n - 1]
+    theme = dict(THEMES[n - 1])
+    theme["art"], theme["pieces"] = art_theme(n)
     params = level_params(n)
     folder = "Levels/Level%d" % n
     templates = []
@@ -712,10 +829,17 @@ def make_level(n):
         extra += 1
 
     cam_offset = (-7.0, 5.2, 0)
-    objects = [
-        obj("Look", comps=[comp("RenderSettings", ambientColor="#9A9DB5", fog=True, fogColor=theme["fog"], fogStart=30,
-                                fogEnd=110, skyTopColor=theme["sky"], skyHorizonColor=theme["fog"])]),
-        obj("Sun", rot=(50, 60, 0), comps=[comp("Light", color="#FFF5E0", intensity=0.65)]),
+    if theme["art"]:
+        # The theme's look, with the sun turned as the road is, and the fog a little further out.
+        look = [obj("Look", prefab="Art/Looks/%s.prefab" % theme["art"], overrides=[
+            {"path": "Sun", "transform": {"rotation": [50, 55, 0]}},
+            {"path": "Settings", "components": [{"type": "RenderSettings", "fields": {"fogStart": 28, "fogEnd": 95}}]}])]
+    else:
+        look = [
+            obj("Look", comps=[comp("RenderSettings", ambientColor="#9A9DB5", fog=True, fogColor=theme["fog"], fogStart=30,
+                                    fogEnd=110, skyTopColor=theme["sky"], skyHorizonColor=theme["fog"])]),
+            obj("Sun", rot=(50, 60, 0), comps=[comp("Light", color="#FFF5E0", intensity=0.65)])]
+    objects = look + [
         obj("Main Camera", pos=(-7.0, 5.2, 0), rot=(24, 90, 0),
             comps=[comp("Camera", clearFlags="Skybox", backgroundColor=theme["fog"], fieldOfView=60, farClipPlane=160),
                    comp("CameraBrain", blendStyle="EaseInOut", blendTime=0.6, ignoreTimeScale=True)]),
@@ -773,6 +897,10 @@ def start_scene():
 
 def main():
     random.seed(0)
+    # Whatever an earlier run wrote goes first, so no stale chunk stays behind.
+    levels = os.path.join(OUT, "Levels")
+    if os.path.isdir(levels):
+        shutil.rmtree(levels)
     coin_prefab()
     for kind in PROPS:
         prop_prefab(kind)
@@ -794,4 +922,7 @@ def main():
 
 
 if __name__ == "__main__":
+    args = [a for a in sys.argv[1:] if not a.startswith("-")]
+    if args:
+        OUT = args[0]
     main()
