@@ -668,7 +668,10 @@ def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False):
         x = rnd.uniform(1.5, 5.0) + k * 1.2
         if any(abs(x - bx) < 2.0 and z in b for bx, b in blocked):
             continue
-        kids.append(obj("Enemy%d" % k, pos=(x, 0, z), prefab="Levels/Common/Enemy%d.prefab" % rnd.randrange(5)))
+        # Later levels have more enemies, each worth a little less, so the end points still spread.
+        kids.append(obj("Enemy%d" % k, pos=(x, 0, z), prefab="Levels/Common/Enemy%d.prefab" % rnd.randrange(5),
+                        overrides=[{"path": "", "components": [
+                            {"type": "LevelNormalEnemy", "fields": {"mEnegy": round(15 - 0.6 * (n - 1), 1)}}]}]))
     # Coins: a line through an open lane, or an arc that changes lanes after the obstacles.
     style = rnd.random()
     if blocked and style < 0.5:
@@ -765,7 +768,7 @@ def finish_chunk(n, theme, params, rnd):
                 kids.append(obj("Wall%d" % i, pos=(x, 0, 0), layer="Wall",
                                 comps=[box_collider((0.6, 1.6, ROAD_HALF * 2), (0, 0.8, 0), trigger=True),
                                        comp("LevelEndWallCtrl", mItems=[wall + "/Brick%d_%d" % (r, c) for r in range(3) for c in range(5)],
-                                            idx=i, mForce=12, mExploreRadious=4)],
+                                            idx=i, mForce=5, mExploreRadious=3)],
                                 children=bricks))
                 continue
             for row in range(3):
@@ -865,7 +868,10 @@ def make_level(n):
                         farClipPlane=160),
                    comp("CameraNoise", amplitudeGain=0), comp("CameraShake")]),
         obj("EndCamera", pos=(-7.0, 5.2, 0),
-            comps=[comp("VirtualCamera", priority=20, followOffset=[-6.5, 4.2, 3.5], followDamping=[0.25, 0.25, 0.25],
+            comps=[comp("VirtualCamera", priority=20,
+                        # The big figure needs room in the picture; the dash is seen from closer.
+                        followOffset=[-6.0, 7.0, 5.0] if params["end_type"] == 0 else [-10.0, 9.5, 8.0],
+                        followDamping=[0.3, 0.3, 0.3],
                         lookAtDamping=0.1, fieldOfView=55, farClipPlane=160)]),
     ]
     write("Levels/Level%d.scene" % n, {"objects": objects})
@@ -878,7 +884,7 @@ def make_level(n):
 def game_config():
     # Energy bands of a run and the end points they reach (clamped to each level's last point).
     # A punch gives 15, an energy prop 30, a revive 100.
-    bands = [[0, 45], [45, 90], [90, 140], [140, 190], [190, 250], [250, 320]]
+    bands = [[0, 60], [60, 120], [120, 180], [180, 250], [250, 330], [330, 420]]
     points = [[0, 2], [1, 3], [2, 4], [3, 6], [5, 8], [7, 10]]
     write("Config/GameConfig.asset", {"type": "GameConfigBean", "fields": {
         "ToastShowBetween": 0.2, "ToastShowTime": 2.5, "WaitForNextLevelTime": 1.5, "FirstLauncherMoney": 200,
