@@ -29,6 +29,17 @@ class Canvas:
         x0, y0 = max(0, int(x0) - 2), max(0, int(y0) - 2)
         x1, y1 = min(self.w, int(math.ceil(x1)) + 2), min(self.h, int(math.ceil(y1)) + 2)
         fixed = None if callable(paint) else paint
+        # Skip 8-pixel tiles whose centre is plainly outside the shape (the fields are distances,
+        # or close to it, so a margin of 1.5 times the tile's half-diagonal is safe).
+        tile = 8
+        reach = 1.5 * tile * 0.7072 + soft + 1
+        for ty in range(y0, y1, tile):
+            for tx in range(x0, x1, tile):
+                if sdf(tx + tile / 2, ty + tile / 2) > reach:
+                    continue
+                self._fill(sdf, paint, fixed, soft, tx, ty, min(tx + tile, x1), min(ty + tile, y1))
+
+    def _fill(self, sdf, paint, fixed, soft, x0, y0, x1, y1):
         for y in range(y0, y1):
             cy = y + 0.5
             row = y * self.w
