@@ -357,6 +357,30 @@ def make_heroes(w, tables):
                 sys.exit("make-art: HeroModel%d has %d objects named %s" % (key, names.count(path), path))
         w.prefab("Heroes/Models/HeroModel%d.prefab" % key, model)
     w.json(CONTROLLER, c)
+    lines = ["# Hero models", "",
+             "Made by `scripts/make-art.py` (which writes this file too); the icons in UI/Sprites come from the same",
+             "looks (`scripts/art_looks.py`). Each `Heroes/Models/HeroModel<key>.prefab` (key = 1000 + hero row id) is a",
+             "figure about 1.8 tall (head top ~1.81, accessories up to ~2.05), feet at y = 0, facing +Z, with:",
+             "", "- the `Animator` on the root, controller `%s`;" % CONTROLLER,
+             "- bones (empty transforms the clips turn): `Hips` > `Spine` > `Head`, `ArmL`/`ArmR` > `ForeArmL`/`ForeArmR`,",
+             "  and `Hips` > `LegL`/`LegR` > `ShinL`/`ShinR` (L is the hero's left, -X); limbs hang down -Y from their pivots;",
+             "- a flat `Shadow` disc under the feet (not animated).", "",
+             "Controller: triggers `Run`, `Dash`, `Idle`, `Death`. Layer 0 `Base` (default `Idle`): `Idle` 2 s loop,",
+             "`Run` 0.5 s loop, `Dash` 0.3 s loop (leaning in, arms back), `Death` 1 s once (knocked flat on the back),",
+             "each reached from any state by its trigger. Layer 1 `UpperBody` (weight 0): `Empty` and `Punch`",
+             "(0.4 s right straight, spine twist; returns to `Empty` at its end). Set the layer's weight to 1 to show it.", "",
+             "| key | name | look |", "|---|---|---|"]
+    wear = {"cap": "red cap with a visor", "headband": "headband and ponytail", "gloves": "boxing gloves, headband, belt",
+            "magnet": "horseshoe magnet on the back, antenna", "helmet": "plumed helmet, chest plate, round shield",
+            "goggles": "goggles, spiky hair, scarf", "backpack": "bucket hat and a big backpack",
+            "crown": "crown, beard, shoulder pads (broad build)", "cape": "spiky hair and a long cape",
+            "hood": "hood, eye mask and cloak"}
+    for i, look in enumerate(HEROES):
+        lines.append("| %d | %s | %s shirt; %s |" % (1000 + rows[i]["id"], look["name"], look["shirt"],
+                                                     wear[look["accessory"]]))
+    path = os.path.join(w.root, "Heroes", "README.md")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 # ---------------------------------------------------------------- effects

@@ -355,7 +355,11 @@ def hero_icon(h, size=256):
             c.draw(g, vgrad("#FF7A7A", "#D7263D", S(180), S(248)))
             c.draw(circle(gx - S(10), S(202), S(9)), col("#FFFFFF", 0.6))
     if acc == "magnet":
-        c.draw(rbox(cx, hy - S(40), S(40), S(5), S(3)), col("#E8EEF5"))
+        # The antenna the figure wears.
+        c.draw(grow(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), S(3)), col(OUTLINE))
+        c.draw(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), col("#E8EEF5"))
+        c.draw(grow(circle(cx, hy - hr - S(26), S(9)), S(3)), col(OUTLINE))
+        c.draw(circle(cx, hy - hr - S(26), S(9)), col(h["accent"]))
     # Gloss on the badge.
     c.draw(inter(badge, ellipse(S(80), S(44), S(50), S(22))), col("#FFFFFF", 0.28))
     return c
