@@ -1138,8 +1138,8 @@ def end_pad(n):
     label.append(shape("Cross1", "Box", "#FFFFFF", (x, 0.02, 0), (0.5, 0.02, 0.12), rot=(0, -45, 0)))
     for i, ch in enumerate(text[1:]):
         label += digit_parts(ch, x + 0.7 + i * 0.7, "#FFFFFF", prefix="D%d" % i)
-    # Mirrored in x so it reads left to right from the -Z side.
-    parts.append(obj("Label", (0, 0, 1.5), (0, 180, 0), (1.1, 1, 1.1), children=label))
+    # Lying flat: +X is the reader's right and +Z the top of the figures, as seen from the -Z side.
+    parts.append(obj("Label", (0, 0, 1.5), None, (1.8, 1, 1.8), children=label))
     return obj("EndPad%d" % n, children=parts)
 
 
