@@ -566,6 +566,41 @@ MESHES = {
 }
 
 
+BAKED = {}
+
+
+def _hex4(c):
+    h = c.lstrip("#")
+    v = [int(h[i:i + 2], 16) / 255.0 for i in range(0, len(h), 2)]
+    return vec(v + [1.0] * (4 - len(v)))
+
+
+def bake_boxes(address, root):
+    """One mesh with vertex colours from a tree of coloured boxes, so a piece used many times a
+    level costs one renderer instead of one per box."""
+    pos, cols, ind = [], [], []
+
+    def walk(o, parent):
+        t = o.get("transform", {})
+        m = _mul4(parent, _mat(t.get("position", [0, 0, 0]), t.get("rotation", [0, 0, 0]), t.get("scale", [1, 1, 1])))
+        for c in o.get("components", []):
+            f = c["fields"]
+            if c["type"] != "MeshRenderer" or f.get("mesh") != "Box":
+                raise ValueError("bake_boxes: %s is not a box" % o["name"])
+            base = len(pos)
+            for corner in range(8):
+                v = [((corner >> i) & 1) - 0.5 for i in range(3)]
+                pos.append(vec([m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] for i in range(3)]))
+                cols.append(_hex4(f["color"]))
+            for a, b, c2, d in ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)):
+                ind.extend([base + a, base + b, base + c2, base + a, base + c2, base + d])
+        for ch in o.get("children", []):
+            walk(ch, m)
+    walk(root, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]])
+    BAKED[address] = {"positions": pos, "colors": cols, "indices": ind}
+    return obj(root["name"], comps=[mr("None", "#FFFFFF", asset=address)])
+
+
 def mesh_shape(name, address, colour, pos=None, scale=None, rot=None, shading=None, children=None):
     return shape(name, "None", colour, pos, scale, rot, shading, asset=address, children=children)
 
@@ -608,6 +643,10 @@ def kerb(theme, name="Kerb"):
                                for i in range(5)])
 
 
+def kerb_baked(theme):
+    return bake_boxes("Art/Road/%s/Kerb.mesh" % theme, kerb(theme))
+
+
 def road_tile(theme):
     t = THEMES[theme]
     children = [
@@ -627,7 +666,7 @@ def road_tile(theme):
     children.append(k)
     children.append(shape("GroundL", "Box", t["ground"], (-11.4, -0.15, 5), (17, 0.2, ROAD_L)))
     children.append(shape("GroundR", "Box", t["ground"], (11.4, -0.15, 5), (17, 0.2, ROAD_L)))
-    return obj("Road" + theme, children=children)
+    return bake_boxes("Art/Road/%s/Road.mesh" % theme, obj("Road" + theme, children=children))
 
 
 def look_prefab(theme):
@@ -1090,8 +1129,7 @@ def barrel(colour="#6FA8F5", name="Barrel"):
 
 def brick(colour, name):
     """1 x 0.5 x 0.5, origin at the bottom centre."""
-    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5)),
-                               shape("Cap", "Box", shade(colour, 1.15), (0, 0.49, 0), (0.96, 0.03, 0.46))])
+    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5))])
 
 
 def traffic_cone():
@@ -1195,7 +1233,7 @@ def bounds(root):
                 continue
             f = c["fields"]
             if f.get("meshAsset"):
-                pts = MESHES[f["meshAsset"]]["positions"]
+                pts = (MESHES.get(f["meshAsset"]) or BAKED[f["meshAsset"]])["positions"]
                 box = (tuple(min(p[i] for p in pts) for i in range(3)), tuple(max(p[i] for p in pts) for i in range(3)))
             else:
                 box = UNIT[f["mesh"]]
@@ -1222,7 +1260,7 @@ def make_level_art(w):
         w.json(address, mesh, compact=True)
     for theme in THEME_ORDER:
         w.prefab("Art/Road/%s/Road.prefab" % theme, road_tile(theme))
-        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb(theme))
+        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb_baked(theme))
         w.prefab("Art/Looks/%s.prefab" % theme, look_prefab(theme))
     for theme, pieces in scenery().items():
         for p in pieces:
@@ -1249,6 +1287,8 @@ def make_level_art(w):
     for n in range(1, 11):
         w.prefab("Art/End/EndPad%d.prefab" % n, end_pad(n))
     w.prefab("Art/End/FinishArch.prefab", finish_arch())
+    for address, mesh in sorted(BAKED.items()):
+        w.json(address, mesh, compact=True)
     write_art_readme(w)
 
 
@@ -1268,6 +1308,7 @@ bounding box (width x height x length) and where it lies around the origin, as t
   kerbs (0.4 wide at x = +-2.7, top at y = 0.35) and ground strips out to x = +-19.9 (top at y = -0.05).
   The steerable width between the kerbs is about x -2.4..2.4 (the sample's hero limits are +-1.7).
 - `Art/Road/<Theme>/Kerb.prefab`: one 10 m kerb on its own (origin at its start, centred across).
+  Tiles and kerbs are single meshes with vertex colours (`Road.mesh`, `Kerb.mesh` beside them): one renderer each.
 - `Art/Looks/<Theme>.prefab`: the theme's sky, fog, ambient light and sun (RenderSettings + Light); nest one
   per level scene. Cameras should clear to `Skybox`.
 - Coin: origin at the coin's centre (place it about 0.8 above the road); the child `Spin` holds the coin
@@ -1307,7 +1348,7 @@ def write_art_readme(w):
         lines.append("| `%s` | %s | %s | %s |" % (address, size, span, note))
 
     row("Art/Road/Meadow/Road.prefab", road_tile("Meadow"), "road tile (every theme the same size)")
-    row("Art/Road/Meadow/Kerb.prefab", kerb("Meadow"), "kerb, 10 m")
+    row("Art/Road/Meadow/Kerb.prefab", kerb_baked("Meadow"), "kerb, 10 m")
     for theme in THEME_ORDER:
         for p in sc[theme]:
             row("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), p, "scenery; any turn about Y")
