@@ -279,8 +279,8 @@ def controller():
             (3 * dq, (0, hy + 0.02, 0.05)), (dash_len, (0, hy - 0.06, 0))),
         rot("Spine", (0, (32, 0, 0)), (dash_len, (32, 0, 0))),
         rot("Head", (0, (-26, 0, 0)), (dash_len, (-26, 0, 0))),
-        rot("ArmL", (0, (65, 0, -28)), (2 * dq, (75, 0, -24)), (dash_len, (65, 0, -28))),
-        rot("ArmR", (0, (75, 0, 24)), (2 * dq, (65, 0, 28)), (dash_len, (75, 0, 24))),
+        rot("ArmL", (0, (68, 0, -14)), (2 * dq, (78, 0, -10)), (dash_len, (68, 0, -14))),
+        rot("ArmR", (0, (78, 0, 10)), (2 * dq, (68, 0, 14)), (dash_len, (78, 0, 10))),
         rot("ForeArmL", (0, (-10, 0, 0)), (dash_len, (-10, 0, 0))),
         rot("ForeArmR", (0, (-10, 0, 0)), (dash_len, (-10, 0, 0))),
         rot("LegL", *dlegL), rot("ShinL", *dshinL), rot("LegR", *dlegR), rot("ShinR", *dshinR),
@@ -357,6 +357,30 @@ def make_heroes(w, tables):
                 sys.exit("make-art: HeroModel%d has %d objects named %s" % (key, names.count(path), path))
         w.prefab("Heroes/Models/HeroModel%d.prefab" % key, model)
     w.json(CONTROLLER, c)
+    lines = ["# Hero models", "",
+             "Made by `scripts/make-art.py` (which writes this file too); the icons in UI/Sprites come from the same",
+             "looks (`scripts/art_looks.py`). Each `Heroes/Models/HeroModel<key>.prefab` (key = 1000 + hero row id) is a",
+             "figure about 1.8 tall (head top ~1.81, accessories up to ~2.05), feet at y = 0, facing +Z, with:",
+             "", "- the `Animator` on the root, controller `%s`;" % CONTROLLER,
+             "- bones (empty transforms the clips turn): `Hips` > `Spine` > `Head`, `ArmL`/`ArmR` > `ForeArmL`/`ForeArmR`,",
+             "  and `Hips` > `LegL`/`LegR` > `ShinL`/`ShinR` (L is the hero's left, -X); limbs hang down -Y from their pivots;",
+             "- a flat `Shadow` disc under the feet (not animated).", "",
+             "Controller: triggers `Run`, `Dash`, `Idle`, `Death`. Layer 0 `Base` (default `Idle`): `Idle` 2 s loop,",
+             "`Run` 0.5 s loop, `Dash` 0.3 s loop (leaning in, arms back), `Death` 1 s once (knocked flat on the back),",
+             "each reached from any state by its trigger. Layer 1 `UpperBody` (weight 0): `Empty` and `Punch`",
+             "(0.4 s right straight, spine twist; returns to `Empty` at its end). Set the layer's weight to 1 to show it.", "",
+             "| key | name | look |", "|---|---|---|"]
+    wear = {"cap": "red cap with a visor", "headband": "headband and ponytail", "gloves": "boxing gloves, headband, belt",
+            "magnet": "horseshoe magnet on the back, antenna", "helmet": "plumed helmet, chest plate, round shield",
+            "goggles": "goggles, spiky hair, scarf", "backpack": "bucket hat and a big backpack",
+            "crown": "crown, beard, shoulder pads (broad build)", "cape": "spiky hair and a long cape",
+            "hood": "hood, eye mask and cloak"}
+    for i, look in enumerate(HEROES):
+        lines.append("| %d | %s | %s shirt; %s |" % (1000 + rows[i]["id"], look["name"], look["shirt"],
+                                                     wear[look["accessory"]]))
+    path = os.path.join(w.root, "Heroes", "README.md")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 # ---------------------------------------------------------------- effects
@@ -389,7 +413,7 @@ def effects():
     ])
     fx["FX_Dunpai"] = obj("FX_Dunpai", children=[
         obj("Bubble", (0, 0.95, 0), comps=[ps(loop=True, duration=1, startLifetime=1.0, startSpeed=0, startSize=2.4,
-                                              endSizeFactor=1.05, startColor="#6EC8FF60", endColor="#A8E4FF60",
+                                              endSizeFactor=1.05, startColor="#5CB8FF70", endColor="#8FD7FF70",
                                               colorOverLifetime=False, rateOverTime=0, bursts=[[0, 1]], shape="Sphere", shapeRadius=0.01, maxParticles=6)]),
         obj("Glints", (0, 0.95, 0), comps=[ps(loop=True, duration=1, startLifetime=0.9, startSpeed=0.15,
                                               startSize=0.22, startSizeVariation=0.4, endSizeFactor=0.2,
@@ -408,18 +432,22 @@ def effects():
                                                         shapeRadius=0.5, shapeAngle=15, maxParticles=40)]),
     ])
     fx["FX_Wudi"] = obj("FX_Wudi", children=[
-        obj("Flames", (0, 0.05, 0), (-90, 0, 0), comps=[ps(loop=True, duration=1, startLifetime=0.6, startSpeed=2.0,
-                                                           startSpeedVariation=0.3, startSize=0.5,
-                                                           startSizeVariation=0.3, endSizeFactor=0.15,
-                                                           startColor="#FFC247D0", endColor="#FF5E8A00",
-                                                           rateOverTime=45, shape="Cone", shapeRadius=0.55,
-                                                           shapeAngle=8, maxParticles=80)]),
-        obj("Glow", (0, 0.95, 0), comps=[ps(loop=True, duration=1, startLifetime=0.5, startSpeed=0, startSize=2.6,
-                                            endSizeFactor=1.15, startColor="#FFE08A38", endColor="#FF9AC000", blendMode="Additive",
+        obj("Flames", (0, 0.05, 0), (-90, 0, 0), comps=[ps(loop=True, duration=1, startLifetime=0.75, startSpeed=2.4,
+                                                           startSpeedVariation=0.3, startSize=0.38,
+                                                           startSizeVariation=0.3, endSizeFactor=0.1,
+                                                           startColor="#FFB23DD0", endColor="#FF5E9A00",
+                                                           rateOverTime=55, shape="Cone", shapeRadius=0.5,
+                                                           shapeAngle=6, maxParticles=80)]),
+        obj("Glow", (0, 0.95, 0), comps=[ps(loop=True, duration=1, startLifetime=0.5, startSpeed=0, startSize=2.4,
+                                            endSizeFactor=1.15, startColor="#FFB84D50", endColor="#FF7AB000",
                                             rateOverTime=6, shape="Sphere", shapeRadius=0.01, maxParticles=8)]),
+        obj("Sparkles", (0, 0.95, 0), comps=[ps(loop=True, duration=1, startLifetime=0.6, startSpeed=0.6,
+                                                startSize=0.16, endSizeFactor=0.2, startColor="#FFF2A0",
+                                                endColor="#FF9AD500", rateOverTime=24, shape="Sphere",
+                                                shapeRadius=0.8, blendMode="Additive", maxParticles=30)]),
         obj("Streaks", (0, 0.9, 2.2), (0, 180, 0), comps=[ps(loop=True, duration=1, startLifetime=0.3, startSpeed=12,
-                                                             startSize=0.12, endSizeFactor=0.6,
-                                                             startColor="#FFFFFFC0", endColor="#FFF2C000",
+                                                             startSize=0.1, endSizeFactor=0.6,
+                                                             startColor="#FFD36BD0", endColor="#FF9AD500",
                                                              rateOverTime=30, shape="Box", shapeBox=[2.2, 1.8, 0.1],
                                                              maxParticles=30)]),
     ])
@@ -538,6 +566,41 @@ MESHES = {
 }
 
 
+BAKED = {}
+
+
+def _hex4(c):
+    h = c.lstrip("#")
+    v = [int(h[i:i + 2], 16) / 255.0 for i in range(0, len(h), 2)]
+    return vec(v + [1.0] * (4 - len(v)))
+
+
+def bake_boxes(address, root):
+    """One mesh with vertex colours from a tree of coloured boxes, so a piece used many times a
+    level costs one renderer instead of one per box."""
+    pos, cols, ind = [], [], []
+
+    def walk(o, parent):
+        t = o.get("transform", {})
+        m = _mul4(parent, _mat(t.get("position", [0, 0, 0]), t.get("rotation", [0, 0, 0]), t.get("scale", [1, 1, 1])))
+        for c in o.get("components", []):
+            f = c["fields"]
+            if c["type"] != "MeshRenderer" or f.get("mesh") != "Box":
+                raise ValueError("bake_boxes: %s is not a box" % o["name"])
+            base = len(pos)
+            for corner in range(8):
+                v = [((corner >> i) & 1) - 0.5 for i in range(3)]
+                pos.append(vec([m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] for i in range(3)]))
+                cols.append(_hex4(f["color"]))
+            for a, b, c2, d in ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)):
+                ind.extend([base + a, base + b, base + c2, base + a, base + c2, base + d])
+        for ch in o.get("children", []):
+            walk(ch, m)
+    walk(root, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]])
+    BAKED[address] = {"positions": pos, "colors": cols, "indices": ind}
+    return obj(root["name"], comps=[mr("None", "#FFFFFF", asset=address)])
+
+
 def mesh_shape(name, address, colour, pos=None, scale=None, rot=None, shading=None, children=None):
     return shape(name, "None", colour, pos, scale, rot, shading, asset=address, children=children)
 
@@ -580,6 +643,10 @@ def kerb(theme, name="Kerb"):
                                for i in range(5)])
 
 
+def kerb_baked(theme):
+    return bake_boxes("Art/Road/%s/Kerb.mesh" % theme, kerb(theme))
+
+
 def road_tile(theme):
     t = THEMES[theme]
     children = [
@@ -599,7 +666,7 @@ def road_tile(theme):
     children.append(k)
     children.append(shape("GroundL", "Box", t["ground"], (-11.4, -0.15, 5), (17, 0.2, ROAD_L)))
     children.append(shape("GroundR", "Box", t["ground"], (11.4, -0.15, 5), (17, 0.2, ROAD_L)))
-    return obj("Road" + theme, children=children)
+    return bake_boxes("Art/Road/%s/Road.mesh" % theme, obj("Road" + theme, children=children))
 
 
 def look_prefab(theme):
@@ -1062,8 +1129,7 @@ def barrel(colour="#6FA8F5", name="Barrel"):
 
 def brick(colour, name):
     """1 x 0.5 x 0.5, origin at the bottom centre."""
-    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5)),
-                               shape("Cap", "Box", shade(colour, 1.15), (0, 0.49, 0), (0.96, 0.03, 0.46))])
+    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5))])
 
 
 def traffic_cone():
@@ -1110,8 +1176,8 @@ def end_pad(n):
     label.append(shape("Cross1", "Box", "#FFFFFF", (x, 0.02, 0), (0.5, 0.02, 0.12), rot=(0, -45, 0)))
     for i, ch in enumerate(text[1:]):
         label += digit_parts(ch, x + 0.7 + i * 0.7, "#FFFFFF", prefix="D%d" % i)
-    # Mirrored in x so it reads left to right from the -Z side.
-    parts.append(obj("Label", (0, 0, 1.5), (0, 180, 0), (1.1, 1, 1.1), children=label))
+    # Lying flat: +X is the reader's right and +Z the top of the figures, as seen from the -Z side.
+    parts.append(obj("Label", (0, 0, 1.5), None, (1.8, 1, 1.8), children=label))
     return obj("EndPad%d" % n, children=parts)
 
 
@@ -1167,7 +1233,7 @@ def bounds(root):
                 continue
             f = c["fields"]
             if f.get("meshAsset"):
-                pts = MESHES[f["meshAsset"]]["positions"]
+                pts = (MESHES.get(f["meshAsset"]) or BAKED[f["meshAsset"]])["positions"]
                 box = (tuple(min(p[i] for p in pts) for i in range(3)), tuple(max(p[i] for p in pts) for i in range(3)))
             else:
                 box = UNIT[f["mesh"]]
@@ -1194,7 +1260,7 @@ def make_level_art(w):
         w.json(address, mesh, compact=True)
     for theme in THEME_ORDER:
         w.prefab("Art/Road/%s/Road.prefab" % theme, road_tile(theme))
-        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb(theme))
+        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb_baked(theme))
         w.prefab("Art/Looks/%s.prefab" % theme, look_prefab(theme))
     for theme, pieces in scenery().items():
         for p in pieces:
@@ -1221,6 +1287,8 @@ def make_level_art(w):
     for n in range(1, 11):
         w.prefab("Art/End/EndPad%d.prefab" % n, end_pad(n))
     w.prefab("Art/End/FinishArch.prefab", finish_arch())
+    for address, mesh in sorted(BAKED.items()):
+        w.json(address, mesh, compact=True)
     write_art_readme(w)
 
 
@@ -1240,6 +1308,7 @@ bounding box (width x height x length) and where it lies around the origin, as t
   kerbs (0.4 wide at x = +-2.7, top at y = 0.35) and ground strips out to x = +-19.9 (top at y = -0.05).
   The steerable width between the kerbs is about x -2.4..2.4 (the sample's hero limits are +-1.7).
 - `Art/Road/<Theme>/Kerb.prefab`: one 10 m kerb on its own (origin at its start, centred across).
+  Tiles and kerbs are single meshes with vertex colours (`Road.mesh`, `Kerb.mesh` beside them): one renderer each.
 - `Art/Looks/<Theme>.prefab`: the theme's sky, fog, ambient light and sun (RenderSettings + Light); nest one
   per level scene. Cameras should clear to `Skybox`.
 - Coin: origin at the coin's centre (place it about 0.8 above the road); the child `Spin` holds the coin
@@ -1279,7 +1348,7 @@ def write_art_readme(w):
         lines.append("| `%s` | %s | %s | %s |" % (address, size, span, note))
 
     row("Art/Road/Meadow/Road.prefab", road_tile("Meadow"), "road tile (every theme the same size)")
-    row("Art/Road/Meadow/Kerb.prefab", kerb("Meadow"), "kerb, 10 m")
+    row("Art/Road/Meadow/Kerb.prefab", kerb_baked("Meadow"), "kerb, 10 m")
     for theme in THEME_ORDER:
         for p in sc[theme]:
             row("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), p, "scenery; any turn about Y")

@@ -29,6 +29,17 @@ class Canvas:
         x0, y0 = max(0, int(x0) - 2), max(0, int(y0) - 2)
         x1, y1 = min(self.w, int(math.ceil(x1)) + 2), min(self.h, int(math.ceil(y1)) + 2)
         fixed = None if callable(paint) else paint
+        # Skip 8-pixel tiles whose centre is plainly outside the shape (the fields are distances,
+        # or close to it, so a margin of 1.5 times the tile's half-diagonal is safe).
+        tile = 8
+        reach = 1.5 * tile * 0.7072 + soft + 1
+        for ty in range(y0, y1, tile):
+            for tx in range(x0, x1, tile):
+                if sdf(tx + tile / 2, ty + tile / 2) > reach:
+                    continue
+                self._fill(sdf, paint, fixed, soft, tx, ty, min(tx + tile, x1), min(ty + tile, y1))
+
+    def _fill(self, sdf, paint, fixed, soft, x0, y0, x1, y1):
         for y in range(y0, y1):
             cy = y + 0.5
             row = y * self.w
@@ -344,7 +355,11 @@ def hero_icon(h, size=256):
             c.draw(g, vgrad("#FF7A7A", "#D7263D", S(180), S(248)))
             c.draw(circle(gx - S(10), S(202), S(9)), col("#FFFFFF", 0.6))
     if acc == "magnet":
-        c.draw(rbox(cx, hy - S(40), S(40), S(5), S(3)), col("#E8EEF5"))
+        # The antenna the figure wears.
+        c.draw(grow(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), S(3)), col(OUTLINE))
+        c.draw(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), col("#E8EEF5"))
+        c.draw(grow(circle(cx, hy - hr - S(26), S(9)), S(3)), col(OUTLINE))
+        c.draw(circle(cx, hy - hr - S(26), S(9)), col(h["accent"]))
     # Gloss on the badge.
     c.draw(inter(badge, ellipse(S(80), S(44), S(50), S(22))), col("#FFFFFF", 0.28))
     return c
