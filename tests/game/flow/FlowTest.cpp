@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -83,6 +84,22 @@ TEST_F(Flow, LevelNumberPicksItsRowThenRandomRowsPastTheTable) {
   Record().leveleId = 2000000000;
   gm.SetGameState(GameState::None, true);
   EXPECT_TRUE(gm.HasLevelInfo());
+}
+
+TEST_F(Flow, MoneyAndTheLevelNumberStopAtTheTopOfTheirRangeInsteadOfWrapping) {
+  WaitForData();
+  game::UserInfoManager& user = game::UserInfoManager::Instance();
+  Record().money = std::numeric_limits<int64_t>::max() - 5;
+  user.AddMoney(100);
+  EXPECT_EQ(Record().money, std::numeric_limits<int64_t>::max());
+  user.AddMoney(-10);
+  EXPECT_EQ(Record().money, std::numeric_limits<int64_t>::max() - 10);
+  Record().leveleId = std::numeric_limits<int>::max();
+  GameManager::Instance().SetGameState(GameState::GameEnd, true);
+  host_->RunFrames(static_cast<int>(GameManager::Instance().GameConfig().WaitForNextLevelTime / 0.02f) + 3);
+  EXPECT_EQ(Record().leveleId, std::numeric_limits<int>::max());
+  EXPECT_EQ(GameManager::Instance().CurrentState(), GameState::None);
+  EXPECT_TRUE(GameManager::Instance().HasLevelInfo());
 }
 
 TEST_F(Flow, AFailedLevelReplaysItsRowAndAFinishedOneAdvancesByOne) {
