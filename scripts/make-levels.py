@@ -653,6 +653,11 @@ def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False):
     for r, x in enumerate(rows):
         nblock = 2 if rnd.random() < params["double_rate"] else 1
         these = rnd.sample(lanes, nblock)
+        if blocked:
+            # A second row close behind keeps one lane of the first open, so there is always a way.
+            first_open = [z for z in lanes if z not in blocked[0][1]]
+            keep = rnd.choice(first_open)
+            these = [z for z in these if z != keep] or [rnd.choice([z for z in lanes if z != keep])]
         blocked.append((x, these))
         for k, z in enumerate(these):
             kind = rnd.choice(list(OBSTACLES))

@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/RandomUtil.h"
 #include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/LevelObstacle.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/gameplay/PlayerItem.h"
@@ -42,8 +43,7 @@ class PlayThrough : public ::testing::Test {
     config.seed = 21;
     host_ = std::make_unique<engine::HeadlessHost>(config);
     game::RandomUtil::mSeeded = true;
-    bool done = false;
-    host_->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene", [&](bool) { done = true; });
+    host_->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
   }
   void TearDown() override {
     host_.reset();
