@@ -44,10 +44,16 @@ void ChunkSpawner::Awake() {
         local.x = mSpawnOffset;
         moveDirection = {-1, 0, 0};
         break;
+      // Along z as along x, so that a road laid out on z also slides on z and reaches its hide zone.
       case SpawnAxis::ZPositive:
+        mSpawnOffset = i == last && i > 0 ? (1 - fi) * chunkSize - mEndChunkSize : -fi * chunkSize;
+        local = {0.0f, 0.0f, worldZ + mSpawnOffset};
+        moveDirection = {0, 0, 1};
+        break;
       case SpawnAxis::ZNegative:
         mSpawnOffset = i == last && i > 0 ? (fi - 1) * chunkSize + mEndChunkSize : fi * chunkSize;
-        local.x = fi * chunkSize;
+        local = {0.0f, 0.0f, worldZ + mSpawnOffset};
+        moveDirection = {0, 0, -1};
         break;
     }
     chunk->GetTransform().SetLocalPosition(local);

@@ -74,6 +74,12 @@ TEST_F(Road, OffsetsPutTheFinishStretchBeyondTheChunkBeforeIt) {
   for (const auto& c : neg->Spawned()) xs.push_back(c->GetTransform().LocalPosition().x);
   EXPECT_EQ(xs, (std::vector<float>{0, 10, 20, 24}));
   EXPECT_EQ(neg->moveDirection, glm::vec3(-1, 0, 0));
+  // A road on z is laid out and slides on z the same way.
+  auto* z = Spawner(1, 4, game::SpawnAxis::ZNegative, 10, 4);
+  xs.clear();
+  for (const auto& c : z->Spawned()) xs.push_back(c->GetTransform().LocalPosition().z);
+  EXPECT_EQ(xs, (std::vector<float>{0, 10, 20, 24}));
+  EXPECT_EQ(z->moveDirection, glm::vec3(0, 0, -1));
 }
 
 TEST_F(Road, SlidesOnlyInARunAndHidesChunksStrictlyPastTheZone) {
