@@ -72,9 +72,6 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stret
         "anchoredPosition": list(pos), "sizeDelta": list(size)}}
 
 
-FULL = None  # rect(stretch=(0, 0, 0, 0))
-
-
 def full():
     return rect(stretch=(0, 0, 0, 0))
 
@@ -108,32 +105,6 @@ def label(name, value, rt, size=56, color=INK, align="MiddleCenter", bold=True, 
     return node(name, rt, [text(value, size, color, align, bold, **fields)], active=active)
 
 
-def button_components(color, pressed="#D9D9D9"):
-    comps = [image(color, raycast=True), {"type": "Button", "fields": {"pressedColor": pressed}}]
-    if BUTTON_AUDIO:
-        comps.append({"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}})
-    return comps
-
-
-def button(name, caption, rt, color=GREEN, shadow=GREEN_DARK, size=56, caption_color=WHITE, icon=None,
-           children=(), active=True, caption_name="Label"):
-    """A rounded button with a darker lip under it and a centred caption (or an icon)."""
-    kids = []
-    if icon:
-        kids.append(node("Icon", rect(size=icon[1]), [image(WHITE, icon[0], "Simple")]))
-    if caption:
-        kids.append(label(caption_name, caption, full(), size, caption_color))
-    kids.extend(children)
-    body = node(name, rt, button_components(color), kids, active)
-    if not shadow:
-        return body
-    f = rt["fields"]
-    lip = {"type": "RectTransform", "fields": dict(f)}
-    if "anchoredPosition" in f:
-        lip["fields"]["anchoredPosition"] = [f["anchoredPosition"][0], f["anchoredPosition"][1] - 12]
-    return [node(name + "Lip", lip, [image(shadow)], active=active), body]
-
-
 def flat(*items):
     out = []
     for i in items:
@@ -141,19 +112,6 @@ def flat(*items):
             out.extend(i)
         else:
             out.append(i)
-    return out
-
-
-def panel(name, rt, children, color=PANEL, shadow=True):
-    """A rounded card with a soft shadow under it."""
-    out = []
-    if shadow:
-        f = rt["fields"]
-        s = {"type": "RectTransform", "fields": dict(f)}
-        if "anchoredPosition" in f:
-            s["fields"]["anchoredPosition"] = [f["anchoredPosition"][0] + 6, f["anchoredPosition"][1] - 16]
-        out.append(node(name + "Shadow", s, [image(SHADE)]))
-    out.append(node(name, rt, [image(color, sprite("Panel", True))], flat(*children)))
     return out
 
 
@@ -180,137 +138,158 @@ def screen_of(fn):
 
 # ---- run screens (HUD, revive, result, money overlay, toasts, debug panel) ---------------------
 
+def glyph(name, size=(84, 84), pos=(0, 4), stand_in="#FFFFFF", text_instead=None):
+    """The picture on a raised button (named Glyph, so it never takes a screen's widget link)."""
+    if art(name) or text_instead is None:
+        return node("Glyph", rect(pos, size), [icon_image(name, stand_in)])
+    return caption("Glyph", text_instead, full(), 64)
+
+
+def white_panel():
+    return sprite("PanelWhite", True) if art("PanelWhite") else ROUNDED
+
+
 @screen_of
 def Gaming():
     top = (0.5, 1)
-    energy_fill = sprite("EnergyFill")
-    energy_rush = sprite("EnergyFillRush")
-    fill_color = WHITE if art("EnergyFill") else "#7ED957"
-    bar = node("EnergyBar", rect((0, -360), (660, 64), top), [image("#2B2B4A99", sprite("EnergyBarBg", True))], [
-        node("EnegyFill", rect(stretch=(10, 10, 10, 10)),
-             [image(fill_color, energy_fill, "Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
-        node("EnegyFull", rect(stretch=(-14, -14, -14, -14)),
-             [image("#FFE45C" if not art("EnergyGlow1") else WHITE, sprite("EnergyGlow1", True)),
-              {"type": "AnimatedWidget", "fields": {
-                  "framesPerSecond": 8,
-                  "frames": [sprite("EnergyGlow1", True), sprite("EnergyGlow2", True)]}}],
-             [label("RushLabel", "RUSH!", full(), 44, ORANGE_DARK)]),
-        node("BoltIcon", rect((-30, 0), (84, 84), (0, 0.5)), [image("#FFD23F" if not art("Bolt") else WHITE,
-                                                                      sprite("Bolt"), "Simple")]),
+    fill, rush = sprite("EnergyBarFill"), sprite("EnergyBarFillRush")
+    stand_in = not art("EnergyBarFill")
+    # The pulse behind the bar while a rush runs; the rush look of the bar itself is a sprite swap.
+    pulse = node("EnegyFull", rect((0, -390), (736, 100), top),
+                 [image(WHITE, sprite("ButtonYellow", True)),
+                  {"type": "AnimatedWidget", "fields": {
+                      "framesPerSecond": 6, "frames": [sprite("ButtonYellow", True), sprite("ButtonOrange", True)]}}],
+                 [label("RushLabel", "RUSH!", rect((0, 88), (300, 70)), 56, ORANGE_DARK)])
+    bar = node("EnergyBar", rect((0, -390), (700, 64), top),
+               [image(WHITE if not stand_in else "#2B2B4A99", sprite("EnergyBarBack", True))], [
+        node("EnegyFill", rect(stretch=(0, 0, 0, 0)),
+             [image("#7ED957" if stand_in else WHITE, fill, "Filled", fillMethod="Horizontal", fillOrigin=0,
+                    fillAmount=0)]),
     ])
-    pause_panel = node("PausePanel", full(), [image("#1A1A3380", None, raycast=True)], flat(
-        panel("PauseCard", rect((0, 80), (760, 560)), [
-            label("PausedTitle", "PAUSED", rect((0, 150), (700, 120)), 96),
-            button("BeginBtn", "RESUME", rect((0, -90), (520, 160)), GREEN, GREEN_DARK, 68),
-        ]),
-    ), active=False)
-    return screen("Gaming", "Gaming", [
-        button("PauseBtn", "II", rect((110, -110), (140, 140), (0, 1)), BLUE, BLUE_DARK, 64),
-        button("Retry", "\u21bb", rect((280, -110), (140, 140), (0, 1)), ORANGE, ORANGE_DARK, 80),
-        button("Notice", "!", rect((-110, -270), (120, 120), (1, 1)), YELLOW, YELLOW_DARK, 72, INK),
-        button("Angry", "", rect((-110, -420), (120, 120), (1, 1)), RED, RED_DARK, active=False),
-        node("StepPill", rect((0, -250), (420, 100), top), [image("#FFFFFFE6")],
-             [label("Step", "LEVEL 1", full(), 60)]),
+    pause_panel = node("PausePanel", full(), [image("#1A1A3399", None, raycast=True)], popup_card(
+        rect((0, 60), (760, 600)), flat(
+            label("PausedTitle", "PAUSED", rect((0, 170), (700, 120)), 96),
+            raised("BeginBtn", rect((0, -110), (540, 170)), "Green", [
+                glyph("IconPlay", (96, 96), (-170, 4)),
+                caption("Label", "RESUME", rect((50, 0), (380, 150)), 68)], bounce=True),
+        )), active=False)
+    return screen("Gaming", "Gaming", flat(
+        raised("PauseBtn", rect((105, -110), (130, 130), (0, 1)), "Blue", [glyph("IconPause", text_instead="II")]),
+        raised("Retry", rect((105, -290), (130, 130), (0, 1)), "Orange", [glyph("IconRetry", text_instead="R")]),
+        raised("Notice", rect((-105, -290), (130, 130), (1, 1)), "Yellow",
+               [glyph("Notice", (96, 96), stand_in=RED, text_instead="!")]),
+        raised("Angry", rect((-105, -470), (130, 130), (1, 1)), "Pink", active=False),
+        node("StepPill", rect((0, -250), (460, 116), top), [image("#FFFFFFEB", white_panel())],
+             [label("Step", "LEVEL 1", full(), 66, INK)]),
+        pulse,
         bar,
         node("Rate", rect((-300, 400), (300, 90), (0.5, 0)), [image(WHITE, raycast=True), {"type": "InputField"}],
              active=False),
         node("Speed", rect((300, 400), (300, 90), (0.5, 0)), [image(WHITE, raycast=True), {"type": "InputField"}],
              active=False),
         pause_panel,
-    ], {"mNormalSprite": energy_fill, "mRushSprite": energy_rush, "mEnegyFull": "Gaming/EnergyBar/EnegyFull"})
+    ), {"mNormalSprite": fill, "mRushSprite": rush, "mEnegyFull": "Gaming/EnegyFull"})
 
 
 @screen_of
 def GameRevive():
-    ring = node("Ring", rect((0, 90), (380, 380)), [image("#E8E4F0", sprite("Ring"), "Simple")], [
+    ring = node("Ring", rect((0, 80), (400, 400)), [image("#E4DFF0", sprite("ProgressRingBack"), "Simple")]
+                if art("ProgressRingBack") else [image("#E4DFF0", ROUNDED)], [
         node("CountDownFill", rect(stretch=(0, 0, 0, 0)),
-             [image(ORANGE, sprite("Ring"), "Filled", fillMethod="Radial360", fillOrigin=2, fillClockwise=False)]),
-        node("Hole", rect(size=(290, 290)), [image(PANEL, sprite("Ring") if art("Ring") else ROUNDED, "Simple")]),
-        label("CountDownText", "5", rect(size=(280, 220)), 150, ORANGE_DARK),
+             [image(ORANGE, sprite("ProgressRing"), "Filled", fillMethod="Radial360", fillOrigin=2,
+                    fillClockwise=False)]),
+        label("CountDownText", "5", rect(size=(300, 220)), 160, ORANGE_DARK),
     ])
     return screen("GameRevive", "GameRevive", [
-        node("Content", full(), [], flat(
-            panel("Card", rect((0, 40), (860, 1040)), flat(
-                label("Title", "REVIVE?", rect((0, 390), (800, 140)), 96),
-                label("Hint", "Get back up and keep running", rect((0, 290), (760, 80)), 42, GREY_DARK, bold=False),
-                ring,
-                button("Revive", "REVIVE", rect((0, -330), (600, 170)), GREEN, GREEN_DARK, 76),
-            )),
-        )),
+        node("Content", full(), [], popup_card(rect((0, 40), (860, 1060)), flat(
+            label("Title", "REVIVE?", rect((0, 400), (800, 140)), 96),
+            label("Hint", "Get back up and keep running", rect((0, 300), (760, 80)), 42, GREY_DARK, bold=False),
+            ring,
+            raised("Revive", rect((0, -340), (620, 170)), "Green", [
+                glyph("IconHeart", (96, 96), (-190, 4), RED),
+                caption("Label", "REVIVE", rect((50, 0), (400, 150)), 76)], bounce=True),
+        ))),
     ])
 
 
 @screen_of
 def GameEnd():
-    money = node("Money", rect((0, -60), (560, 130)), [text("+0", 84, ORANGE_DARK)], [
-        node("MoneyCoin", rect((-330, 0), (100, 100)), [coin_image()]),
+    money = node("Money", rect((80, -40), (400, 130)), [text("+0", 88, ORANGE_DARK, "MiddleLeft")], [
+        node("MoneyCoin", rect((-90, 0), (110, 110), (0, 0.5)), [coin_image()]),
     ])
     success = node("Success", full(), [], flat(
-        label("SuccessTitle", "LEVEL COMPLETE!", rect((0, 480), (820, 130)), 78),
-        button("DoubleBtn", "COLLECT x2", rect((0, -270), (640, 170)), YELLOW, YELLOW_DARK, 68, INK),
-        button("SuccessBtn", "COLLECT", rect((0, -470), (520, 140)), GREEN, GREEN_DARK, 60),
+        label("SuccessTitle", "LEVEL COMPLETE!", rect((0, 530), (840, 130)), 78),
+        raised("DoubleBtn", rect((0, -250), (660, 170)), "Yellow", [
+            node("Glyph", rect((-230, 4), (100, 100)), [coin_image()]),
+            caption("Label", "COLLECT x2", rect((50, 0), (500, 150)), 68, INK)], bounce=True),
+        raised("SuccessBtn", rect((0, -450), (520, 140)), "Green", [caption("Label", "COLLECT", full(), 60)]),
     ))
     failure = node("Failure", full(), [], flat(
-        label("FailureTitle", "LEVEL FAILED", rect((0, 480), (820, 130)), 78, RED_DARK),
-        button("FailureBtn", "TRY AGAIN", rect((0, -330), (600, 170)), ORANGE, ORANGE_DARK, 68),
+        label("FailureTitle", "LEVEL FAILED", rect((0, 530), (840, 130)), 78, RED_DARK),
+        raised("FailureBtn", rect((0, -330), (620, 170)), "Orange", [
+            glyph("IconRetry", (96, 96), (-200, 4), text_instead=None),
+            caption("Label", "TRY AGAIN", rect((50, 0), (440, 150)), 68)], bounce=True),
     ), active=False)
+    picture = sprite("ResultSuccess")
     return screen("GameEnd", "GameEnd", [
-        node("Content", full(), [], flat(
-            panel("Card", rect((0, 0), (900, 1240)), [
-                node("Center", rect((0, 230), (400, 400)), [image(WHITE if art("Success") else "#FFE08A",
-                                                                   sprite("Success"), "Simple")]),
-                money, success, failure,
-            ]),
-        )),
+        node("Content", full(), [], popup_card(rect((0, 0), (900, 1260)), [
+            node("Center", rect((0, 250), (512, 384)),
+                 [image(WHITE if picture != ROUNDED else "#FFE08A", picture, "Simple")]),
+            money, success, failure,
+        ])),
     ])
 
 
 @screen_of
 def GameCoinFly():
+    comps = [image("#FFFFFFEB", white_panel(), raycast=True), {"type": "Button", "fields": {"transition": "None"}}]
+    if BUTTON_AUDIO:
+        comps.append({"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}})
     return screen("GameCoinFly", "GameCoinFly", [
-        node("DiamondArea", rect((-40, -110), (400, 110), (1, 1), (1, 0.5)),
-             [image("#FFFFFFE6", raycast=True), {"type": "Button", "fields": {"transition": "None"}}]
-             + ([{"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}}] if BUTTON_AUDIO else []), [
-                 node("FlyEnd", rect((10, 0), (110, 110), (0, 0.5), (0, 0.5)), [coin_image()]),
-                 label("MoneyText", "0", rect(stretch=(130, 0, 30, 0)), 60, INK, "MiddleRight"),
-             ]),
-        node("FlyItem", rect(size=(84, 84)), [coin_image()], active=False),
+        node("DiamondArea", rect((-40, -110), (400, 116), (1, 1), (1, 0.5)), comps, [
+            node("FlyEnd", rect((6, 0), (120, 120), (0, 0.5), (0, 0.5)), [coin_image()]),
+            label("MoneyText", "0", rect(stretch=(130, 0, 34, 0)), 62, INK, "MiddleRight"),
+        ]),
+        node("FlyItem", rect(size=(88, 88)), [coin_image()], active=False),
     ])
 
 
 @screen_of
 def ToastUI():
-    toast = node("Toast", rect((0, 0), (860, 130)), [image("#2B2B4AE0"), {"type": "CanvasGroup",
-                                                                           "fields": {"alpha": 0,
-                                                                                      "blocksRaycasts": False}},
-                                                   {"type": "UIToastItem"}], [
-        node("Icon", rect((60, 0), (90, 90), (0, 0.5), (0, 0.5)), [image(WHITE, None)], active=False),
-        label("Notices", "", rect(stretch=(40, 0, 40, 0)), 48, WHITE, bold=True),
+    back = sprite("ToastBg", True)
+    toast = node("Toast", rect((0, 0), (880, 140)),
+                 [image(WHITE if back != ROUNDED else "#2B2B4AE0", back),
+                  {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                  {"type": "UIToastItem"}], [
+        node("Icon", rect((60, 0), (96, 96), (0, 0.5), (0, 0.5)), [image(WHITE, None)], active=False),
+        label("Notices", "", rect(stretch=(150, 0, 150, 0)), 46, WHITE, bold=True),
     ])
     return screen("ToastUI", "UIToast", [toast])
 
 
 def field(name, rt, placeholder="", integer=False, value=""):
-    return node(name, rt, [image(WHITE, raycast=True),
+    return node(name, rt, [image("#EEEAF6", white_panel(), raycast=True),
                            {"type": "InputField", "fields": {
                                "textComponent": "", "placeholder": "",
                                "contentType": "IntegerNumber" if integer else "Standard", "text": value}}], [
-        label("Text", value, rect(stretch=(24, 0, 24, 0)), 44, INK, "MiddleLeft", bold=False),
-        label("Placeholder", placeholder, rect(stretch=(24, 0, 24, 0)), 44, GREY, "MiddleLeft", bold=False),
+        label("Text", value, rect(stretch=(28, 0, 28, 0)), 44, INK, "MiddleLeft", bold=False),
+        label("Placeholder", placeholder, rect(stretch=(28, 0, 28, 0)), 44, GREY, "MiddleLeft", bold=False),
     ])
 
 
 def slider(name, rt, lo, hi, value):
     return node(name, rt, [image("#00000000", None, raycast=True), {"type": "Slider", "fields": {
         "fillRect": "", "handleRect": "", "minValue": lo, "maxValue": hi, "value": value}}], [
-        node("Track", rect(stretch=(0, 24, 0, 24)), [image("#D8D4E4")]),
-        node("FillArea", rect(stretch=(0, 24, 0, 24)), [], [node("Fill", full(), [image(BLUE)])]),
-        node("HandleArea", rect(stretch=(30, 0, 30, 0)), [], [node("Handle", rect(size=(60, 60)), [image(WHITE)])]),
+        node("Track", rect(stretch=(0, 26, 0, 26)), [image("#D8D4E4", white_panel())]),
+        node("FillArea", rect(stretch=(0, 26, 0, 26)), [], [node("Fill", full(), [image(BLUE, white_panel())])]),
+        node("HandleArea", rect(stretch=(30, 0, 30, 0)), [], [
+            node("Handle", rect(size=(64, 64)), [image(WHITE, sprite("ButtonBlue", True) if art("ButtonBlue")
+                                                       else ROUNDED)])]),
     ])
 
 
-def small(name, caption, rt, color=BLUE, shadow=BLUE_DARK):
-    return button(name, caption, rt, color, shadow, 40)
+def small(name, text_value, rt, colour="Blue"):
+    return raised(name, rt, colour, [caption("Label", text_value, full(), 40)])
 
 
 @screen_of
@@ -318,16 +297,16 @@ def DebugUI():
     left, right = -235, 235
     rows = flat(
         label("DebugTitle", "DEBUG", rect((0, 760), (800, 110)), 80),
-        field("MoneyText", rect((left, 620), (420, 100)), "money", integer=True),
-        small("AddMoneyBtn", "ADD MONEY", rect((right, 620), (420, 100)), GREEN, GREEN_DARK),
+        field("MoneyText", rect((left, 620), (420, 100)), "money"),
+        small("AddMoneyBtn", "ADD MONEY", rect((right, 620), (420, 110)), "Green"),
         field("DiamondText", rect((left, 490), (420, 100)), "diamonds", integer=True),
-        small("AddDiamondBtn", "ADD DIAMONDS", rect((right, 490), (420, 100))),
-        field("CardId", rect((left, 360), (200, 100)), "card"),
-        field("CardCount", rect((-25, 360), (200, 100)), "count"),
-        small("AddCardBtn", "ADD CARD", rect((right, 360), (420, 100))),
-        small("AllUpGradeMax", "ALL MAX", rect((-290, 230), (300, 100))),
-        small("AutoChoose", "AUTO", rect((20, 230), (300, 100))),
-        small("AutoChooseGetAll", "AUTO ALL", rect((330, 230), (280, 100))),
+        small("AddDiamondBtn", "ADD DIAMONDS", rect((right, 490), (420, 110))),
+        field("CardId", rect((left - 110, 360), (200, 100)), "card"),
+        field("CardCount", rect((left + 110, 360), (200, 100)), "count"),
+        small("AddCardBtn", "ADD CARD", rect((right, 360), (420, 110))),
+        small("AllUpGradeMax", "ALL MAX", rect((-300, 230), (280, 110)), "Purple"),
+        small("AutoChoose", "AUTO", rect((0, 230), (280, 110)), "Purple"),
+        small("AutoChooseGetAll", "AUTO ALL", rect((300, 230), (280, 110)), "Purple"),
         label("Begin", "0", rect((-400, 110), (120, 60)), 36, GREY_DARK, bold=False),
         slider("Slider", rect((0, 110), (600, 80)), 0, 10, 5),
         label("End", "10", rect((400, 110), (120, 60)), 36, GREY_DARK, bold=False),
@@ -335,17 +314,17 @@ def DebugUI():
         slider("Slider1", rect((0, 10), (600, 80)), 0, 1, 0.5),
         label("End1", "1", rect((400, 10), (120, 60)), 36, GREY_DARK, bold=False),
         field("RotateTime", rect((left, -120), (420, 100)), "rotate time"),
-        small("Rotate", "ROTATE", rect((125, -120), (200, 100))),
-        small("EndRotate", "STOP", rect((345, -120), (200, 100))),
+        small("Rotate", "ROTATE", rect((125, -120), (200, 110))),
+        small("EndRotate", "STOP", rect((345, -120), (200, 110))),
         field("FovValue", rect((left, -250), (420, 100)), "fov"),
-        small("SetFov", "SET FOV", rect((right, -250), (420, 100))),
+        small("SetFov", "SET FOV", rect((right, -250), (420, 110))),
         field("FovValue1", rect((left, -380), (420, 100)), "fov 2"),
-        small("SetFov1", "SET FOV 2", rect((right, -380), (420, 100))),
-        small("CBack", "CAMERA BACK", rect((0, -510), (520, 100))),
-        label("DebugHint", "Back key closes this panel", rect((0, -640), (800, 70)), 38, GREY_DARK, bold=False),
+        small("SetFov1", "SET FOV 2", rect((right, -380), (420, 110))),
+        small("CBack", "CAMERA BACK", rect((0, -520), (520, 110)), "Orange"),
+        label("DebugHint", "Back key closes this panel", rect((0, -650), (800, 70)), 38, GREY_DARK, bold=False),
     )
     bg = node("Bg", full(), [image("#1A1A33B0", None, raycast=True), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-              panel("DebugCard", rect((0, 0), (1000, 1720)), rows), active=False)
+              popup_card(rect((0, 55), (1000, 1580)), rows, "White"), active=False)
     return screen("DebugUI", "DebugUI", [bg])
 
 

@@ -20,8 +20,8 @@ class GameEnd : public UIBase {
   ENGINE_WIDGETS(ui_Success, ui_Failure, ui_SuccessBtn, ui_FailureBtn, ui_DoubleBtn, ui_Money, ui_Center)
  public:
   static inline const std::string kMoneyFormat = "+{}";
-  static inline const std::string kSuccessPicture = "Success.png";
-  static inline const std::string kFailurePicture = "Failure.png";
+  static inline const std::string kSuccessPicture = "ResultSuccess.png";
+  static inline const std::string kFailurePicture = "ResultFailure.png";
 
   engine::Ref<engine::GameObject> ui_Success;
   engine::Ref<engine::GameObject> ui_Failure;
