@@ -159,7 +159,7 @@ def Gaming():
                  [image(WHITE, sprite("ButtonYellow", True)),
                   {"type": "AnimatedWidget", "fields": {
                       "framesPerSecond": 6, "frames": [sprite("ButtonYellow", True), sprite("ButtonOrange", True)]}}],
-                 [label("RushLabel", "RUSH!", rect((0, 88), (300, 70)), 56, ORANGE_DARK)])
+                 [label("RushLabel", "RUSH!", rect((0, -92), (300, 70)), 56, ORANGE_DARK)])
     bar = node("EnergyBar", rect((0, -390), (700, 64), top),
                [image(WHITE if not stand_in else "#2B2B4A99", sprite("EnergyBarBack", True))], [
         node("EnegyFill", rect(stretch=(0, 0, 0, 0)),
@@ -262,7 +262,7 @@ def ToastUI():
                   {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                   {"type": "UIToastItem"}], [
         node("Icon", rect((60, 0), (96, 96), (0, 0.5), (0, 0.5)), [image(WHITE, None)], active=False),
-        label("Notices", "", rect(stretch=(150, 0, 150, 0)), 46, WHITE, bold=True),
+        label("Notices", "", rect(stretch=(50, 0, 50, 0)), 44, WHITE, bold=True),
     ])
     return screen("ToastUI", "UIToast", [toast])
 
