@@ -323,8 +323,10 @@ def DebugUI():
         small("CBack", "CAMERA BACK", rect((0, -520), (520, 110)), "Orange"),
         label("DebugHint", "Back key closes this panel", rect((0, -650), (800, 70)), 38, GREY_DARK, bold=False),
     )
+    for row in rows:  # the rows run from +760 to -650: centred on the card
+        row["components"][0]["fields"]["anchoredPosition"][1] -= 55
     bg = node("Bg", full(), [image("#1A1A33B0", None, raycast=True), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-              popup_card(rect((0, 55), (1000, 1580)), rows, "White"), active=False)
+              popup_card(rect((0, 0), (1000, 1600)), rows, "White"), active=False)
     return screen("DebugUI", "DebugUI", [bg])
 
 
