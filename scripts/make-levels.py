@@ -703,11 +703,17 @@ def start_chunk(theme, rnd, arch):
     kids = road_base(theme, 0, rnd)
     coin_line(kids, 7.0, 0.0 if arch else rnd.choice((2.0, -2.0)), 5, "L")
     if arch:
-        # An arch over the road ahead: the run starts through it.
+        # An arch over the road ahead: the run starts through it. Its beam sits above the camera, so
+        # it leaves through the top of the screen as the hero runs under it instead of sweeping a
+        # band across him; chequered like the kerbs.
         for side in (1, -1):
-            kids.append(shape("Post" + ("L" if side > 0 else "R"), "Box", theme["rail"], (13.0, 1.6, side * (ROAD_HALF + 0.4)),
-                              (0.4, 3.6, 0.4)))
-        kids.append(shape("Arch", "Box", theme["stripe"], (13.0, 3.5, 0), (0.5, 0.5, ROAD_HALF * 2 + 1.2)))
+            kids.append(shape("Post" + ("L" if side > 0 else "R"), "Box", theme["rail"], (13.0, 3.0, side * (ROAD_HALF + 0.4)),
+                              (0.4, 6.0, 0.4)))
+        span, blocks = ROAD_HALF * 2 + 1.2, 6
+        for i in range(blocks):
+            z = span / 2 - (i + 0.5) * span / blocks
+            kids.append(shape("Arch%d" % i, "Box", theme["rail"] if i % 2 == 0 else theme["stripe"], (13.0, 6.0, z),
+                              (0.5, 0.5, span / blocks)))
     return {"root": obj("Chunk", comps=[comp("RunnerChunk")], children=kids)}
 
 
