@@ -2,7 +2,9 @@
 // writes pictures of the run, the first rush, the end sequence and the result, for looking at
 // the game as a player sees it:
 //   xvfb-run -a -s "-screen 0 540x960x24" build/dev/tools/game-shots OUTDIR [LEVEL...]
-// writes OUTDIR/level<N>-run.png, -rush.png, -end.png, -end2.png and -result.png.
+// writes OUTDIR/level<N>-run.png, -punch.png, -rush.png, -end.png, -end2.png and -result.png. With --crash
+// before the levels the autopilot steers into obstacles instead and lets the revive offer run out:
+// level<N>-hit.png (a life lost), -revive.png and -failure.png.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -58,8 +61,8 @@ bool ButtonPoint(game::UIType type, const std::string& name, glm::vec2& point) {
   return false;
 }
 
-// The lane to be in: away from obstacles ahead, toward enemies.
-float ChooseLane(engine::Engine& engine, float z) {
+// The lane to be in: away from obstacles ahead, toward enemies; toward obstacles when crashing.
+float ChooseLane(engine::Engine& engine, float z, bool crash) {
   float best = z, bestScore = -1e9f;
   for (float lane : {1.6f, 0.0f, -1.6f}) {
     float score = -std::abs(lane - z) * 0.3f;
@@ -67,19 +70,19 @@ float ChooseLane(engine::Engine& engine, float z) {
       auto* box = dynamic_cast<engine::BoxCollider*>(ob->mCollider.Get());
       const glm::vec3 p = ob->GetTransform().Position();
       if (!box || !box->Enabled() || p.x < -1 || p.x > 22) continue;
-      if (std::abs(p.z - lane) < box->Size().z / 2 + 0.5f) score -= 100 - p.x;
+      if (std::abs(p.z - lane) < box->Size().z / 2 + 0.5f) score += crash ? 100 - p.x : -(100 - p.x);
     }
     for (auto* e : engine.Scenes().FindObjectsOfType<game::LevelNormalEnemy>()) {
       const glm::vec3 p = e->GetTransform().Position();
       if (!e->mCollider || !e->mCollider->Enabled() || p.x < 0 || p.x > 18) continue;
-      if (std::abs(p.z - lane) < 0.7f) score += 20 - p.x;
+      if (std::abs(p.z - lane) < 0.7f && !crash) score += 20 - p.x;
     }
     if (score > bestScore) bestScore = score, best = lane;
   }
   return best;
 }
 
-int PlayLevel(const std::string& out, int level) {
+int PlayLevel(const std::string& out, int level, bool crash) {
   std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level))).string();
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
@@ -106,6 +109,10 @@ int PlayLevel(const std::string& out, int level) {
   double runTime = 0, endTime = 0, rushAt = 0;
   int shown = 0;
   bool rushShot = false, runShot = false, endShot = false, end2Shot = false, resultShot = false;
+  bool hitShot = false, reviveShot = false, punchShot = false;
+  double punchAt = -1;
+  int lives = -1;
+  double hitAt = -1, reviveTime = 0;
   bool down = false;
   glm::vec2 finger(270, 480);
   host->Run(60 * 200, [&](int) {
@@ -138,20 +145,35 @@ int PlayLevel(const std::string& out, int level) {
           down = true;
         }
         const float z = player->GetTransform().Position().z;
-        const float gap = ChooseLane(engine, z) - z;
+        const float gap = ChooseLane(engine, z, crash) - z;
         finger.x += std::abs(gap) < 0.08f ? 0.0f : (gap < 0 ? 25.0f : -25.0f);
         input.InjectTouchMove(0, finger);
         if (!runShot && runTime > 6) runShot = Shot(*host, base + "-run.png");
-        if (!rushShot && player->mIsOnRush) {
+        if (lives < 0) lives = player->mLifeCount;
+        game::PlayerItem* hero = player->mCurrentPlayerItem.Get();
+        engine::Animator* animator = hero ? hero->mAnimator.Get() : nullptr;
+        if (!crash && punchAt < 0 && runTime > 2 && !player->mIsOnRush && animator &&
+            animator->GetLayerWeight(game::PlayerCtrl::kUpperBodyLayer) > 0)
+          punchAt = runTime;
+        if (!punchShot && punchAt >= 0 && runTime - punchAt > 0.12) punchShot = Shot(*host, base + "-punch.png");
+        if (crash && player->mLifeCount < lives && hitAt < 0) hitAt = runTime;
+        if (crash && !hitShot && hitAt >= 0 && runTime - hitAt > 0.3) hitShot = Shot(*host, base + "-hit.png");
+        if (!crash && !rushShot && player->mIsOnRush) {
           if (rushAt == 0) rushAt = runTime;
           if (runTime - rushAt > 0.4) rushShot = Shot(*host, base + "-rush.png");
         }
       } else if (gm->mIsPause) {
-        // The revive screen: take it.
+        // The revive screen: take it, or look at it and let it run out.
         glm::vec2 p;
         if (ButtonPoint(game::UIType::GameRevive, "Revive", p)) {
-          input.InjectTouchDown(0, p);
-          input.InjectTouchUp(0, p);
+          if (!crash) {
+            input.InjectTouchDown(0, p);
+            input.InjectTouchUp(0, p);
+          } else {
+            if (down) input.InjectTouchUp(0, finger), down = false;
+            reviveTime += engine::Time::UnscaledDeltaTime();
+            if (!reviveShot && reviveTime > 1.2) reviveShot = Shot(*host, base + "-revive.png");
+          }
         }
       }
       if (gm->CurrentState() == game::GameState::GameSuccess) {
@@ -169,15 +191,15 @@ int PlayLevel(const std::string& out, int level) {
       game::UICache* result = game::UIManager::Instance().GetCache(game::UIType::GameEnd);
       if (result && result->UI() && result->UI()->GetGameObject().ActiveInHierarchy()) {
         if (++shown > 40 && !resultShot) {
-          resultShot = Shot(*host, base + "-result.png");
+          resultShot = Shot(*host, base + (crash ? "-failure.png" : "-result.png"));
           phase = Phase::Done;
           engine::Application::Quit();
         }
       }
     }
   });
-  std::printf("game-shots: level %d: state %d, %.0f coins, energy %.0f, end point %d, lives %d, %d frames (run from %d, end from %d)\n",
-              level, static_cast<int>(game::GameManager::Instance().CurrentState()),
+  std::printf("game-shots: level %d: %.1f s of run, state %d, %.0f coins, energy %.0f, end point %d, lives %d, %d frames (run from %d, end from %d)\n",
+              level, runTime, static_cast<int>(game::GameManager::Instance().CurrentState()),
               game::GameManager::Instance().mCurrentLevel ? game::GameManager::Instance().mCurrentLevel->mCurrentCoin : 0.f,
               game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
                   ? game::GameManager::Instance().mCurrentLevel->mPlayer->TotalEnergy()
@@ -198,14 +220,20 @@ int PlayLevel(const std::string& out, int level) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: game-shots OUTDIR [LEVEL...]\n");
+    std::fprintf(stderr, "usage: game-shots OUTDIR [--crash] [LEVEL...]\n");
     return 2;
   }
   std::filesystem::create_directories(argv[1]);
   std::vector<int> levels;
-  for (int i = 2; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
+  bool crash = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "--crash")
+      crash = true;
+    else
+      levels.push_back(std::atoi(argv[i]));
+  }
   if (levels.empty()) levels = {1, 2};
   int status = 0;
-  for (int level : levels) status |= PlayLevel(argv[1], level);
+  for (int level : levels) status |= PlayLevel(argv[1], level, crash);
   return status;
 }
