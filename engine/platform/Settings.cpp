@@ -84,7 +84,10 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::Save() {
   if (!dirty_ || path_.empty()) return true;
   nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;  // a structured binding cannot be captured before C++20 in clang 14
+    std::visit([&](const auto& v) { j[key] = v; }, entry.second);
+  }
   if (!WriteFileAtomic(path_, j.dump(2) + "\n")) {
     Log::Error("settings", path_, ": cannot write: ", std::strerror(errno));
     return false;
