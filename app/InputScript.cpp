@@ -1,10 +1,12 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
 
 namespace {
 
@@ -32,12 +34,17 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     std::istringstream in(line);
     std::string action;
     InputScriptStep s;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (!(in >> s.frame)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      error = "line " + std::to_string(lineNo) + ": expected a frame number";
+      // A number too large for an int fails here too.
+      error = "line " + std::to_string(lineNo) + ": expected a frame number from 0 to " + std::to_string(kMaxFrame);
       return false;
     }
-    if (!(in >> action) || s.frame < 0) {
+    if (s.frame < 0 || s.frame > kMaxFrame) {
+      error = "line " + std::to_string(lineNo) + ": frame number beyond 0 to " + std::to_string(kMaxFrame);
+      return false;
+    }
+    if (!(in >> action)) {
       error = "line " + std::to_string(lineNo) + ": expected an action after the frame";
       return false;
     }
@@ -79,14 +86,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = "cannot read " + path;
+  auto text = engine::ReadTextFile(path);
+  if (!text) {
+    error = errno == EISDIR ? path + " is a folder, not a script" : "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::stringstream text;
-  text << f.rdbuf();
-  if (!Parse(text.str(), error)) {
+  if (!Parse(*text, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -566,6 +566,140 @@ MESHES = {
 }
 
 
+BAKED = {}
+
+
+def _hex4(c):
+    h = c.lstrip("#")
+    v = [int(h[i:i + 2], 16) / 255.0 for i in range(0, len(h), 2)]
+    return vec(v + [1.0] * (4 - len(v)))
+
+
+def bake_boxes(address, root):
+    """One mesh with vertex colours from a tree of coloured boxes, so a piece used many times a
+    level costs one renderer instead of one per box."""
+    pos, cols, ind = [], [], []
+
+    def walk(o, parent):
+        t = o.get("transform", {})
+        m = _mul4(parent, _mat(t.get("position", [0, 0, 0]), t.get("rotation", [0, 0, 0]), t.get("scale", [1, 1, 1])))
+        for c in o.get("components", []):
+            f = c["fields"]
+            if c["type"] != "MeshRenderer" or f.get("mesh") != "Box":
+                raise ValueError("bake_boxes: %s is not a box" % o["name"])
+            base = len(pos)
+            for corner in range(8):
+                v = [((corner >> i) & 1) - 0.5 for i in range(3)]
+                pos.append(vec([m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] for i in range(3)]))
+                cols.append(_hex4(f["color"]))
+            for a, b, c2, d in ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)):
+                ind.extend([base + a, base + b, base + c2, base + a, base + c2, base + d])
+        for ch in o.get("children", []):
+            walk(ch, m)
+    walk(root, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]])
+    BAKED[address] = {"positions": pos, "colors": cols, "indices": ind}
+    return obj(root["name"], comps=[mr("None", "#FFFFFF", asset=address)])
+
+
+def _revolve(rings, segments, ring):
+    pos, ind = [], []
+    for i in range(rings + 1):
+        radius, y = ring(i)
+        for k in range(segments + 1):
+            a = 2 * math.pi * k / segments
+            pos.append((math.sin(a) * radius, y, math.cos(a) * radius))
+    stride = segments + 1
+    for i in range(rings):
+        for k in range(segments):
+            a = i * stride + k
+            ind += [a, a + stride, a + 1, a + 1, a + stride, a + stride + 1]
+    return pos, ind
+
+
+def _cap(pos, ind, y, segments, up):
+    centre = len(pos)
+    pos.append((0, y, 0))
+    for k in range(segments + 1):
+        a = 2 * math.pi * k / segments
+        pos.append((math.sin(a) * 0.5, y, math.cos(a) * 0.5))
+    for k in range(segments):
+        a = centre + 1 + k
+        ind += [centre, a + 1, a] if up else [centre, a, a + 1]
+
+
+def primitive_geometry(kind, segments=16):
+    """The engine's built-in shapes, point for point, so a baked piece looks as its parts did."""
+    if kind == "Box":
+        pos = [tuple(((c >> i) & 1) - 0.5 for i in range(3)) for c in range(8)]
+        ind = []
+        for a, b, c2, d in ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)):
+            ind += [a, b, c2, a, c2, d]
+        return pos, ind
+    if kind == "Sphere":
+        rings = max(segments // 2, 3)
+        return _revolve(rings, segments, lambda i: (
+            math.cos(math.pi * i / rings - math.pi / 2) * 0.5, math.sin(math.pi * i / rings - math.pi / 2) * 0.5))
+    if kind == "Cylinder":
+        pos, ind = _revolve(1, segments, lambda i: (0.5, -1.0 if i == 0 else 1.0))
+        _cap(pos, ind, 1, segments, True)
+        _cap(pos, ind, -1, segments, False)
+        return pos, ind
+    if kind == "Capsule":
+        half = max(segments // 4, 2)
+
+        def ring(i):
+            top = i > half
+            k = i - 1 if top else i
+            t = math.pi * k / (2 * half) - math.pi / 2
+            return math.cos(t) * 0.5, math.sin(t) * 0.5 + (0.5 if top else -0.5)
+        return _revolve(half * 2 + 1, segments, ring)
+    raise ValueError(kind)
+
+
+def baked(address, root):
+    """The piece with its opaque lit shapes merged into one vertex-coloured mesh on the root (one
+    renderer instead of many); see-through or unlit shapes stay as they are."""
+    pos, cols, ind = [], [], []
+
+    def strip(o, parent, top):
+        t = o.get("transform", {})
+        local = _mat(t.get("position", [0, 0, 0]), t.get("rotation", [0, 0, 0]), t.get("scale", [1, 1, 1]))
+        m = parent if top else _mul4(parent, local)
+        kept = []
+        for c in o.get("components", []):
+            f = c.get("fields", {})
+            colour = f.get("color", "#FFFFFF")
+            if c["type"] != "MeshRenderer" or f.get("shading") or len(colour.lstrip("#")) == 8:
+                kept.append(c)
+                continue
+            if f.get("meshAsset"):
+                mesh = MESHES[f["meshAsset"]]
+                gp, gi = [tuple(v) for v in mesh["positions"]], mesh["indices"]
+            else:
+                gp, gi = primitive_geometry(f["mesh"])
+            base = len(pos)
+            rgba = _hex4(colour)
+            for v in gp:
+                pos.append(vec([m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] for i in range(3)]))
+                cols.append(rgba)
+            ind.extend(base + i for i in gi)
+        children = [r for r in (strip(ch, m, False) for ch in o.get("children", [])) if r]
+        if not top and not kept and not children:
+            return None
+        out = {k: v for k, v in o.items() if k not in ("components", "children")}
+        if kept:
+            out["components"] = kept
+        if children:
+            out["children"] = children
+        return out
+    identity = [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]
+    out = strip(root, identity, True)
+    if pos:
+        BAKED[address] = {"positions": pos, "colors": cols, "indices": ind}
+        out["components"] = [mr("None", "#FFFFFF", asset=address)] + out.get("components", [])
+    return out
+
+
 def mesh_shape(name, address, colour, pos=None, scale=None, rot=None, shading=None, children=None):
     return shape(name, "None", colour, pos, scale, rot, shading, asset=address, children=children)
 
@@ -608,6 +742,10 @@ def kerb(theme, name="Kerb"):
                                for i in range(5)])
 
 
+def kerb_baked(theme):
+    return bake_boxes("Art/Road/%s/Kerb.mesh" % theme, kerb(theme))
+
+
 def road_tile(theme):
     t = THEMES[theme]
     children = [
@@ -627,7 +765,7 @@ def road_tile(theme):
     children.append(k)
     children.append(shape("GroundL", "Box", t["ground"], (-11.4, -0.15, 5), (17, 0.2, ROAD_L)))
     children.append(shape("GroundR", "Box", t["ground"], (11.4, -0.15, 5), (17, 0.2, ROAD_L)))
-    return obj("Road" + theme, children=children)
+    return bake_boxes("Art/Road/%s/Road.mesh" % theme, obj("Road" + theme, children=children))
 
 
 def look_prefab(theme):
@@ -924,19 +1062,19 @@ def scenery():
 # Pickups and obstacles face -Z, towards the hero and the camera.
 
 def coin():
-    return obj("Coin", children=[obj("Spin", children=[
+    return obj("Coin", children=[baked("Art/Pickups/Coin.mesh", obj("Spin", children=[
         shape("Rim", "Cylinder", "#F5B21C", (0, 0, 0), (0.7, 0.06, 0.7), rot=(90, 0, 0)),
         shape("Face", "Cylinder", "#FFD84D", (0, 0, 0), (0.56, 0.075, 0.56), rot=(90, 0, 0)),
         mesh_shape("Star", "Art/Meshes/Star.mesh", "#FFF3B0", (0, 0, 0), (0.38, 0.38, 0.5)),
-    ])])
+    ]))])
 
 
 def prop(name, icon, glow):
     """A pickup hovering over a soft disc; its child "Spin" holds the icon and can turn."""
     return obj(name, children=[
         shape("Halo", "Cylinder", glow + "70", (0, 0.02, 0), (1.1, 0.01, 1.1), shading="Unlit"),
-        obj("Spin", (0, 0.95, 0), children=[shape("Bubble", "Sphere", glow + "38", (0, 0, 0), (1.25, 1.25, 1.25),
-                                                  shading="Unlit")] + icon),
+        baked("Art/Pickups/%s.mesh" % name, obj("Spin", (0, 0.95, 0), children=icon + [
+            shape("Bubble", "Sphere", glow + "38", (0, 0, 0), (1.25, 1.25, 1.25), shading="Unlit")])),
     ])
 
 
@@ -1090,8 +1228,7 @@ def barrel(colour="#6FA8F5", name="Barrel"):
 
 def brick(colour, name):
     """1 x 0.5 x 0.5, origin at the bottom centre."""
-    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5)),
-                               shape("Cap", "Box", shade(colour, 1.15), (0, 0.49, 0), (0.96, 0.03, 0.46))])
+    return obj(name, children=[shape("Block", "Box", colour, (0, 0.25, 0), (1.0, 0.5, 0.5))])
 
 
 def traffic_cone():
@@ -1140,7 +1277,7 @@ def end_pad(n):
         label += digit_parts(ch, x + 0.7 + i * 0.7, "#FFFFFF", prefix="D%d" % i)
     # Lying flat: +X is the reader's right and +Z the top of the figures, as seen from the -Z side.
     parts.append(obj("Label", (0, 0, 1.5), None, (1.8, 1, 1.8), children=label))
-    return obj("EndPad%d" % n, children=parts)
+    return baked("Art/End/EndPad%d.mesh" % n, obj("EndPad%d" % n, children=parts))
 
 
 def finish_arch():
@@ -1156,7 +1293,7 @@ def finish_arch():
     for sx, c in ((-1, "#FFE066"), (1, "#8FD7FF")):
         parts.append(shape("Balloon" + ("L" if sx < 0 else "R"), "Sphere", c, (sx * 3.2, 5.2, 0), (0.8, 0.95, 0.8)))
         parts.append(shape("Knot" + ("L" if sx < 0 else "R"), "Sphere", shade(c, 0.85), (sx * 3.2, 4.7, 0), (0.15, 0.15, 0.15)))
-    return obj("FinishArch", children=parts)
+    return baked("Art/End/FinishArch.mesh", obj("FinishArch", children=parts))
 
 
 # ---------------------------------------------------------------- bounds for the README
@@ -1195,7 +1332,7 @@ def bounds(root):
                 continue
             f = c["fields"]
             if f.get("meshAsset"):
-                pts = MESHES[f["meshAsset"]]["positions"]
+                pts = (MESHES.get(f["meshAsset"]) or BAKED[f["meshAsset"]])["positions"]
                 box = (tuple(min(p[i] for p in pts) for i in range(3)), tuple(max(p[i] for p in pts) for i in range(3)))
             else:
                 box = UNIT[f["mesh"]]
@@ -1217,38 +1354,51 @@ def bounds_text(root):
     return size, span
 
 
+ENEMIES = (("Enemy", "#F2707A", "#FFD6DA"), ("EnemyBlue", "#6FA8F5", "#D6E8FF"), ("EnemyGreen", "#6CCB5F", "#DDF5D3"))
+WALL_BRICKS = (("WallBrickA", "#FFB3C7"), ("WallBrickB", "#B8D8FF"), ("WallBrickC", "#FFE9A8"), ("WallBrickD", "#C9F0D8"))
+OBSTACLE_BRICKS = (("BrickPink", "#FF9AB8"), ("BrickBlue", "#8FC8FF"), ("BrickYellow", "#FFE07A"),
+                   ("BrickMint", "#9FE8C8"))
+
+
+def scenery_baked(theme, piece):
+    return baked("Art/Scenery/%s/%s.mesh" % (theme, piece["name"]), piece)
+
+
+def obstacles():
+    out = [("Crate", baked("Art/Obstacles/Crate.mesh", crate())),
+           ("Barrel", baked("Art/Obstacles/Barrel.mesh", barrel())),
+           ("BarrelRed", baked("Art/Obstacles/BarrelRed.mesh", barrel("#F2707A", "BarrelRed"))),
+           ("TrafficCone", baked("Art/Obstacles/TrafficCone.mesh", traffic_cone()))]
+    return out + [(name, brick(c, name)) for name, c in OBSTACLE_BRICKS]
+
+
 def make_level_art(w):
     for address, mesh in MESHES.items():
         w.json(address, mesh, compact=True)
     for theme in THEME_ORDER:
         w.prefab("Art/Road/%s/Road.prefab" % theme, road_tile(theme))
-        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb(theme))
+        w.prefab("Art/Road/%s/Kerb.prefab" % theme, kerb_baked(theme))
         w.prefab("Art/Looks/%s.prefab" % theme, look_prefab(theme))
     for theme, pieces in scenery().items():
         for p in pieces:
-            w.prefab("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), p)
+            w.prefab("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), scenery_baked(theme, p))
     w.prefab("Art/Pickups/Coin.prefab", coin())
     for kind, root in props().items():
         w.prefab("Art/Pickups/Prop%s.prefab" % kind, root)
     w.json("Art/Enemies/Enemy.controller.json", enemy_controller())
-    for name, body, belly in (("Enemy", "#F2707A", "#FFD6DA"), ("EnemyBlue", "#6FA8F5", "#D6E8FF"),
-                              ("EnemyGreen", "#6CCB5F", "#DDF5D3")):
+    for name, body, belly in ENEMIES:
         w.prefab("Art/Enemies/%s.prefab" % name, enemy(name, body, belly))
-    w.prefab("Art/Obstacles/Crate.prefab", crate())
-    w.prefab("Art/Obstacles/Barrel.prefab", barrel())
-    w.prefab("Art/Obstacles/BarrelRed.prefab", barrel("#F2707A", "BarrelRed"))
-    w.prefab("Art/Obstacles/TrafficCone.prefab", traffic_cone())
-    for name, c in (("BrickPink", "#FF9AB8"), ("BrickBlue", "#8FC8FF"), ("BrickYellow", "#FFE07A"),
-                    ("BrickMint", "#9FE8C8")):
-        w.prefab("Art/Obstacles/%s.prefab" % name, brick(c, name))
-    for name, c in (("WallBrickA", "#FFB3C7"), ("WallBrickB", "#B8D8FF"), ("WallBrickC", "#FFE9A8"),
-                    ("WallBrickD", "#C9F0D8")):
+    for name, root in obstacles():
+        w.prefab("Art/Obstacles/%s.prefab" % name, root)
+    for name, c in WALL_BRICKS:
         w.prefab("Art/Wall/%s.prefab" % name, brick(c, name))
     w.json("Art/End/EndFigure.controller.json", end_figure_controller())
     w.prefab("Art/End/EndFigure.prefab", end_figure())
     for n in range(1, 11):
         w.prefab("Art/End/EndPad%d.prefab" % n, end_pad(n))
     w.prefab("Art/End/FinishArch.prefab", finish_arch())
+    for address, mesh in sorted(BAKED.items()):
+        w.json(address, mesh, compact=True)
     write_art_readme(w)
 
 
@@ -1268,6 +1418,9 @@ bounding box (width x height x length) and where it lies around the origin, as t
   kerbs (0.4 wide at x = +-2.7, top at y = 0.35) and ground strips out to x = +-19.9 (top at y = -0.05).
   The steerable width between the kerbs is about x -2.4..2.4 (the sample's hero limits are +-1.7).
 - `Art/Road/<Theme>/Kerb.prefab`: one 10 m kerb on its own (origin at its start, centred across).
+  Tiles and kerbs are single meshes with vertex colours (`Road.mesh`, `Kerb.mesh` beside them): one renderer each.
+  Static pieces (scenery, obstacles, pads, arch, the coin's and props' icons) are baked the same way: each
+  `.prefab` has a `.mesh` of the same name beside it; see-through glows stay separate children.
 - `Art/Looks/<Theme>.prefab`: the theme's sky, fog, ambient light and sun (RenderSettings + Light); nest one
   per level scene. Cameras should clear to `Skybox`.
 - Coin: origin at the coin's centre (place it about 0.8 above the road); the child `Spin` holds the coin
@@ -1307,27 +1460,21 @@ def write_art_readme(w):
         lines.append("| `%s` | %s | %s | %s |" % (address, size, span, note))
 
     row("Art/Road/Meadow/Road.prefab", road_tile("Meadow"), "road tile (every theme the same size)")
-    row("Art/Road/Meadow/Kerb.prefab", kerb("Meadow"), "kerb, 10 m")
+    row("Art/Road/Meadow/Kerb.prefab", kerb_baked("Meadow"), "kerb, 10 m")
     for theme in THEME_ORDER:
         for p in sc[theme]:
-            row("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), p, "scenery; any turn about Y")
+            row("Art/Scenery/%s/%s.prefab" % (theme, p["name"]), scenery_baked(theme, p), "scenery; any turn about Y")
     row("Art/Pickups/Coin.prefab", coin(), "gold coin; child `Spin` turns")
     notes = {"Magnet": "red horseshoe magnet", "Enegy": "yellow lightning bolt", "Invicible": "teal shield with a star",
              "AddSpeed": "green double chevron (faster)", "SlowDown": "purple snail (slower)"}
     for kind, root in props().items():
         row("Art/Pickups/Prop%s.prefab" % kind, root, notes[kind] + "; child `Spin` turns")
-    for name, body, belly in (("Enemy", "#F2707A", "#FFD6DA"), ("EnemyBlue", "#6FA8F5", "#D6E8FF"),
-                              ("EnemyGreen", "#6CCB5F", "#DDF5D3")):
+    for name, body, belly in ENEMIES:
         row("Art/Enemies/%s.prefab" % name, enemy(name, body, belly),
             "road enemy, faces -Z; Animator `Art/Enemies/Enemy.controller.json` (bounce)")
-    for name, root in (("Crate", crate()), ("Barrel", barrel()), ("BarrelRed", barrel("#F2707A", "BarrelRed")),
-                       ("TrafficCone", traffic_cone())):
+    for name, root in obstacles():
         row("Art/Obstacles/%s.prefab" % name, root, "obstacle piece")
-    for name, c in (("BrickPink", "#FF9AB8"), ("BrickBlue", "#8FC8FF"), ("BrickYellow", "#FFE07A"),
-                    ("BrickMint", "#9FE8C8")):
-        row("Art/Obstacles/%s.prefab" % name, brick(c, name), "obstacle brick")
-    for name, c in (("WallBrickA", "#FFB3C7"), ("WallBrickB", "#B8D8FF"), ("WallBrickC", "#FFE9A8"),
-                    ("WallBrickD", "#C9F0D8")):
+    for name, c in WALL_BRICKS:
         row("Art/Wall/%s.prefab" % name, brick(c, name), "breakable wall brick")
     row("Art/End/EndFigure.prefab", end_figure(), "end boss, faces -Z; Animator `Art/End/EndFigure.controller.json`")
     row("Art/End/EndPad1.prefab", end_pad(1), "end point x1 (x2 ... x10 the same size, colours red to pink)")

@@ -13,6 +13,12 @@
 namespace engine {
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
+  // A folder opens as a stream that reads as empty; it is no file of text.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;
@@ -40,8 +46,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int saved = errno;
+  // Closed whether or not the flush worked, so a failing disk leaks no descriptor.
+  bool synced = ::fsync(fd) == 0;
+  int saved = errno;
+  bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    if (synced) saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
     return false;
@@ -56,6 +66,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
 }
 
 std::string MoveAside(const std::string& path) {
+  // Only a file is moved: a folder at that path may hold anything.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    errno = std::filesystem::is_directory(path, ec) ? EISDIR : ENOENT;
+    return {};
+  }
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -63,7 +79,6 @@ std::string MoveAside(const std::string& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string target = path + ".bad-" + stamp;
   for (int i = 1; std::filesystem::exists(target); ++i) target = path + ".bad-" + stamp + "-" + std::to_string(i);
-  std::error_code ec;
   std::filesystem::rename(path, target, ec);
   return ec ? std::string() : target;
 }

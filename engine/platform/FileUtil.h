@@ -5,11 +5,13 @@
 
 namespace engine {
 
+// The whole file; nothing (errno set, EISDIR for a folder) when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::string& path);
 // Writes to a temporary file beside `path`, flushes it and renames it over `path`, so a crash
 // mid-write leaves the old file whole. False (with errno intact) on failure.
 bool WriteFileAtomic(const std::string& path, const std::string& contents);
-// Moves a bad file aside to `<path>.bad-YYYYMMDD-HHMMSS`; returns the new name or empty.
+// Moves a bad file aside to `<path>.bad-YYYYMMDD-HHMMSS`; returns the new name, or empty when it
+// could not (a folder is never moved: errno EISDIR).
 std::string MoveAside(const std::string& path);
 
 }  // namespace engine

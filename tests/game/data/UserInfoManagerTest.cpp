@@ -127,6 +127,23 @@ TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordSta
   }
 }
 
+TEST_F(UserInfoManagerTest, AFolderAtTheSavePathIsLeftAloneWithAWarning) {
+  std::filesystem::create_directory(SavePath());
+  ASSERT_TRUE(engine::WriteFileAtomic(SavePath() + "/keep.txt", "someone's file"));
+  StartEngine();
+  engine::LogCapture capture;
+  auto& m = UserInfoManager::Instance();
+  EXPECT_TRUE(m.isInit);
+  EXPECT_EQ(m._data.money, 0);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "is a folder, not a save file"));
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+  EXPECT_FALSE(m.SaveData());
+  EXPECT_EQ(engine::ReadTextFile(SavePath() + "/keep.txt"), "someone's file");
+  auto files = FilesInDir();
+  std::erase(files, "settings.json");
+  EXPECT_EQ(files, std::vector<std::string>{"UserInfo.json"});
+}
+
 TEST_F(UserInfoManagerTest, AFailedWriteKeepsTheRecordAndTheOldFile) {
   WriteSave(R"({"money":10})");
   auto& m = UserInfoManager::Instance();
