@@ -83,7 +83,8 @@ void RoutineScheduler::Tick() {
   size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
     if (routines_[i].stopped) continue;
-    if (!Live(routines_[i])) {
+    const Behaviour* owner = routines_[i].owner.Get();
+    if (!owner || owner->routineEpoch_ != routines_[i].epoch) {
       StopEntry(routines_[i]);
       continue;
     }
@@ -92,7 +93,8 @@ void RoutineScheduler::Tick() {
     bool done = Routine::Advance(h);
     Entry& e = routines_[i];  // the vector may have grown meanwhile
     e.running = false;
-    if (done || !Live(e)) {
+    // Dying or disabled meanwhile bumps the epoch; the memory lasts until the frame's flush.
+    if (done || e.stopped || owner->routineEpoch_ != e.epoch) {
       h.destroy();
       e.handle = {};
       e.stopped = true;
