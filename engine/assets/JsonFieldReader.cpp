@@ -65,7 +65,7 @@ void JsonFieldReader::Fault(std::string reason) {
 void JsonFieldReader::ReportUnknownMembers(std::string_view ownerName) {
   if (!fields_.is_object()) return;
   auto object = AsObject(fields_);
-  if (taken_.size() >= object.size()) return;
+  if (taken_.size() >= JsonCount(object)) return;
   for (auto [key, value] : object) {
     bool known = false;
     for (auto t : taken_)
@@ -285,7 +285,7 @@ size_t JsonFieldReader::BeginList(std::string_view name, size_t currentSize) {
       frame.present = true;
       frame.array = AsArray(j);
       frame.next = frame.array.begin();
-      frame.size = frame.array.size();
+      frame.size = JsonCount(frame.array);
     }
   }
   size_t n = frame.present ? frame.size : currentSize;

@@ -64,6 +64,11 @@ struct ObjectFileData {
   std::unordered_map<std::string, std::shared_ptr<Prefab>> nested;
   std::vector<FileRefCheck> refChecks;
   std::vector<FileAssetCheck> assetChecks;
+  // Set when the file finishes loading: objects it builds (nested prefabs included, saturating)
+  // and how deep its prefabs nest (0: none).
+  bool counted = false;
+  size_t objectCount = 0;
+  int nesting = 0;
 };
 
 // Parses a scene (`{"objects": [...]}`) or prefab (`{"root": {...}}`) file; worker-thread safe.

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Behaviour.h"
@@ -267,6 +268,23 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
     file.data->nested[dep.address] = std::move(p);
   }
   if (!context.faults.empty()) return;
+  // Caps on what one small file can ask for: a few prefabs that each hold two of the next
+  // would build millions of objects (and nest deeper than the builder should recurse).
+  file.Count();
+  const AssetLimits& limits = AssetLimits::Current();
+  if (file.data->nesting > limits.maxPrefabNesting) {
+    context.faults.push_back({context.address, file.RootName(), "prefab",
+                              "nested prefabs go " + std::to_string(file.data->nesting) + " levels deep; at most " +
+                                  std::to_string(limits.maxPrefabNesting) + " are allowed"});
+    return;
+  }
+  if (file.data->objectCount > limits.maxObjectsPerInstantiation) {
+    std::string count = file.data->objectCount == SIZE_MAX ? std::string("too many") : std::to_string(file.data->objectCount);
+    context.faults.push_back({context.address, {}, {},
+                              "would build " + count + " objects (nested prefabs included); at most " +
+                                  std::to_string(limits.maxObjectsPerInstantiation) + " per instantiation"});
+    return;
+  }
   std::vector<View> roots;
   for (const auto& r : file.data->roots) roots.push_back({&r, &file});
   for (const auto& r : roots) CheckInstances(r, context);
