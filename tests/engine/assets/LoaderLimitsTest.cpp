@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
@@ -253,4 +256,63 @@ TEST(LoaderLimits, ListsLongerThanTheSaturatingCountReadWhole) {
   mover.Fields(reader);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(mover.mSteps.size(), kCount);
+}
+
+// An image is decoded only by the decoder its extension names, and only once its header's size
+// is within the texture caps.
+TEST(LoaderLimits, ImagesDecodeByExtensionWithinTheSizeCaps) {
+  // A 28-byte TGA that declares 20035 x 18757 pixels.
+  std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(20035 & 255), char(20035 >> 8), char(18757 & 255),
+                     char(18757 >> 8), 32, 8};
+  tga += std::string(10, '\x7f');
+  std::string png;
+  {
+    std::ifstream in(GoodAssets() + "/UI/dots.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Folder f("images");
+  f.Write("UI/Huge.tga", tga);
+  f.Write("UI/Huge.png", tga);
+  f.Write("UI/Dots.png", png);
+  f.Write("UI/Dots.bmp", png);
+  HeadlessHost host(f.Config());
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  LogCapture log;
+  struct Case {
+    std::string address, reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"UI/Huge.tga", "image of 20035 x 18757 pixels; textures are limited to 8192 pixels a side and 16777216 pixels in all"},
+           {"UI/Huge.png", "not a PNG file"},
+           {"UI/Dots.bmp", "not a BMP file (it is PNG)"},
+       }) {
+    EXPECT_FALSE(loader.LoadNow<Texture>(c.address)) << c.address;
+    ASSERT_FALSE(loader.Faults(c.address).empty()) << c.address;
+    EXPECT_EQ(loader.Faults(c.address).front().reason, c.reason);
+  }
+  auto dots = loader.LoadNow<Texture>("UI/Dots.png");
+  ASSERT_TRUE(dots);
+  EXPECT_EQ(dots->Pixels().size(), static_cast<size_t>(dots->Width() * dots->Height() * 4));
+  EXPECT_EQ(dots->Pixels()[0], 255);
+}
+
+TEST(LoaderLimits, MeshesAreCappedInVerticesAndCorners) {
+  LimitsScope limits;
+  AssetLimits::Current().maxMeshVertices = 4;
+  AssetLimits::Current().maxMeshIndices = 6;
+  Folder f("meshes");
+  f.Write("M/Quad.mesh", R"({"positions": [[0,0,0],[1,0,0],[1,1,0],[0,1,0]], "indices": [0,1,2, 0,2,3]})");
+  f.Write("M/Five.mesh", R"({"positions": [[0,0,0],[1,0,0],[1,1,0],[0,1,0],[2,2,0]], "indices": [0,1,2]})");
+  f.Write("M/Fan.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4 1 2 3 4\n");
+  HeadlessHost host(f.Config());
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  LogCapture log;
+  EXPECT_TRUE(loader.LoadNow<Mesh>("M/Quad.mesh"));
+  EXPECT_FALSE(loader.LoadNow<Mesh>("M/Five.mesh"));
+  EXPECT_NE(loader.Faults("M/Five.mesh").front().reason.find("5 vertices; a mesh has at most 4"), std::string::npos)
+      << loader.Faults("M/Five.mesh").front().ToString();
+  EXPECT_FALSE(loader.LoadNow<Mesh>("M/Fan.obj"));
+  EXPECT_NE(loader.Faults("M/Fan.obj").front().reason.find("more vertices or triangle corners than a mesh may have"),
+            std::string::npos)
+      << loader.Faults("M/Fan.obj").front().ToString();
 }
