@@ -15,6 +15,8 @@ struct AssetLimits {
   size_t maxObjectsPerInstantiation = 200'000;
   // Prefabs inside prefabs, counted from the file itself.
   int maxPrefabNesting = 64;
+  // Objects inside objects, through nested prefabs (building and destroying a tree recurse).
+  int maxObjectDepth = 256;
   // Texture width and height, and their product.
   int maxTextureSide = 8192;
   uint64_t maxTexturePixels = 4096ull * 4096ull;

@@ -204,15 +204,23 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
 
 size_t AddCapped(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
 
+struct Tally {
+  int nesting = 0;  // prefabs inside prefabs
+  int depth = 0;    // objects inside objects, through nested prefabs
+};
+
 // Nested prefabs that finished loading answer from their own count, so this never walks into them.
-size_t CountObjects(const ObjectFileData& data, const FileObject& o, int& nesting) {
+size_t CountObjects(const ObjectFileData& data, const FileObject& o, Tally& t, int level) {
   size_t n = 1;
+  int below = 1;
   if (!o.prefab.empty())
     if (auto it = data.nested.find(o.prefab); it != data.nested.end() && it->second) {
       n = it->second->ObjectCount();
-      nesting = std::max(nesting, it->second->data->nesting + 1);
+      t.nesting = std::max(t.nesting, it->second->data->nesting + 1);
+      below = it->second->data->depth;
     }
-  for (const auto& c : o.children) n = AddCapped(n, CountObjects(data, c, nesting));
+  t.depth = std::max(t.depth, level + below);
+  for (const auto& c : o.children) n = AddCapped(n, CountObjects(data, c, t, level + 1));
   return n;
 }
 
@@ -224,17 +232,18 @@ ObjectFileAsset::~ObjectFileAsset() = default;
 size_t ObjectFileAsset::ObjectCount() const {
   if (data->counted) return data->objectCount;
   size_t n = 0;
-  int nesting = 0;
-  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, nesting));
+  Tally t;
+  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, t, 0));
   return n;
 }
 
 void ObjectFileAsset::Count() {
   size_t n = 0;
-  int nesting = 0;
-  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, nesting));
+  Tally t;
+  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, t, 0));
   data->objectCount = n;
-  data->nesting = nesting;
+  data->nesting = t.nesting;
+  data->depth = t.depth;
   data->counted = true;
 }
 

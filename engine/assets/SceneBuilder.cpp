@@ -331,6 +331,12 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
                                   std::to_string(limits.maxPrefabNesting) + " are allowed"});
     return;
   }
+  if (file.data->depth > limits.maxObjectDepth) {
+    context.faults.push_back({context.address, file.RootName(), "children",
+                              "objects nest " + std::to_string(file.data->depth) + " levels deep (nested prefabs included); at most " +
+                                  std::to_string(limits.maxObjectDepth) + " are allowed"});
+    return;
+  }
   if (file.data->objectCount > limits.maxObjectsPerInstantiation) {
     std::string count = file.data->objectCount == SIZE_MAX ? std::string("too many") : std::to_string(file.data->objectCount);
     context.faults.push_back({context.address, {}, {},

@@ -316,3 +316,23 @@ TEST(LoaderLimits, MeshesAreCappedInVerticesAndCorners) {
             std::string::npos)
       << loader.Faults("M/Fan.obj").front().ToString();
 }
+
+// Deep trees, spread over prefabs that are each well within the nesting cap, are capped too:
+// building and destroying a tree recurse through it.
+TEST(LoaderLimits, ObjectDepthIsCappedThroughNestedPrefabs) {
+  Folder f("depth");
+  constexpr int kFiles = 10, kLevels = 30;
+  for (int i = 0; i < kFiles; ++i) {
+    std::string tail = i + 1 < kFiles ? "{\"prefab\": \"" + Chain(i + 1) + "\"}" : "{\"name\": \"Leaf\"}";
+    for (int l = 0; l < kLevels; ++l) tail = "{\"name\": \"L" + std::to_string(l) + "\", \"children\": [" + tail + "]}";
+    f.Write(Chain(i), "{\"root\": " + tail + "}");
+  }
+  HeadlessHost host(f.Config());
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  LogCapture log;
+  EXPECT_FALSE(loader.InstantiateNow(Chain(0)));
+  EXPECT_NE(loader.Faults(Chain(1)).front().reason.find("objects nest 271 levels deep (nested prefabs included); at most 256"),
+            std::string::npos)
+      << loader.Faults(Chain(1)).front().ToString();
+  EXPECT_TRUE(loader.InstantiateNow(Chain(2)));
+}
