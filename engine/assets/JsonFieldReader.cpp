@@ -120,8 +120,10 @@ void JsonFieldReader::Visit(std::string_view name, float& v) {
   JsonValue j;
   if (!Take(name, j)) return;
   double d = 0;
-  if (JsonNumber(j, d)) v = static_cast<float>(d);
-  else Fault("expected a number, got " + Shown(j));
+  if (!JsonNumber(j, d)) Fault("expected a number, got " + Shown(j));
+  else if (std::abs(d) > std::numeric_limits<float>::max())
+    Fault("the number " + JsonShort(j) + " is out of range for a number (at most about 3.4e38)");
+  else v = static_cast<float>(d);
 }
 
 void JsonFieldReader::Visit(std::string_view name, double& v) {

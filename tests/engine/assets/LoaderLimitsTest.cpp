@@ -230,6 +230,12 @@ TEST(LoaderLimits, NumbersBeyondDoubleRangeAreFaults) {
   ASSERT_FALSE(loader.Faults("Levels/Huge.scene").empty());
   EXPECT_NE(loader.Faults("Levels/Huge.scene").front().reason.find("1e400"), std::string::npos);
 
+  // A float field beyond a float's range is refused rather than read as infinity.
+  f.Write("Prefabs/Fast.prefab", R"({"root": {"name": "A", "components": [{"type": "TestMover", "fields": {"mSpeed": 1e39}}]}})");
+  EXPECT_FALSE(loader.LoadNow<Prefab>("Prefabs/Fast.prefab"));
+  EXPECT_EQ(loader.Faults("Prefabs/Fast.prefab").front().ToString(),
+            "Prefabs/Fast.prefab: A: TestMover.mSpeed: the number 1e+39 is out of range for a number (at most about 3.4e38)");
+
   std::string error;
   EXPECT_FALSE(AnimatorController::Parse("{\"layers\": [{\"weight\": 1e400}]}", error));
   EXPECT_EQ(error, "not valid JSON: number overflow parsing '1e400'");
