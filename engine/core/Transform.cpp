@@ -47,26 +47,39 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 }  // namespace
 
-Transform::~Transform() = default;
+Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty transform's whole subtree is dirty already
   dirty_ = true;
-  OnTransformChanged();
   for (auto& child : children_) child->GetTransform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = r;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
+}
+
+void Transform::Teleport(const glm::vec3& position) {
+  SetPosition(position);
+  placedStamp_ = ++placements_;
+}
+
+void Transform::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+  placedStamp_ = ++placements_;
 }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
@@ -224,6 +237,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   dirty_ = false;  // force the subtree to be marked
   MarkDirty();
+  Notify(TransformWatcher::Change::Reparented);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

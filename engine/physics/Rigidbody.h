@@ -64,6 +64,8 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   friend class BulletScene;
   void Wake();
+  // True (and a warning, once) when the body is kinematic and `what` cannot act on it.
+  bool RefuseWhileKinematic(const char* what);
 
   float mass_ = 1.0f;
   bool isKinematic_ = false;
@@ -76,6 +78,7 @@ class Rigidbody : public Behaviour {
   glm::vec3 pendingTorque_{0.0f};  // angular velocity change per second, for the next step
   glm::vec3 inertia_{1.0f / 6.0f};  // per unit mass until the world measures the colliders
   bool registered_ = false;
+  bool warnedKinematic_ = false;
   int32_t group_ = -1;             // the world's group while registered and dynamic
   btRigidBody* body_ = nullptr;    // owned by the world's Bullet scene
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestKit.h"
+#include "engine/core/Log.h"
 
 using namespace physics_test;
 using engine::GameObject;
@@ -68,7 +69,16 @@ TEST(Body, AngularImpulseSpinsByTheInverseInertia) {
 TEST(Body, KinematicBodiesIgnoreForcesUntilReleased) {
   engine::HeadlessHost host(TestConfig(), 0.02f);
   Rigidbody* piece = MakeBody("piece", {0, 0, 0}, true);
-  piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+  {
+    // The dropped push is said once, naming the body, however often it is tried.
+    engine::LogCapture log;
+    piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+    piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+    piece->AddTorque({0, 1, 0});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'piece'"));
+    EXPECT_TRUE(log.Contains("kinematic"));
+  }
   host.RunFrames(5);
   EXPECT_EQ(piece->GetTransform().Position(), glm::vec3(0, 0, 0));
   // Scattering: released, then thrown in the same frame.
