@@ -111,6 +111,26 @@ void Transform::SetRotation(const glm::quat& r) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  if (parent_) {
+    const glm::mat4& m = parent_->LocalToWorld();
+    localPosition_ = glm::vec3(glm::inverse(m) * glm::vec4(p, 1));
+    // The parent's rotation is its world matrix without the scale.
+    glm::mat3 axes(m);
+    for (int i = 0; i < 3; ++i) {
+      float len = glm::length(axes[i]);
+      if (len > 1e-12f) axes[i] /= len;
+    }
+    glm::quat parentRotation = glm::determinant(axes) > 0 ? glm::quat_cast(axes) : parent_->Rotation();
+    localRotation_ = glm::inverse(parentRotation) * r;
+  } else {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
+  MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
+}
+
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 

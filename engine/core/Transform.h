@@ -52,6 +52,8 @@ class Transform : public Component {
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 LossyScale() const;
+  // Both at once, reading the parent once: what the physics writes back each step.
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }

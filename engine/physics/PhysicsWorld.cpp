@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr float kMinSweep = 1e-3f;
+// How near a dynamic body's box must come to a resting solid's before Bullet needs that solid.
+constexpr float kSolidMargin = 0.5f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
@@ -362,6 +364,7 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   rb.group_ = gi;
   groups_[static_cast<size_t>(gi)].dynamic = true;
   ++dynamicBodies_;
+  newDynamic_ = true;
   for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
     if (c->member_ >= 0) Rehome(c->member_);
   UpdateInertia(groups_[static_cast<size_t>(gi)]);
@@ -573,11 +576,29 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
   std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int32_t a, int32_t b) {
     return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
   });
+  // Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
+  // are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
+  // of reach of any solid fly on their own, so a road of kinematic pieces and the debris
+  // thrown off it cost the solver nothing while they are apart.
+  // Near means within reach by the next step at the pair's own relative speed (debris falling
+  // side by side is not near), plus a margin.
+  // The sweep runs along x, so what bounds it is how fast solids close in along x.
+  float maxReachX = 0;
+  if (dynamicBodies_ > 0)
+    for (int32_t gi : sweepOrder_) {
+      Group& g = groups_[static_cast<size_t>(gi)];
+      g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
+      if (g.solids > 0) maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
+    }
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-    const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
+    Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
+    float bound = dynamicBodies_ > 0 && a.solids > 0 ? 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin : 0;
     for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-      const Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
-      if (b.box.min.x > a.box.max.x) break;
+      Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
+      if (b.box.min.x > a.box.max.x + bound) break;
+      if ((a.dynamic || b.dynamic) && a.solids > 0 && b.solids > 0 && (a.solidReach & b.solidLayers) &&
+          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
+        a.nearStep = b.nearStep = step_;
       if (!a.box.Overlaps(b.box)) continue;
       if (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers)) continue;
       int32_t ai = std::min(sweepOrder_[i], sweepOrder_[j]);

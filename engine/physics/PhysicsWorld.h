@@ -161,6 +161,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     bool movingRoot = false;  // an unbodied group split off because code moves its root
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
+    glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
+    uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
   };
 
   void OnWatchedChanged(uint32_t slot, Change change) override;
@@ -211,7 +213,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::vector<uint32_t> freeWatched_;
   std::vector<int32_t> dirtyGroups_;
   uint64_t seenPlacements_ = 0;
-  bool sameGroupPairs_ = false;  // some overlapping pair may have come into one group
+  bool sameGroupPairs_ = false;
+  bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step  // some overlapping pair may have come into one group
   std::unordered_map<uint32_t, int32_t> byUid_;
   uint32_t nextUid_ = 1;
   uint64_t step_ = 0;

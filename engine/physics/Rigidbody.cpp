@@ -36,6 +36,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   if (auto* w = World()) w->OnBodyModeChanged(*this);
 }
 
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+  if (collisionDetectionMode_ == mode) return;
+  collisionDetectionMode_ = mode;
+  if (auto* w = World()) w->OnBodyModeChanged(*this);
+}
+
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
   Wake();
@@ -134,6 +140,7 @@ void Rigidbody::Fields(FieldVisitor& v) {
   v("useGravity", useGravity_);
   v("drag", drag_);
   v("angularDrag", angularDrag_);
+  v("collisionDetectionMode", collisionDetectionMode_);
 }
 
 void Rigidbody::OnEnable() {

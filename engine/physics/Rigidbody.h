@@ -18,6 +18,10 @@ enum class ForceMode {
   Impulse,         // mass x distance / s, at once
   VelocityChange,  // distance / s, at once, mass ignored
 };
+// How a dynamic body meets solids: Discrete tests where each step leaves it (cheap; a small,
+// fast body may pass through a thin wall); Continuous sweeps its motion over the step.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 class Rigidbody : public Behaviour {
   ENGINE_COMPONENT(Rigidbody)
  public:
@@ -32,6 +36,8 @@ class Rigidbody : public Behaviour {
   float Drag() const { return drag_; }
   void SetDrag(float drag) { drag_ = drag; }
   float AngularDrag() const { return angularDrag_; }
+  CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode mode);
   void SetAngularDrag(float drag) { angularDrag_ = drag; }
 
   // World-space, units per second; angular velocity in radians per second about each axis.
@@ -72,6 +78,7 @@ class Rigidbody : public Behaviour {
   bool useGravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 pendingForce_{0.0f};   // velocity change per second, for the next step
@@ -86,3 +93,4 @@ class Rigidbody : public Behaviour {
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange");
+ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, "Discrete", "Continuous");
