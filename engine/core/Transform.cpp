@@ -52,6 +52,8 @@ Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty transform's whole subtree is dirty already
   dirty_ = true;
+  if (!cleanBelow_) return;  // no child was read since the last mark: all are dirty still
+  cleanBelow_ = false;
   for (auto& child : children_) child->GetTransform().MarkDirty();
 }
 
@@ -88,7 +90,12 @@ const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    if (parent_) {
+      localToWorld_ = parent_->LocalToWorld() * local;
+      parent_->cleanBelow_ = true;
+    } else {
+      localToWorld_ = local;
+    }
     dirty_ = false;
     ++worldVersion_;
   }

@@ -133,6 +133,9 @@ class Transform : public Component {
   std::vector<std::unique_ptr<GameObject>> children_;
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool dirty_ = true;
+  // Some child may hold a clean matrix. A dirty transform's whole subtree is dirty, so moving a
+  // chunk whose children nobody has read since its last move does not visit them.
+  mutable bool cleanBelow_ = true;
   mutable uint64_t worldVersion_ = 0;
   TransformWatcher* watcher_ = nullptr;
   uint32_t watchSlot_ = 0;
