@@ -465,9 +465,10 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
       if (!m.trigger) g.bulletDirty = true;
     }
     if (highestMoved < 0) continue;
-    if (!g.body) {
+    if (!g.body && g.placed) {
       // What code moves inside a group of unbodied colliders becomes a group of its own, so it
-      // costs one update per step, not one per collider.
+      // costs one update per step, not one per collider. Before a group's first step, moves
+      // inside it are its layout (a row of coins put in its lane) and only rebuild the member.
       movingRoots_.insert(m.chain[static_cast<size_t>(highestMoved)].t);
       rehome.push_back(mi);
       continue;
