@@ -5,7 +5,8 @@
 #
 # usage: compare.sh [ROUNDS] [CHUNK_COUNTS]       defaults: 5 rounds of "0 40 400"
 #   env: ROAD_BENCH (default build/release/bench/road-bench), PEER (default /work/shared/peers/godot3),
-#        CPU (a core to pin both to, default 14), RESULTS (folder for the raw RUN lines)
+#        CPU (a core to pin both to, default 14), RESULTS (folder for the raw RUN lines),
+#        ROAD_BENCH_BEFORE (an older build, run in the same rounds and shown beside ours)
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 rounds=${1:-5}
@@ -21,6 +22,9 @@ i=1
 while [ "$i" -le "$rounds" ]; do
 	for c in $counts; do
 		# alternate which side goes first, so neither always follows the other
+		if [ -n "${ROAD_BENCH_BEFORE:-}" ]; then
+			"$HERE/run.sh" "$ROAD_BENCH_BEFORE" cpu=$cpu label=before chunks=$c >>"$log"
+		fi
 		if [ $((i % 2)) -eq 1 ]; then
 			"$HERE/run.sh" "$bench" cpu=$cpu chunks=$c >>"$log"
 			"$peer/run.sh" engine=bullet cpu=$cpu chunks=$c >>"$log"

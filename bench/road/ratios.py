@@ -21,10 +21,15 @@ def main(paths):
             for line in f:
                 if line.startswith("RUN "):
                     r = dict(kv.split("=", 1) for kv in line.split()[1:] if "=" in kv)
-                    side = "ours" if r["engine_arg"] == "ours" else "peer"
+                    side = r["engine_arg"] if r["engine_arg"] in ("ours", "before") else "peer"
                     runs[(int(r["chunks"]), side)].append(r)
-    print("| chunks | figure | ours | peer | peer / ours |")
-    print("|---|---|---|---|---|")
+    before_any = any(k[1] == "before" for k in runs)
+    if before_any:
+        print("| chunks | figure | ours | peer | peer / ours | before | peer / before |")
+        print("|---|---|---|---|---|---|---|")
+    else:
+        print("| chunks | figure | ours | peer | peer / ours |")
+        print("|---|---|---|---|---|")
     for c in sorted({k[0] for k in runs}):
         ours, peer = runs.get((c, "ours"), []), runs.get((c, "peer"), [])
         for key, label in FIGURES:
@@ -34,17 +39,25 @@ def main(paths):
                 continue
             mo, mg = statistics.median(o), statistics.median(g)
             ratio = f"{mg / mo:.1f}x" if mo > 0 else "-"
-            print(f"| {c} | {label} | {mo:.1f} | {mg:.1f} | {ratio} |")
-        for side, rs in (("ours", ours), ("peer", peer)):
+            row = f"| {c} | {label} | {mo:.1f} | {mg:.1f} | {ratio} |"
+            b = [float(r[key]) for r in runs.get((c, "before"), []) if key in r]
+            if b:
+                mb = statistics.median(b)
+                row += f" {mb:.1f} | {mg / mb:.1f}x |" if mb > 0 else f" {mb:.1f} | - |"
+            print(row)
+        for side, rs in (("ours", ours), ("peer", peer), ("before", runs.get((c, "before"), []))):
             if rs:
                 counts = " ".join(f"{k}={'/'.join(sorted({r.get(k, '?') for r in rs}))}" for k in COUNTS)
                 print(f"| {c} | counts, {side} ({len(rs)} runs) | {counts} | | |")
-        if ours:
-            cpf = statistics.median(float(r["us_per_frame"]) for r in ours) / c if c else 0
-            fm = statistics.median(float(r.get("first_moving_frame_us", 0)) for r in ours)
-            p50 = statistics.median(float(r["p50_frame_us"]) for r in ours)
+        for side in ("ours", "before"):
+            rs = runs.get((c, side), [])
+            if not rs:
+                continue
+            cpf = statistics.median(float(r["us_per_frame"]) for r in rs) / c if c else 0
+            fm = statistics.median(float(r.get("first_moving_frame_us", 0)) for r in rs)
+            p50 = statistics.median(float(r["p50_frame_us"]) for r in rs)
             extra = f"per chunk-frame {cpf:.2f} us; " if c else ""
-            print(f"| {c} | ours: {extra}first moving frame {fm:.0f} us (p50 frame {p50:.0f} us) | | | |")
+            print(f"| {c} | {side}: {extra}first moving frame {fm:.0f} us (p50 frame {p50:.0f} us) | | | |")
 
 
 if __name__ == "__main__":

@@ -3,15 +3,17 @@
 # peer's run.sh (the bench's RESULT fields, time_wall_s and time_maxrss_kb from /usr/bin/time -v,
 # launch_to_first_frame_ms from just before the process starts to its first frame).
 #
-# usage: run.sh ROAD_BENCH [cpu=LIST] [bench args...]     e.g. run.sh build/release/bench/road-bench chunks=400
+# usage: run.sh ROAD_BENCH [cpu=LIST] [label=ours] [bench args...]     e.g. run.sh build/release/bench/road-bench chunks=400
 set -eu
 bench=$1
 shift
 cpu=""
 args=""
+label=ours
 for a in "$@"; do
 	case $a in
 		cpu=*) cpu=${a#cpu=} ;;
+		label=*) label=${a#label=} ;;
 		engine=*) ;;
 		*) args="$args $a" ;;
 	esac
@@ -33,5 +35,5 @@ fi
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$tv")
 rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$tv")
 first_ms=$(printf '%s\n' "$line" | tr ' ' '\n' | sed -n 's/^first_frame_sys_ms=//p')
-echo "RUN engine_arg=ours cpu=${cpu:-any} ${line#RESULT } time_wall_s=$wall time_maxrss_kb=$rss launch_to_first_frame_ms=$((first_ms - launch_ms))"
+echo "RUN engine_arg=$label cpu=${cpu:-any} ${line#RESULT } time_wall_s=$wall time_maxrss_kb=$rss launch_to_first_frame_ms=$((first_ms - launch_ms))"
 rm -f "$out" "$tv"
