@@ -566,40 +566,79 @@ void PhysicsWorld::OnFixedStep(float dt) {
   if (!exits.empty() || !enters.empty()) Deliver(exits, enters);
 }
 
+// Keeps `order` to the groups `eligible` takes, sorted by the left edge of their boxes. Boxes
+// move little from one step to the next, so last step's order is nearly sorted already.
+template <class Eligible>
+void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible) {
+  size_t kept = 0;
+  for (int32_t gi : order) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    if (g.live && (g.inOrder & bit) && eligible(g)) {
+      order[kept++] = gi;
+    } else {
+      g.inOrder &= static_cast<uint8_t>(~bit);
+    }
+  }
+  order.resize(kept);
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    Group& g = groups_[gi];
+    if (g.live && !(g.inOrder & bit) && eligible(g)) {
+      g.inOrder |= bit;
+      order.push_back(static_cast<int32_t>(gi));
+    }
+  }
+  for (size_t i = 1; i < order.size(); ++i) {
+    int32_t gi = order[i];
+    float x = groups_[static_cast<size_t>(gi)].box.min.x;
+    size_t j = i;
+    for (; j > 0 && groups_[static_cast<size_t>(order[j - 1])].box.min.x > x; --j) order[j] = order[j - 1];
+    order[j] = gi;
+  }
+}
+
+// Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
+// are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
+// of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
+// off it cost the solver nothing while they are apart. Near means within reach by the next step
+// at the pair's own relative speed (debris falling side by side is not near), plus a margin.
+void PhysicsWorld::FindNearSolids() {
+  UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; });
+  // The sweep runs along x, so what bounds it is how fast solids close in along x.
+  float maxReachX = 0;
+  for (int32_t gi : solidOrder_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
+    maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
+  }
+  for (size_t i = 0; i < solidOrder_.size(); ++i) {
+    Group& a = groups_[static_cast<size_t>(solidOrder_[i])];
+    float bound = 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin;
+    for (size_t j = i + 1; j < solidOrder_.size(); ++j) {
+      Group& b = groups_[static_cast<size_t>(solidOrder_[j])];
+      if (b.box.min.x > a.box.max.x + bound) break;
+      if ((a.dynamic || b.dynamic) && (a.solidReach & b.solidLayers) &&
+          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
+        a.nearStep = b.nearStep = step_;
+    }
+  }
+}
+
 void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
   if ((step_ & 63) == 0)
     std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
-  sweepOrder_.clear();
-  for (size_t gi = 0; gi < groups_.size(); ++gi) {
-    const Group& g = groups_[gi];
-    if (g.live && !g.members.empty()) sweepOrder_.push_back(static_cast<int32_t>(gi));
-  }
-  std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int32_t a, int32_t b) {
-    return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
+  if (dynamicBodies_ > 0) FindNearSolids();
+  // Only groups that hold a trigger, or that some trigger collides with, can make a pair.
+  uint32_t reached = 0;
+  for (const auto& g : groups_)
+    if (g.live) reached |= g.triggerReach;
+  UpdateOrder(sweepOrder_, kTriggerOrder, [reached](const Group& g) {
+    return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0);
   });
-  // Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
-  // are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
-  // of reach of any solid fly on their own, so a road of kinematic pieces and the debris
-  // thrown off it cost the solver nothing while they are apart.
-  // Near means within reach by the next step at the pair's own relative speed (debris falling
-  // side by side is not near), plus a margin.
-  // The sweep runs along x, so what bounds it is how fast solids close in along x.
-  float maxReachX = 0;
-  if (dynamicBodies_ > 0)
-    for (int32_t gi : sweepOrder_) {
-      Group& g = groups_[static_cast<size_t>(gi)];
-      g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
-      if (g.solids > 0) maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
-    }
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-    Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
-    float bound = dynamicBodies_ > 0 && a.solids > 0 ? 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin : 0;
+    const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
     for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-      Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
-      if (b.box.min.x > a.box.max.x + bound) break;
-      if ((a.dynamic || b.dynamic) && a.solids > 0 && b.solids > 0 && (a.solidReach & b.solidLayers) &&
-          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
-        a.nearStep = b.nearStep = step_;
+      const Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
+      if (b.box.min.x > a.box.max.x) break;
       if (!a.box.Overlaps(b.box)) continue;
       if (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers)) continue;
       int32_t ai = std::min(sweepOrder_[i], sweepOrder_[j]);

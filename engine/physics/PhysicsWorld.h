@@ -162,7 +162,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
     glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
-    uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
+    uint64_t nearStep = 0;
+    uint8_t inOrder = 0;  // which sweep orders list it  // the last step its solids came near those of a dynamic body
   };
 
   void OnWatchedChanged(uint32_t slot, Change change) override;
@@ -192,6 +193,10 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   const physics::WorldShape& Placed(Member& m);
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
+  static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
+  template <class Eligible>
+  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible);
+  void FindNearSolids();
   void FindOverlaps(std::vector<uint64_t>& out);
   void KeepSameGroupPairs(std::vector<uint64_t>& out);
   void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
@@ -224,7 +229,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
   uint64_t seenLayerChanges_ = 0;
-  std::vector<int32_t> sweepOrder_;
+  std::vector<int32_t> sweepOrder_, solidOrder_;
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<BulletScene> bullet_;
