@@ -116,6 +116,7 @@ void BulletScene::Rebuild(int32_t gi) {
   scaleRoot[2][2] = rootScale.z;
   o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
   float minExtent = 1e30f;
+  bool centred = true;
   for (int32_t mi : g.members) {
     const auto& m = world_.members_[static_cast<size_t>(mi)];
     if (m.trigger) continue;
@@ -134,16 +135,21 @@ void BulletScene::Rebuild(int32_t gi) {
     shape->setUserIndex(m.layer);
     glm::mat4 pose(s.axes);
     pose[3] = glm::vec4(s.center, 1.0f);
-    o.compound->addChildShape(ToBtPose(pose), shape.get());
+    btTransform childPose = ToBtPose(pose);
+    if (childPose.getOrigin().length2() > 1e-12f || childPose.getRotation().getAngle() > 1e-6f) centred = false;
+    o.compound->addChildShape(childPose, shape.get());
     o.shapes.push_back(std::move(shape));
   }
+  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk.
+  btCollisionShape* used = o.compound.get();
+  if (o.shapes.size() == 1 && centred) used = o.shapes[0].get();
 
   Rigidbody* rb = g.body;
   bool dynamic = rb && !rb->isKinematic_;
   float mass = dynamic ? rb->mass_ : 0.0f;
   btVector3 inertia(0, 0, 0);
   if (dynamic) inertia = ToBt(rb->InertiaTensor());
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, o.compound.get(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, used, inertia);
   info.m_startWorldTransform = ToBtPose(g.world);
   info.m_friction = 0.6f;
   info.m_restitution = 0.1f;
