@@ -61,7 +61,12 @@ btTransform ToBtPose(const glm::mat4& m) {
 }  // namespace
 
 BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are written through when made: its default 4096 contact manifolds cost
+  // 4 MB of memory before the first contact. Past a pool's end it allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
