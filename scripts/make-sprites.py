@@ -29,6 +29,17 @@ class Canvas:
         x0, y0 = max(0, int(x0) - 2), max(0, int(y0) - 2)
         x1, y1 = min(self.w, int(math.ceil(x1)) + 2), min(self.h, int(math.ceil(y1)) + 2)
         fixed = None if callable(paint) else paint
+        # Skip 8-pixel tiles whose centre is plainly outside the shape (the fields are distances,
+        # or close to it, so a margin of 1.5 times the tile's half-diagonal is safe).
+        tile = 8
+        reach = 1.5 * tile * 0.7072 + soft + 1
+        for ty in range(y0, y1, tile):
+            for tx in range(x0, x1, tile):
+                if sdf(tx + tile / 2, ty + tile / 2) > reach:
+                    continue
+                self._fill(sdf, paint, fixed, soft, tx, ty, min(tx + tile, x1), min(ty + tile, y1))
+
+    def _fill(self, sdf, paint, fixed, soft, x0, y0, x1, y1):
         for y in range(y0, y1):
             cy = y + 0.5
             row = y * self.w
@@ -344,7 +355,11 @@ def hero_icon(h, size=256):
             c.draw(g, vgrad("#FF7A7A", "#D7263D", S(180), S(248)))
             c.draw(circle(gx - S(10), S(202), S(9)), col("#FFFFFF", 0.6))
     if acc == "magnet":
-        c.draw(rbox(cx, hy - S(40), S(40), S(5), S(3)), col("#E8EEF5"))
+        # The antenna the figure wears.
+        c.draw(grow(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), S(3)), col(OUTLINE))
+        c.draw(segment(cx, hy - hr + S(4), cx, hy - hr - S(22), S(3)), col("#E8EEF5"))
+        c.draw(grow(circle(cx, hy - hr - S(26), S(9)), S(3)), col(OUTLINE))
+        c.draw(circle(cx, hy - hr - S(26), S(9)), col(h["accent"]))
     # Gloss on the badge.
     c.draw(inter(badge, ellipse(S(80), S(44), S(50), S(22))), col("#FFFFFF", 0.28))
     return c
@@ -615,6 +630,24 @@ def simple_icon(kind, size=128):
     return c
 
 
+def close_button(size=128):
+    c = Canvas(size, size)
+    m = size / 2
+    c.draw(circle(m, m + 3, m - 4), col(shade("#F2545B", 0.72)))
+    c.draw(circle(m, m, m - 4), col("#FFFFFF"))
+    c.draw(circle(m, m, m - 11), vgrad("#FF8A80", "#F2545B", 0, size))
+    x = union(segment(m - 22, m - 22, m + 22, m + 22, 8), segment(m - 22, m + 22, m + 22, m - 22, 8))
+    c.draw(x, col("#FFFFFF"))
+    return c
+
+
+def toast_back(size=96, radius=40):
+    c = Canvas(size, size)
+    h = size / 2
+    c.draw(rbox(h, h, h, h, radius), col("#2E2E5C", 0.78))
+    return c
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "UI", "Sprites")
@@ -645,19 +678,24 @@ def main():
     out("Lock", lock_icon())
     out("Advert", advert_icon())
     out("Gift", gift_icon())
+    out("Close", close_button())
+    out("ToastBg", toast_back())
+    write_sprite(folder, "ToastBg", 96, 96, [40, 40, 40, 40])
     out("ToggleOn", toggle(True))
     out("ToggleOff", toggle(False))
     for kind in ("Pause", "Play", "Close", "Check", "Retry", "Home", "Heart", "Music", "Sound", "Vibrate",
                  "ArrowLeft", "ArrowRight"):
         out("Icon" + kind, simple_icon(kind))
 
+    out("Panel", panel("#FFFFFF"))
+    write_sprite(folder, "Panel", 96, 96, [40, 40, 40, 40])
     panels = {"White": "#FFFFFF", "Cream": "#FFF4DC", "Pink": "#FFD6E4", "Mint": "#D4F5E4",
               "Sky": "#D3ECFF", "Lilac": "#E6DEFF", "Navy": "#4A4A85"}
     for name, colour in panels.items():
         out("Panel" + name, panel(colour))
         write_sprite(folder, "Panel" + name, 96, 96, [40, 40, 40, 40])
     buttons = {"Orange": "#FF9A3C", "Green": "#5CCB6A", "Blue": "#4FA3F7", "Pink": "#FF78A8",
-               "Yellow": "#FFCB3D", "Purple": "#A07CF0", "Grey": "#B3B8CC"}
+               "Yellow": "#FFCB3D", "Purple": "#A07CF0", "Red": "#F2545B", "Grey": "#B3B8CC"}
     for name, colour in buttons.items():
         out("Button" + name, button(colour))
         write_sprite(folder, "Button" + name, 128, 128, [48, 52, 48, 48])
