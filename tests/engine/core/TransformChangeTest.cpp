@@ -41,8 +41,11 @@ TEST(TransformChange, WorldPosesFollowEveryMoveWhateverWasRead) {
     } else {
       mid.SetLocalPosition({midX += 10, 0, 0});
     }
-    if (read) EXPECT_EQ(leaf.Position(), glm::vec3(rootX + midX, 0, 1));
-    if (!read) (void)mid.Position();  // the middle read alone, its child not
+    if (read) {
+      EXPECT_EQ(leaf.Position(), glm::vec3(rootX + midX, 0, 1));
+    } else {
+      (void)mid.Position();  // the middle read alone, its child not
+    }
   }
   EXPECT_EQ(leaf.Position(), glm::vec3(rootX + midX, 0, 1));
 }
