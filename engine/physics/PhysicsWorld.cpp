@@ -46,11 +46,10 @@ glm::mat4 PoseMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s)
 
 }  // namespace
 
-Rigidbody* PhysicsWorld::RegisteredBodyOn(const GameObject& go) {
-  for (const auto& c : go.Components())
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
-      if (rb->IsAlive() && rb->group_ >= 0) return rb;
-  return nullptr;
+Rigidbody* PhysicsWorld::RegisteredBodyOn(const GameObject& go) const {
+  if (dynamicOn_.empty()) return nullptr;
+  auto it = dynamicOn_.find(&go);
+  return it == dynamicOn_.end() ? nullptr : it->second;
 }
 
 namespace {
@@ -364,6 +363,7 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   rb.group_ = gi;
   groups_[static_cast<size_t>(gi)].dynamic = true;
   ++dynamicBodies_;
+  dynamicOn_.emplace(&rb.GetGameObject(), &rb);
   newDynamic_ = true;
   for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
     if (c->member_ >= 0) Rehome(c->member_);
@@ -373,6 +373,11 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
 void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   int32_t gi = rb.group_;
   --dynamicBodies_;
+  for (auto [it, end] = dynamicOn_.equal_range(&rb.GetGameObject()); it != end; ++it)
+    if (it->second == &rb) {
+      dynamicOn_.erase(it);
+      break;
+    }
   rb.group_ = -1;
   std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
   for (int32_t mi : members) Rehome(mi);

@@ -174,7 +174,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   bool IsAnchor(Transform& t) const;
   void Revalidate(bool all);
 
-  static Rigidbody* RegisteredBodyOn(const GameObject& go);
+  // The dynamic body on `go` that carries colliders below it, if any.
+  Rigidbody* RegisteredBodyOn(const GameObject& go) const;
   int32_t NewMember();
   int32_t FindOrMakeGroupFor(Collider& c);
   int32_t NewGroup(Transform* root, Rigidbody* body);
@@ -221,6 +222,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   bool sameGroupPairs_ = false;
   bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step  // some overlapping pair may have come into one group
   std::unordered_map<uint32_t, int32_t> byUid_;
+  std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   uint32_t nextUid_ = 1;
   uint64_t step_ = 0;
   int dynamicBodies_ = 0;
