@@ -1,10 +1,12 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ engine::KeyCode KeyByName(const std::string& name) {
   return KeyCode::None;
 }
 
+struct ByFrame {
+  bool operator()(const InputScriptStep& s, int frame) const { return s.frame < frame; }
+  bool operator()(int frame, const InputScriptStep& s) const { return frame < s.frame; }
+};
+
 }  // namespace
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
@@ -32,12 +39,17 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     std::istringstream in(line);
     std::string action;
     InputScriptStep s;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (!(in >> s.frame)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      error = "line " + std::to_string(lineNo) + ": expected a frame number";
+      // A number too large for an int fails here too.
+      error = "line " + std::to_string(lineNo) + ": expected a frame number from 0 to " + std::to_string(kMaxFrame);
       return false;
     }
-    if (!(in >> action) || s.frame < 0) {
+    if (s.frame < 0 || s.frame > kMaxFrame) {
+      error = "line " + std::to_string(lineNo) + ": frame number beyond 0 to " + std::to_string(kMaxFrame);
+      return false;
+    }
+    if (!(in >> action)) {
       error = "line " + std::to_string(lineNo) + ": expected an action after the frame";
       return false;
     }
@@ -79,14 +91,14 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = "cannot read " + path;
+  auto text = engine::ReadTextFile(path, kMaxBytes);
+  if (!text) {
+    error = errno == EISDIR  ? path + " is a folder, not a script"
+            : errno == EFBIG ? path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB, not a script"
+                             : "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::stringstream text;
-  text << f.rdbuf();
-  if (!Parse(text.str(), error)) {
+  if (!Parse(*text, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -94,8 +106,10 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 }
 
 void InputScript::Apply(int frame, engine::InputState& input) const {
-  for (const auto& s : steps_) {
-    if (s.frame != frame) continue;
+  // Steps are sorted by frame, so a long script costs a search per frame, not a walk.
+  auto [first, last] = std::equal_range(steps_.begin(), steps_.end(), frame, ByFrame{});
+  for (auto it = first; it != last; ++it) {
+    const InputScriptStep& s = *it;
     switch (s.kind) {
       case InputScriptStep::Down: input.InjectTouchDown(0, s.position); break;
       case InputScriptStep::Move: input.InjectTouchMove(0, s.position); break;

@@ -65,7 +65,6 @@ int RunWindowed(const RunnerOptions& o) {
     }
   }
 
-  int errorsBefore = engine::Log::ErrorCount();
   BootStartScene(host->GetEngine());
   bool shotOk = true;
   auto& input = host->GetEngine().GetInput();
@@ -80,11 +79,13 @@ int RunWindowed(const RunnerOptions& o) {
     shotOk = WriteScreenshot(*host, o.screenshot);
   }
 
-  const auto& s = host->Stats();
+  engine::HostFrameStats s = host->Stats();
+  // Torn down before the summary, and counted from the start, so every error line printed is in it.
+  host.reset();
   double fps = s.seconds > 0 ? s.frames / s.seconds : 0;
   double workMs = s.frames > 0 ? 1000.0 * s.workSeconds / s.frames : 0;
   double calls = s.frames > 0 ? static_cast<double>(s.drawCalls) / s.frames : 0;
-  int errors = engine::Log::ErrorCount() - errorsBefore;
+  int errors = engine::Log::ErrorCount();
   std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls per frame, "
               "%d error line(s)\n",
               frames, fps, workMs, s.vsync ? ", vsync" : "", calls, errors);

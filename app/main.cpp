@@ -1,8 +1,13 @@
 // The `runner` executable: the game in a window, headless, or the asset checker.
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "app/InputScript.h"
 #include "app/RunnerOptions.h"
@@ -17,7 +22,7 @@ void PrintRunnerHelp() {
       "runner %s — a casual 3-D runner\n\n"
       "usage: runner [options]\n"
       "  --headless           run without a window (no display needed)\n"
-      "  --frames N           quit after N frames\n"
+      "  --frames N           quit after N frames (headless without it: until Ctrl+C or SIGTERM)\n"
       "  --data-dir DIR       private data folder (save file, settings); also RUNNER_DATA_DIR\n"
       "  --seed S             seed of the random generator\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
@@ -37,9 +42,14 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     return argv[++i];
   };
   auto toInt = [](const char* text, long long min, long long max, long long& out) {
+    // Digits only (an empty text is no number); strtoll alone takes "" as 0 and skips spaces.
+    if (!(std::isdigit(static_cast<unsigned char>(text[0])) ||
+          (text[0] == '-' && std::isdigit(static_cast<unsigned char>(text[1])))))
+      return false;
     char* end = nullptr;
+    errno = 0;
     long long v = std::strtoll(text, &end, 10);
-    if (!end || *end || v < min || v > max) return false;
+    if (errno == ERANGE || !end || *end || v < min || v > max) return false;
     out = v;
     return true;
   };
@@ -79,6 +89,24 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   return true;
 }
 
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// Ctrl+C and SIGTERM end a headless run the way closing the window does; a second one kills.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
 static int RunHeadless(const RunnerOptions& o) {
   if (!o.screenshot.empty()) {
     // Headless runs draw nothing, so a picture cannot be taken; say so rather than skip it.
@@ -102,17 +130,41 @@ static int RunHeadless(const RunnerOptions& o) {
       return 2;
     }
   }
-  engine::HeadlessHost host(config);
-  int errorsBefore = engine::Log::ErrorCount();
-  BootStartScene(host.GetEngine());
+  CatchStopSignals();
+  bool untilInterrupted = o.frames <= 0;
   int frames = 0;
-  while (!host.GetEngine().App().QuitRequested() && (o.frames <= 0 || frames < o.frames)) {
-    script.Apply(frames, host.GetInput());
-    host.Step();
-    ++frames;
+  {
+    engine::HeadlessHost host(config);
+    BootStartScene(host.GetEngine());
+    if (untilInterrupted) {
+      std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
+      std::fflush(stdout);
+    }
+    // Unbounded runs keep real time instead of spinning a core; counted runs go as fast as they can.
+    auto next = std::chrono::steady_clock::now();
+    auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(host.FrameDelta()));
+    while (!host.GetEngine().App().QuitRequested() && (untilInterrupted || frames < o.frames)) {
+      if (gStopSignal) {
+        engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
+        host.GetEngine().App().RequestQuit();
+        break;
+      }
+      script.Apply(frames, host.GetInput());
+      host.Step();
+      ++frames;
+      if (untilInterrupted) {
+        next += frameTime;
+        auto now = std::chrono::steady_clock::now();
+        if (now > next + frameTime) next = now;  // a slow frame is not caught up with a burst
+        std::this_thread::sleep_until(next);
+      }
+    }
+    // The same focus loss as a window's close: progress is written before the summary.
+    host.NotifyQuit();
   }
-  host.NotifyQuit();
-  int errors = engine::Log::ErrorCount() - errorsBefore;
+  // Counted from the start of the process and after tear-down, so every error line printed is in it.
+  int errors = engine::Log::ErrorCount();
   std::printf("runner: %d frames headless, %d error line(s)\n", frames, errors);
   return errors == 0 ? 0 : 1;
 }

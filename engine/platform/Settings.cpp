@@ -1,6 +1,8 @@
 #include "engine/platform/Settings.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -8,24 +10,56 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
+namespace {
+// From here on a double rounds to infinity as a float.
+constexpr double kFloatLimit = 0x1.ffffffp127;
+// A settings file holds a few keys; anything this large is not one.
+constexpr size_t kMaxFileBytes = size_t{4} << 20;
+}  // namespace
 
 void SettingsStore::Open(const std::string& dir) {
   values_.clear();
   dirty_ = false;
   path_ = dir.empty() ? std::string() : dir + "/settings.json";
   if (path_.empty()) return;
-  auto text = ReadTextFile(path_);
-  if (!text) return;  // first run
+  auto text = ReadTextFile(path_, kMaxFileBytes);
+  if (!text) {
+    if (errno == EFBIG) {
+      std::string moved = MoveAside(path_);
+      Log::Warning("settings", path_, ": larger than ", kMaxFileBytes >> 20, " MB, not read; starting with defaults",
+                   moved.empty() ? std::string() : ", old file kept as " + moved);
+    } else if (errno != ENOENT) {
+      // No file is the first run; anything else (a folder there) is worth a word.
+      Log::Warning("settings", path_, ": cannot read (", std::strerror(errno), "); using defaults");
+    }
+    return;
+  }
   try {
+    if (auto bad = FindInvalidUtf8(*text)) throw std::runtime_error(bad->Message());
     auto j = nlohmann::json::parse(*text);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
+      const auto& value = item.value();
       if (value.is_number_integer()) {
-        values_[key] = value.get<int>();
+        // Out of range is refused, never wrapped; the caller's default stands.
+        bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+        if (fits)
+          values_[key] = static_cast<int>(value.get<int64_t>());
+        else
+          Log::Warning("settings", path_, ": key '", key, "' holds ", value.dump(),
+                       ", beyond the range of a whole-number setting; ignored, the default is used");
       } else if (value.is_number()) {
-        values_[key] = value.get<float>();
+        double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) < kFloatLimit)
+          values_[key] = static_cast<float>(d);
+        else
+          Log::Warning("settings", path_, ": key '", key, "' holds ", value.dump(),
+                       ", beyond the range of a number setting; ignored, the default is used");
       } else if (value.is_string()) {
         values_[key] = value.get<std::string>();
       } else {
@@ -44,7 +78,12 @@ int SettingsStore::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (auto* i = std::get_if<int>(&it->second)) return *i;
-  if (auto* f = std::get_if<float>(&it->second)) return static_cast<int>(*f);
+  if (auto* f = std::get_if<float>(&it->second)) {
+    // 2^31 is exact as a float; INT_MAX is not.
+    if (*f >= -2147483648.0f && *f < 2147483648.0f) return static_cast<int>(*f);
+    if (warnedKeys_.insert(key).second)
+      Log::Warning("settings", "key '", key, "' holds ", *f, ", beyond the range of a whole number; using ", fallback);
+  }
   return fallback;
 }
 
@@ -68,6 +107,11 @@ void SettingsStore::SetInt(const std::string& key, int value) {
   dirty_ = true;
 }
 void SettingsStore::SetFloat(const std::string& key, float value) {
+  // The file could not hold it (JSON has no infinity); the old value stays.
+  if (!std::isfinite(value)) {
+    Log::Warning("settings", "key '", key, "': ", value, " is not a number a setting can keep; not changed");
+    return;
+  }
   values_[key] = value;
   dirty_ = true;
 }
@@ -84,7 +128,10 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::Save() {
   if (!dirty_ || path_.empty()) return true;
   nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&](const auto& v) { j[key] = v; }, entry.second);
+  }
   if (!WriteFileAtomic(path_, j.dump(2) + "\n")) {
     Log::Error("settings", path_, ": cannot write: ", std::strerror(errno));
     return false;

@@ -1,7 +1,10 @@
 #pragma once
 // Key-value store for user settings, kept as JSON in the data folder (settings.json). Writes
-// replace the file atomically; a broken file is logged, moved aside and read as empty.
+// replace the file atomically; a broken file is logged, moved aside and read as empty. A stored
+// value beyond the range of its kind is refused with a warning and the caller's default is used;
+// nothing wraps.
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -28,6 +31,7 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
   std::map<std::string, Value> values_;
+  mutable std::set<std::string> warnedKeys_;  // keys GetInt has warned about once
   std::string path_;
   bool dirty_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the hero table: a hero that serves as a player skin. `id` equals the row's
 // position, so skin key k (id + 1000) is row k - 1000.
+#include <climits>
 #include <string>
 
 namespace game {
@@ -23,6 +24,13 @@ struct HeroInfoBean {
   float rush_time_rate = 0; // factor on the rush duration
   bool invincible = false;  // periodic shield
   float speed_rate = 0;     // road speed x (1 + speed_rate) outside a rush
+
+  // The skin key of hero `heroId` (id + 1000); false for an id too large to make one.
+  static bool TrySkinKey(int heroId, int& key) {
+    if (heroId > INT_MAX - 1000) return false;
+    key = heroId + 1000;
+    return true;
+  }
 
   template <class V>
   void Fields(V& v) {

@@ -14,7 +14,12 @@ void HeroInfoManager::OnConfigLoaded() {
     if (hero.id != static_cast<int>(i))
       engine::Log::Warning("tables", "table '", TableAddressText(), "' row ", i, " has id ", hero.id,
                            "; hero ids must equal their row positions");
-    int key = hero.id + 1000;
+    int key = 0;
+    if (!HeroInfoBean::TrySkinKey(hero.id, key)) {
+      engine::Log::Warning("tables", "table '", TableAddressText(), "' row ", i, " has id ", hero.id,
+                           ", too large for a skin key; the row gets no skin record");
+      continue;
+    }
     UserSkinAdInfo* known = nullptr;
     if (user.TryGetSkinAdInfo(key, known)) continue;
     UserSkinAdInfo info;

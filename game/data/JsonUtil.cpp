@@ -4,54 +4,146 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Utf8.h"
+
 namespace game::jsonfields {
 namespace {
 
-constexpr int kMaxDepth = 256;
+using simdjson::dom::element_type;
 
-bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+const char* TypeName(const Value& v) {
+  switch (v.type()) {
+    case element_type::OBJECT: return "object";
+    case element_type::ARRAY: return "array";
+    case element_type::STRING: return "string";
+    case element_type::INT64:
+    case element_type::UINT64: return "an integer";
+    case element_type::DOUBLE: return "a number";
+    case element_type::BOOL: return "boolean";
+    case element_type::NULL_VALUE: return "null";
   }
+  return "?";
+}
+
+bool IsNumber(const Value& v) {
+  auto t = v.type();
+  return t == element_type::INT64 || t == element_type::UINT64 || t == element_type::DOUBLE;
+}
+
+double AsDouble(const Value& v) {
+  switch (v.type()) {
+    case element_type::INT64: return static_cast<double>(int64_t(v));
+    case element_type::UINT64: return static_cast<double>(uint64_t(v));
+    default: return double(v);
+  }
+}
+
+std::string Where(const Path& p) {
+  std::string where = p.ToString();
+  return where.empty() ? std::string("top level") : "member '" + where + "'";
 }
 
 template <class Int>
-void ReadInt(Cursor& c, Int& out, const Path& p) {
-  Cursor::Kind k = c.Peek();
-  if (k != Cursor::Kind::Integer && k != Cursor::Kind::Float) Fail(p, "an integer", k);
-  Cursor::Number n = c.ReadNumber();
+void ReadInt(const Value& v, Int& out, const Path& p) {
   constexpr auto lo = std::numeric_limits<Int>::min();
   constexpr auto hi = std::numeric_limits<Int>::max();
-  if (n.isInteger) {
-    if (n.isUnsigned || n.i < lo || n.i > hi) throw JsonError("member '" + p.ToString() + "': expected an integer in range");
-    out = static_cast<Int>(n.i);
-    return;
+  switch (v.type()) {
+    case element_type::INT64: {
+      int64_t i = int64_t(v);
+      if (i < lo || i > hi) OutOfRange(p, "an integer in range");
+      out = static_cast<Int>(i);
+      return;
+    }
+    case element_type::UINT64: OutOfRange(p, "an integer in range");
+    case element_type::DOUBLE: {
+      // 3.0 is still a whole number; 3.5 is not.
+      double d = double(v);
+      if (d != std::floor(d)) Fail(p, "an integer", v);
+      // The top of the range is 2^(bits-1), which a double holds exactly; max itself may not be.
+      if (d < static_cast<double>(lo) || d >= -static_cast<double>(lo)) OutOfRange(p, "an integer in range");
+      out = static_cast<Int>(d);
+      return;
+    }
+    default: Fail(p, "an integer", v);
   }
-  // 3.0 is still a whole number; 3.5 is not.
-  if (n.d != std::floor(n.d)) Fail(p, "an integer", Cursor::Kind::Float);
-  if (n.d < static_cast<double>(lo) || n.d > static_cast<double>(hi))
-    throw JsonError("member '" + p.ToString() + "': expected an integer in range");
-  out = static_cast<Int>(n.d);
 }
 
-double AsDouble(const Cursor::Number& n) {
-  if (!n.isInteger) return n.d;
-  return n.isUnsigned ? static_cast<double>(n.u) : static_cast<double>(n.i);
+// Where the slower parser stops on broken text, as "line L, column C: what".
+std::string Locate(std::string_view text) {
+  struct Sax : nlohmann::json::json_sax_t {
+    std::string fault;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::json::exception& e) override {
+      size_t offset = byte == 0 ? 0 : std::min<size_t>(byte - 1, text.size());
+      size_t line = 1, column = 1;
+      for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+          ++line;
+          column = 1;
+        } else {
+          ++column;
+        }
+      }
+      // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ... - what"
+      std::string_view what = e.what();
+      if (auto dash = what.rfind(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
+      else if (auto colon = what.rfind(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
+      fault = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::string(what);
+      return false;
+    }
+    std::string_view text;
+  } sax;
+  sax.text = text;
+  try {
+    nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const std::exception&) {
+  }
+  return sax.fault;
+}
+
+simdjson::dom::parser& Parser() {
+  thread_local simdjson::dom::parser parser;
+  thread_local bool ready = parser.allocate(4096, kMaxDepth) == simdjson::SUCCESS;
+  (void)ready;
+  return parser;
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysIn(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Seconds around the written range (years 0000 to 9999 UTC, a day of slack for time zones); the
+// local year is checked once the cast is safe.
+constexpr double kEarliestSeconds = -62167219200.0 - 86400.0;
+constexpr double kLatestSeconds = 253402300799.0 + 86400.0;
+
+template <class F>
+void WriteFloating(std::string& out, F v) {
+  // JSON has no NaN or infinity: the nearest number it has is written.
+  if (std::isnan(v)) v = 0;
+  if (std::isinf(v)) v = v > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+  out += text;
+  // Shortest round-trip text; "1" is written "1.0" so the file shows it is a number field.
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
 }  // namespace
@@ -63,309 +155,106 @@ std::string Path::ToString() const {
   return parentText.empty() ? std::string(name) : parentText + "." + std::string(name);
 }
 
-void Fail(const Path& path, std::string_view expected, Cursor::Kind got) {
-  std::string where = path.ToString();
-  throw JsonError((where.empty() ? std::string("top level") : "member '" + where + "'") + ": expected " +
-                  std::string(expected) + ", got " + Cursor::KindName(got));
+void Fail(const Path& path, std::string_view expected, const Value& got) {
+  throw JsonError(Where(path) + ": expected " + std::string(expected) + ", got " + TypeName(got));
 }
 
-const char* Cursor::KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Object: return "object";
-    case Kind::Array: return "array";
-    case Kind::String: return "string";
-    case Kind::Integer: return "an integer";
-    case Kind::Float: return "a number";
-    case Kind::Bool: return "boolean";
-    case Kind::Null: return "null";
-  }
-  return "?";
+void OutOfRange(const Path& path, std::string_view what) {
+  throw JsonError(Where(path) + ": expected " + std::string(what) + ", got a value out of range");
 }
 
-Cursor::Cursor(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {
+Value ParseDocument(std::string_view text) {
   // A byte-order mark from an editor is not part of the text.
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ += 3;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (auto bad = engine::FindInvalidUtf8(text)) throw JsonError(bad->Message());
+  auto result = Parser().parse(text.data(), text.size());
+  if (result.error() == simdjson::SUCCESS) return result.value_unsafe();
+  if (result.error() == simdjson::DEPTH_ERROR)
+    throw JsonError("not valid JSON: nested more than " + std::to_string(kMaxDepth - 1) + " levels deep");
+  std::string where = Locate(text);
+  if (result.error() == simdjson::NUMBER_ERROR && where.empty())
+    throw JsonError("not valid JSON: a number out of range");
+  throw JsonError("not valid JSON: " + (where.empty() ? std::string(simdjson::error_message(result.error())) : where));
 }
 
-void Cursor::Syntax(std::string_view what) const {
-  int line = 1, column = 1;
-  for (const char* q = begin_; q < p_ && q < end_; ++q) {
-    if (*q == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
+bool ParseDateTime(std::string_view text, engine::LocalDateTime& out) {
+  auto digits = [&](size_t at, size_t n, int& v) {
+    if (at + n > text.size()) return false;
+    v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      v = v * 10 + (text[i] - '0');
     }
-  }
-  throw JsonError("not valid JSON: line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                  std::string(what));
-}
-
-void Cursor::SkipSpace() {
-  while (p_ < end_ && IsSpace(*p_)) ++p_;
-}
-
-void Cursor::Expect(char c) {
-  SkipSpace();
-  if (p_ >= end_ || *p_ != c) Syntax(p_ >= end_ ? "unexpected end of text" : std::string("expected '") + c + "'");
-  ++p_;
-}
-
-Cursor::Kind Cursor::Peek() {
-  SkipSpace();
-  if (p_ >= end_) Syntax("unexpected end of text");
-  switch (*p_) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
-    case 't':
-    case 'f': return Kind::Bool;
-    case 'n': return Kind::Null;
-    default: break;
-  }
-  if (*p_ == '-' || IsDigit(*p_)) {
-    const char* q = p_ + (*p_ == '-');
-    while (q < end_ && IsDigit(*q)) ++q;
-    return q < end_ && (*q == '.' || *q == 'e' || *q == 'E') ? Kind::Float : Kind::Integer;
-  }
-  Syntax(std::string("unexpected character '") + *p_ + "'");
-}
-
-void Cursor::BeginObject() {
-  Expect('{');
-  firstInContainer_ = true;
-}
-
-bool Cursor::NextMember(std::string& key) {
-  SkipSpace();
-  if (p_ < end_ && *p_ == '}') {
-    ++p_;
-    return false;
-  }
-  if (!firstInContainer_) Expect(',');
-  firstInContainer_ = false;
-  SkipSpace();
-  if (p_ >= end_ || *p_ != '"') Syntax(p_ >= end_ ? "unexpected end of text" : "expected a member name");
-  ReadString(key);
-  Expect(':');
-  return true;
-}
-
-void Cursor::BeginArray() {
-  Expect('[');
-  firstInContainer_ = true;
-}
-
-bool Cursor::NextElement() {
-  SkipSpace();
-  if (p_ < end_ && *p_ == ']') {
-    ++p_;
-    return false;
-  }
-  if (!firstInContainer_) Expect(',');
-  firstInContainer_ = false;
-  return true;
-}
-
-void Cursor::ReadHex4(uint32_t& out) {
-  if (end_ - p_ < 4) Syntax("unexpected end of text");
-  out = 0;
-  for (int i = 0; i < 4; ++i, ++p_) {
-    char c = *p_;
-    out <<= 4;
-    if (IsDigit(c)) out |= static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') out |= static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') out |= static_cast<uint32_t>(c - 'A' + 10);
-    else Syntax("bad \\u escape");
-  }
-}
-
-void Cursor::ReadString(std::string& out) {
-  Expect('"');
-  out.clear();
-  for (;;) {
-    const char* run = p_;
-    while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
-    out.append(run, p_);
-    if (p_ >= end_) Syntax("unterminated string");
-    char c = *p_++;
-    if (c == '"') return;
-    if (c != '\\') {
-      --p_;
-      Syntax("control character in string");
-    }
-    if (p_ >= end_) Syntax("unterminated string");
-    switch (char e = *p_++) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'u': {
-        uint32_t cp = 0;
-        ReadHex4(cp);
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-          uint32_t low = 0;
-          if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') Syntax("lone surrogate in \\u escape");
-          p_ += 2;
-          ReadHex4(low);
-          if (low < 0xDC00 || low > 0xDFFF) Syntax("lone surrogate in \\u escape");
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-          Syntax("lone surrogate in \\u escape");
-        }
-        AppendUtf8(out, cp);
-        break;
-      }
-      default:
-        --p_;
-        Syntax(std::string("bad escape '\\") + e + "'");
-    }
-  }
-}
-
-bool Cursor::ReadBool() {
-  SkipSpace();
-  if (end_ - p_ >= 4 && std::string_view(p_, 4) == "true") {
-    p_ += 4;
     return true;
-  }
-  if (end_ - p_ >= 5 && std::string_view(p_, 5) == "false") {
-    p_ += 5;
+  };
+  engine::LocalDateTime t;
+  if (!digits(0, 4, t.year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, t.month) || text[7] != '-' ||
+      !digits(8, 2, t.day))
+    return false;
+  if (text.size() == 10) {
+    t.hour = t.minute = t.second = 0;
+  } else if (text.size() != 19 || (text[10] != 'T' && text[10] != ' ') || !digits(11, 2, t.hour) ||
+             text[13] != ':' || !digits(14, 2, t.minute) || text[16] != ':' || !digits(17, 2, t.second)) {
     return false;
   }
-  Syntax("expected true or false");
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
+      t.second > 59)
+    return false;
+  out = t;
+  return true;
 }
 
-void Cursor::ReadNull() {
-  SkipSpace();
-  if (end_ - p_ >= 4 && std::string_view(p_, 4) == "null") {
-    p_ += 4;
-    return;
-  }
-  Syntax("expected null");
+void Read(const Value& v, bool& out, const Path& p) {
+  if (v.type() != element_type::BOOL) Fail(p, "true or false", v);
+  out = bool(v);
 }
-
-Cursor::Number Cursor::ReadNumber() {
-  SkipSpace();
-  const char* start = p_;
-  const char* q = p_;
-  if (q < end_ && *q == '-') ++q;
-  if (q >= end_ || !IsDigit(*q)) Syntax("bad number");
-  if (*q == '0') {
-    ++q;
-  } else {
-    while (q < end_ && IsDigit(*q)) ++q;
-  }
-  bool integer = true;
-  if (q < end_ && *q == '.') {
-    integer = false;
-    ++q;
-    if (q >= end_ || !IsDigit(*q)) Syntax("bad number");
-    while (q < end_ && IsDigit(*q)) ++q;
-  }
-  if (q < end_ && (*q == 'e' || *q == 'E')) {
-    integer = false;
-    ++q;
-    if (q < end_ && (*q == '+' || *q == '-')) ++q;
-    if (q >= end_ || !IsDigit(*q)) Syntax("bad number");
-    while (q < end_ && IsDigit(*q)) ++q;
-  }
-  Number n;
-  if (integer) {
-    if (std::from_chars(start, q, n.i).ec == std::errc()) {
-      n.isInteger = true;
-    } else if (*start != '-' && std::from_chars(start, q, n.u).ec == std::errc()) {
-      n.isInteger = true;
-      n.isUnsigned = true;
-    }
-  }
-  if (!n.isInteger) {
-    auto r = std::from_chars(start, q, n.d);
-    if (r.ec == std::errc::result_out_of_range) Syntax("number out of range");
-  }
-  p_ = q;
-  return n;
+void Read(const Value& v, int32_t& out, const Path& p) { ReadInt(v, out, p); }
+void Read(const Value& v, int64_t& out, const Path& p) { ReadInt(v, out, p); }
+void Read(const Value& v, float& out, const Path& p) {
+  if (!IsNumber(v)) Fail(p, "a number", v);
+  double d = AsDouble(v);
+  // From here on a double rounds to infinity as a float.
+  if (std::fabs(d) >= 0x1.ffffffp127) OutOfRange(p, "a number a float can hold");
+  out = static_cast<float>(d);
 }
-
-void Cursor::Skip() { SkipValue(0); }
-
-void Cursor::SkipValue(int depth) {
-  if (depth > kMaxDepth) Syntax("nested too deeply");
-  switch (Peek()) {
-    case Kind::Object: {
-      BeginObject();
-      std::string key;
-      while (NextMember(key)) SkipValue(depth + 1);
-      break;
-    }
-    case Kind::Array:
-      BeginArray();
-      while (NextElement()) SkipValue(depth + 1);
-      break;
-    case Kind::String: {
-      std::string ignored;
-      ReadString(ignored);
-      break;
-    }
-    case Kind::Integer:
-    case Kind::Float: ReadNumber(); break;
-    case Kind::Bool: ReadBool(); break;
-    case Kind::Null: ReadNull(); break;
-  }
+void Read(const Value& v, double& out, const Path& p) {
+  if (!IsNumber(v)) Fail(p, "a number", v);
+  out = AsDouble(v);
 }
-
-void Cursor::Finish() {
-  SkipSpace();
-  if (p_ != end_) Syntax("unexpected text after the value");
-}
-
-void Read(Cursor& c, bool& out, const Path& p) {
-  if (Cursor::Kind k = c.Peek(); k != Cursor::Kind::Bool) Fail(p, "true or false", k);
-  out = c.ReadBool();
-}
-void Read(Cursor& c, int32_t& out, const Path& p) { ReadInt(c, out, p); }
-void Read(Cursor& c, int64_t& out, const Path& p) { ReadInt(c, out, p); }
-void Read(Cursor& c, float& out, const Path& p) {
-  Cursor::Kind k = c.Peek();
-  if (k != Cursor::Kind::Integer && k != Cursor::Kind::Float) Fail(p, "a number", k);
-  out = static_cast<float>(AsDouble(c.ReadNumber()));
-}
-void Read(Cursor& c, double& out, const Path& p) {
-  Cursor::Kind k = c.Peek();
-  if (k != Cursor::Kind::Integer && k != Cursor::Kind::Float) Fail(p, "a number", k);
-  out = AsDouble(c.ReadNumber());
-}
-void Read(Cursor& c, std::string& out, const Path& p) {
-  Cursor::Kind k = c.Peek();
+void Read(const Value& v, std::string& out, const Path& p) {
   // null is how an unset text is written by some table tools.
-  if (k == Cursor::Kind::Null) {
-    c.ReadNull();
+  if (v.type() == element_type::NULL_VALUE) {
     out.clear();
     return;
   }
-  if (k != Cursor::Kind::String) Fail(p, "a string", k);
-  c.ReadString(out);
+  if (v.type() != element_type::STRING) Fail(p, "a string", v);
+  out = std::string_view(v);
 }
-void Read(Cursor& c, engine::LocalDateTime& out, const Path& p) {
-  Cursor::Kind k = c.Peek();
-  if (k == Cursor::Kind::String) {
-    std::string text;
-    c.ReadString(text);
-    if (!engine::LocalDateTime::ParseIso(text, out))
-      throw JsonError("member '" + p.ToString() + "': expected a date-time like 2026-12-29T22:16:18, got '" + text + "'");
-  } else if (k == Cursor::Kind::Integer || k == Cursor::Kind::Float) {
-    out = engine::Clock::ToLocal(static_cast<std::time_t>(AsDouble(c.ReadNumber())));
-  } else {
-    Fail(p, "a date-time text or seconds since 1970", k);
+void Read(const Value& v, engine::LocalDateTime& out, const Path& p) {
+  if (v.type() == element_type::STRING) {
+    std::string_view text(v);
+    if (!ParseDateTime(text, out))
+      throw JsonError(Where(p) + ": expected a date-time like 2026-12-29T22:16:18, got '" +
+                      engine::ToValidUtf8(text.substr(0, 40)) + "'");
+    return;
   }
+  if (!IsNumber(v)) Fail(p, "a date-time text or seconds since 1970", v);
+  double seconds = AsDouble(v);
+  if (seconds != std::floor(seconds)) Fail(p, "whole seconds since 1970", v);
+  if (seconds < kEarliestSeconds || seconds > kLatestSeconds) OutOfRange(p, "a date-time from year 0 to 9999");
+  engine::LocalDateTime t = engine::Clock::ToLocal(static_cast<std::time_t>(seconds));
+  if (t.year < 0 || t.year > 9999) OutOfRange(p, "a date-time from year 0 to 9999");
+  out = t;
 }
 
 void WriteString(std::string& out, std::string_view s) {
   static const char* const kHex = "0123456789abcdef";
+  // A save is always UTF-8, whatever bytes a text picked up on the way.
+  std::string valid;
+  if (engine::FindInvalidUtf8(s)) {
+    valid = engine::ToValidUtf8(s);
+    s = valid;
+  }
   out += '"';
   for (char c : s) {
     switch (c) {
@@ -394,20 +283,6 @@ void WriteNumber(std::string& out, int64_t v) {
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
-
-namespace {
-template <class F>
-void WriteFloating(std::string& out, F v) {
-  // JSON has no NaN or infinity; 0 keeps the record readable.
-  if (!std::isfinite(v)) v = 0;
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
-  out += text;
-  // Shortest round-trip text; "1" is written "1.0" so the file shows it is a number field.
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
-}
-}  // namespace
 
 void WriteNumber(std::string& out, float v) { WriteFloating(out, v); }
 void WriteNumber(std::string& out, double v) { WriteFloating(out, v); }

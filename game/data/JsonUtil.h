@@ -8,16 +8,21 @@
 //   };
 //
 // Members may be bool, int32/int64, float, double, std::string, engine::LocalDateTime (an
-// ISO-8601 local date-time text; seconds since the epoch are read too), nested records and
-// std::vector of any of these. Reading fills only the members present (absent ones keep their
-// value, unknown ones are ignored) and throws JsonError, naming the member, for malformed text
-// or a member of the wrong type. Writing is compact, members in declaration order.
+// ISO-8601 local date-time text, years 0000 to 9999; seconds since the epoch are read too),
+// nested records and std::vector of any of these. Reading fills only the members present (absent
+// ones keep their value, unknown ones are ignored) and throws JsonError, naming the member, for
+// text that is not UTF-8 or not JSON, a member of the wrong type, or a value its field cannot hold
+// (nothing wraps or is rounded to fit). Writing is compact, members in declaration order, and
+// always reads back to an equal record: texts are written as UTF-8 (ill-formed bytes become
+// U+FFFD) and numbers in their shortest exact form.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "engine/core/Clock.h"
 
@@ -46,115 +51,87 @@ struct Path {
   std::string ToString() const;
 };
 
-// A pull parser over JSON text: reads values straight into fields, with no document in between.
-// Syntax errors throw JsonError with the line and column.
-class Cursor {
- public:
-  enum class Kind { Object, Array, String, Integer, Float, Bool, Null };
-  struct Number {
-    bool isInteger = false;
-    bool isUnsigned = false;  // an integer above the int64 range
-    int64_t i = 0;
-    uint64_t u = 0;
-    double d = 0;
-  };
+using Value = simdjson::dom::element;
 
-  explicit Cursor(std::string_view text);
+// Deeper documents are refused before they are walked; a record needs three levels.
+inline constexpr size_t kMaxDepth = 64;
 
-  // The kind of the next value (whitespace skipped); a syntax error when there is none.
-  Kind Peek();
-  void BeginObject();
-  // The next member's key, with its colon consumed; false (the brace consumed) at the end.
-  bool NextMember(std::string& key);
-  void BeginArray();
-  // True before each element; false (the bracket consumed) at the end.
-  bool NextElement();
-  void ReadString(std::string& out);
-  bool ReadBool();
-  void ReadNull();
-  Number ReadNumber();
-  void Skip();
-  // Only whitespace may follow the top-level value.
-  void Finish();
+// The document's top-level value; throws JsonError for text that is not UTF-8 or not JSON. The
+// value lives until the next call on this thread.
+Value ParseDocument(std::string_view text);
 
-  [[noreturn]] void Syntax(std::string_view what) const;
-  static const char* KindName(Kind kind);
+[[noreturn]] void Fail(const Path& path, std::string_view expected, const Value& got);
+[[noreturn]] void OutOfRange(const Path& path, std::string_view what);
 
- private:
-  void SkipSpace();
-  void Expect(char c);
-  void SkipValue(int depth);
-  void ReadHex4(uint32_t& out);
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), a real calendar day, and
+// nothing after it.
+bool ParseDateTime(std::string_view text, engine::LocalDateTime& out);
 
-  const char* begin_;
-  const char* p_;
-  const char* end_;
-  bool firstInContainer_ = false;
-};
-
-[[noreturn]] void Fail(const Path& path, std::string_view expected, Cursor::Kind got);
-
-void Read(Cursor& c, bool& out, const Path& p);
-void Read(Cursor& c, int32_t& out, const Path& p);
-void Read(Cursor& c, int64_t& out, const Path& p);
-void Read(Cursor& c, float& out, const Path& p);
-void Read(Cursor& c, double& out, const Path& p);
-void Read(Cursor& c, std::string& out, const Path& p);
-void Read(Cursor& c, engine::LocalDateTime& out, const Path& p);
+void Read(const Value& v, bool& out, const Path& p);
+void Read(const Value& v, int32_t& out, const Path& p);
+void Read(const Value& v, int64_t& out, const Path& p);
+void Read(const Value& v, float& out, const Path& p);
+void Read(const Value& v, double& out, const Path& p);
+void Read(const Value& v, std::string& out, const Path& p);
+void Read(const Value& v, engine::LocalDateTime& out, const Path& p);
 template <class T>
-void Read(Cursor& c, std::vector<T>& out, const Path& p);
+void Read(const Value& v, std::vector<T>& out, const Path& p);
 template <Record T>
-void Read(Cursor& c, T& out, const Path& p);
+void Read(const Value& v, T& out, const Path& p);
 
 // Hands the value of one member to the field of that name.
 class MemberReader {
  public:
-  MemberReader(Cursor& c, const std::string& key, const Path& parent) : c_(c), key_(key), parent_(parent) {}
+  MemberReader(std::string_view key, const Value& value, const Path& parent)
+      : key_(key), value_(value), parent_(parent) {}
   template <class T>
   void operator()(std::string_view name, T& field) {
     if (matched_ || name != key_) return;
     matched_ = true;
     Path p{&parent_, name};
-    Read(c_, field, p);
+    Read(value_, field, p);
   }
-  bool Matched() const { return matched_; }
 
  private:
-  Cursor& c_;
-  const std::string& key_;
+  std::string_view key_;
+  const Value& value_;
   const Path& parent_;
   bool matched_ = false;
 };
 
 template <class T>
-void Read(Cursor& c, std::vector<T>& out, const Path& p) {
-  if (Cursor::Kind k = c.Peek(); k != Cursor::Kind::Array) Fail(p, "an array", k);
+void Read(const Value& v, std::vector<T>& out, const Path& p) {
+  simdjson::dom::array array;
+  if (v.get_array().get(array) != simdjson::SUCCESS) Fail(p, "an array", v);
   out.clear();
-  c.BeginArray();
-  while (c.NextElement()) {
-    Path element{&p, {}, out.size(), true};
-    out.emplace_back();
-    Read(c, out.back(), element);
+  for (Value element : array) {
+    Path at{&p, {}, out.size(), true};
+    if constexpr (std::is_same_v<T, bool>) {
+      bool b = false;
+      Read(element, b, at);
+      out.push_back(b);
+    } else {
+      out.emplace_back();
+      Read(element, out.back(), at);
+    }
   }
 }
 
 template <Record T>
-void Read(Cursor& c, T& out, const Path& p) {
-  if (Cursor::Kind k = c.Peek(); k != Cursor::Kind::Object) Fail(p, "an object", k);
-  c.BeginObject();
-  std::string key;
-  while (c.NextMember(key)) {
-    MemberReader reader(c, key, p);
+void Read(const Value& v, T& out, const Path& p) {
+  simdjson::dom::object object;
+  if (v.get_object().get(object) != simdjson::SUCCESS) Fail(p, "an object", v);
+  // In file order, so of two members with one name the later wins; unknown members are skipped.
+  for (simdjson::dom::key_value_pair member : object) {
+    MemberReader reader(member.key, member.value, p);
     out.Fields(reader);
-    if (!reader.Matched()) c.Skip();
   }
 }
 
 template <class T>
 void ReadDocument(std::string_view text, T& out) {
-  Cursor c(text);
-  Read(c, out, Path{});
-  c.Finish();
+  Value root = ParseDocument(text);
+  Read(root, out, Path{});
 }
 
 void WriteString(std::string& out, std::string_view s);

@@ -28,9 +28,14 @@ void UserInfoManager::OnApplicationFocus(bool focus) {
 void UserInfoManager::LoadData() {
   UserInfoModel record = UserInfoModel::Fresh();
   std::error_code ec;
-  if (std::filesystem::exists(_filePath, ec)) {
+  if (std::filesystem::is_directory(_filePath, ec)) {
+    // Someone else's folder: never moved or emptied; saving fails (logged) until it is gone.
+    engine::Log::Warning("save", "save path '", _filePath,
+                         "' is a folder, not a save file; left as it is, starting a fresh record that cannot be "
+                         "saved until the folder is removed");
+  } else if (std::filesystem::exists(_filePath, ec)) {
     std::string fault;
-    if (auto text = engine::ReadTextFile(_filePath)) {
+    if (auto text = engine::ReadTextFile(_filePath, kMaxSaveBytes)) {
       std::string json;
       try {
         json = EncryptManager::DecryptSave(*text);
@@ -42,6 +47,8 @@ void UserInfoManager::LoadData() {
       } catch (const JsonError& e) {
         fault = text->empty() ? "the file is empty" : e.what();
       }
+    } else if (errno == EFBIG) {
+      fault = "it is larger than " + std::to_string(kMaxSaveBytes >> 20) + " MB, far more than any record";
     } else {
       fault = std::string("cannot read it: ") + std::strerror(errno);
     }
@@ -99,7 +106,9 @@ void UserInfoManager::UnlockSkin(int key) {
 }
 
 void UserInfoManager::AddSkinAdValue(const HeroInfoBean& hero, int views) {
-  auto* r = GetSkinAdInfo(hero.id + 1000);
+  int key = 0;
+  if (!HeroInfoBean::TrySkinKey(hero.id, key)) return;
+  auto* r = GetSkinAdInfo(key);
   if (!r) return;
   r->value += static_cast<float>(views);
   if (r->value >= static_cast<float>(hero.UnlockCount)) r->isUnlock = true;

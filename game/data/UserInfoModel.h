@@ -26,6 +26,8 @@ struct UserInfoModel {
   // A record for a first start: this build's version, created now (local time).
   static UserInfoModel Fresh();
 
+  bool operator==(const UserInfoModel&) const = default;
+
   template <class V>
   void Fields(V& v) {
     v("currentVersion", currentVersion);

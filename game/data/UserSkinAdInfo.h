@@ -8,6 +8,8 @@ struct UserSkinAdInfo {
   int type = 0;         // the hero's unlockType when the record was made
   bool isUnlock = false;
 
+  bool operator==(const UserSkinAdInfo&) const = default;
+
   template <class V>
   void Fields(V& v) {
     v("id", id);

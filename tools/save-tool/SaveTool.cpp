@@ -2,6 +2,8 @@
 //   save-tool show FILE       the record as indented JSON (plain or encrypted file)
 //   save-tool seal IN OUT     plain JSON -> encrypted envelope under this build's key
 //   save-tool unseal IN OUT   encrypted envelope -> plain JSON
+// Exit status: 0 done, 1 the file is not (or does not hold) a player record or cannot be
+// read or written, 2 a bad command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,22 +14,33 @@
 #include "engine/platform/FileUtil.h"
 #include "game/data/EncryptManager.h"
 #include "game/data/JsonUtil.h"
+#include "game/data/UserInfoManager.h"
 #include "game/data/UserInfoModel.h"
 
 namespace {
 
+const char* const kUsage =
+    "usage: save-tool show FILE       the record as indented JSON (plain or encrypted file)\n"
+    "       save-tool seal IN OUT     plain JSON -> encrypted envelope under this build's key\n"
+    "       save-tool unseal IN OUT   encrypted envelope -> plain JSON\n"
+    "       save-tool --help          this text\n"
+    "Exit status: 0 done, 1 not a player record or a file that cannot be read or written, 2 bad usage.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: save-tool show FILE\n"
-               "       save-tool seal IN OUT\n"
-               "       save-tool unseal IN OUT\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
 bool Read(const std::string& path, std::string& text) {
-  auto t = engine::ReadTextFile(path);
+  auto t = engine::ReadTextFile(path, game::UserInfoManager::kMaxSaveBytes);
   if (!t) {
-    std::fprintf(stderr, "save-tool: cannot read '%s': %s\n", path.c_str(), std::strerror(errno));
+    if (errno == EISDIR)
+      std::fprintf(stderr, "save-tool: '%s' is a folder; give the save file inside it\n", path.c_str());
+    else if (errno == EFBIG)
+      std::fprintf(stderr, "save-tool: '%s' is larger than %zu MB, far more than any record; not read\n", path.c_str(),
+                   game::UserInfoManager::kMaxSaveBytes >> 20);
+    else
+      std::fprintf(stderr, "save-tool: cannot read '%s': %s\n", path.c_str(), std::strerror(errno));
     return false;
   }
   text = std::move(*t);
@@ -36,7 +49,10 @@ bool Read(const std::string& path, std::string& text) {
 
 bool Write(const std::string& path, const std::string& text) {
   if (engine::WriteFileAtomic(path, text)) return true;
-  std::fprintf(stderr, "save-tool: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
+  if (errno == EISDIR)
+    std::fprintf(stderr, "save-tool: cannot write '%s': it is a folder\n", path.c_str());
+  else
+    std::fprintf(stderr, "save-tool: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
   return false;
 }
 
@@ -54,13 +70,13 @@ bool Open(const std::string& path, std::string& json, bool& sealed) {
   return true;
 }
 
-// Whether the text is a player record; says what is wrong when it is not.
-bool CheckRecord(const std::string& path, const std::string& json) {
+// Whether the text is a player record, as the game reads it; says what is wrong when it is not.
+bool CheckRecord(const std::string& path, const std::string& json, const char* what = "is not a player record") {
   try {
     game::JsonUtil::RecordFromJson<game::UserInfoModel>(json);
     return true;
   } catch (const game::JsonError& e) {
-    std::fprintf(stderr, "save-tool: '%s' is not a player record: %s\n", path.c_str(), e.what());
+    std::fprintf(stderr, "save-tool: '%s' %s: %s\n", path.c_str(), what, e.what());
     return false;
   }
 }
@@ -69,18 +85,24 @@ int Show(const std::string& path) {
   std::string json;
   bool sealed = false;
   if (!Open(path, json, sealed)) return 1;
-  nlohmann::ordered_json doc;
   try {
-    doc = nlohmann::ordered_json::parse(json);
-  } catch (const nlohmann::json::parse_error&) {
-    std::fprintf(stderr, "save-tool: '%s' is neither a JSON record nor an envelope under this build's key\n",
-                 path.c_str());
+    // The game's own checks first (UTF-8, syntax, depth), so the printer only sees what it can print.
+    game::jsonfields::ParseDocument(json);
+  } catch (const game::JsonError& e) {
+    std::fprintf(stderr, "save-tool: '%s' is neither a JSON record nor an envelope under this build's key (%s)\n",
+                 path.c_str(), e.what());
     return 1;
   }
-  std::printf("%s\n", doc.dump(2).c_str());
+  try {
+    std::printf("%s\n", nlohmann::ordered_json::parse(json).dump(2).c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "save-tool: cannot show '%s': %s\n", path.c_str(), e.what());
+    return 1;
+  }
+  bool record = CheckRecord(path, json);
   std::fprintf(stderr, "save-tool: %s, %s\n", sealed ? "encrypted envelope" : "plain JSON",
-               CheckRecord(path, json) ? "a valid player record" : "NOT a valid player record");
-  return 0;
+               record ? "a valid player record" : "NOT a valid player record");
+  return record ? 0 : 1;
 }
 
 int Seal(const std::string& in, const std::string& out) {
@@ -105,6 +127,8 @@ int Unseal(const std::string& in, const std::string& out) {
     std::fprintf(stderr, "save-tool: '%s' is not an envelope under this build's key (%s)\n", in.c_str(), e.what());
     return 1;
   }
+  // A changed envelope can still decrypt (the padding holds by chance) to bytes that are no record.
+  if (!CheckRecord(in, json, "decrypts, but not to a player record (changed, or sealed under another key)")) return 1;
   return Write(out, json) ? 0 : 1;
 }
 
@@ -113,6 +137,10 @@ int Unseal(const std::string& in, const std::string& out) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string cmd = argv[1];
+  if ((cmd == "--help" || cmd == "-h" || cmd == "help") && argc == 2) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (cmd == "show" && argc == 3) return Show(argv[2]);
   if (cmd == "seal" && argc == 4) return Seal(argv[2], argv[3]);
   if (cmd == "unseal" && argc == 4) return Unseal(argv[2], argv[3]);

@@ -102,9 +102,9 @@ TEST(AnimatorController, ShippedHeroControllerHasTheGameStates) {
   auto c = AnimatorController::Parse(ReadFile(RUNNER_SOURCE_DIR "/assets/Heroes/HeroAnimator.controller.json"), error);
   ASSERT_TRUE(c) << error;
   ASSERT_GE(c->layers.size(), 2u);
-  for (const char* s : {"Idle", "Run", "Dash", "Fall"}) EXPECT_GE(c->layers[0].FindState(s), 0) << s;
+  for (const char* s : {"Idle", "Run", "Dash", "Death"}) EXPECT_GE(c->layers[0].FindState(s), 0) << s;
   EXPECT_GE(c->layers[1].FindState("Punch"), 0);
-  for (const char* t : {"Run", "Dash", "Idle", "Die"}) EXPECT_GE(c->FindTrigger(t), 0) << t;
+  for (const char* t : {"Run", "Dash", "Idle", "Death"}) EXPECT_GE(c->FindTrigger(t), 0) << t;
 }
 
 TEST(Animator, TriggersDriveTransitionsAndAreConsumed) {

@@ -36,3 +36,13 @@ TEST(PngWriter, ReportsWhyItCannotWrite) {
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(engine::WritePng("/tmp/never.png", 0, 1, px, &error));
 }
+
+TEST(PngWriter, AFullDiskIsAFailure) {
+  // Small and large pictures: one fails in the flush, the other in the writes themselves.
+  for (int side : {1, 512}) {
+    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 77);
+    std::string error;
+    EXPECT_FALSE(engine::WritePng("/dev/full", side, side, px.data(), &error)) << side;
+    EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  }
+}

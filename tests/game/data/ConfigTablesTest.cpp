@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <set>
 
 #include "DataTestSupport.h"
@@ -74,6 +75,40 @@ TEST_F(ConfigTablesTest, SkinRecordsFollowTheHeroTableAcrossStarts) {
   EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true), Pair(1001, false), Pair(1002, true), Pair(1003, false),
                                    Pair(1004, true)));
   EXPECT_EQ(UserInfoManager::Instance().GetSkinId(), 1004);
+}
+
+// No hero table (or an empty one) leaves the skin list empty; that record must load next time.
+TEST_F(ConfigTablesTest, ARecordWithoutHeroesSurvivesTheNextStarts) {
+  for (const char* table : {"", "[]"}) {
+    for (const auto& name : FilesInDir()) std::filesystem::remove_all(dir_ + "/" + name);
+    if (*table) WriteAsset("Tables/HeroInfo.json", table);
+    StartEngine();
+    LoadAll();
+    UserInfoManager::Instance().AddMoney(300);
+    UserInfoManager::Instance().AddLevel(4);
+    engine::LogCapture capture;
+    Restart();
+    Restart();
+    EXPECT_EQ(UserInfoManager::Instance().GetMoney(), 300) << table;
+    EXPECT_EQ(UserInfoManager::Instance().GetLevel(), 5) << table;
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0) << table;
+    std::vector<std::string> names = FilesInDir();
+    std::erase(names, "settings.json");
+    EXPECT_EQ(names, std::vector<std::string>{"UserInfo.json"}) << table;
+  }
+}
+
+TEST_F(ConfigTablesTest, AHeroIdTooLargeForASkinKeyGetsNoRecord) {
+  WriteAsset("Tables/HeroInfo.json", R"([{"id":0,"unlockType":0},{"id":2147483647,"unlockType":0}])");
+  engine::LogCapture capture;
+  LoadAll();
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true)));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "too large for a skin key"));
+  game::HeroInfoBean big;
+  big.id = INT_MAX;
+  big.UnlockCount = 1;
+  UserInfoManager::Instance().AddSkinAdValue(big, 1);  // no key, no change, no overflow
+  EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true)));
 }
 
 TEST_F(ConfigTablesTest, NoFreeHeroKeepsTheDefaultSkin) {

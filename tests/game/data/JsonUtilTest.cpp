@@ -1,4 +1,9 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +16,18 @@ namespace {
 using game::JsonError;
 using game::JsonUtil;
 using game::UserInfoModel;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// The fault a text gets from the reader, or "" when it reads.
+std::string FaultOf(const std::string& text) {
+  try {
+    JsonUtil::RecordFromJson<UserInfoModel>(text);
+    return "";
+  } catch (const JsonError& e) {
+    return e.what();
+  }
+}
 
 UserInfoModel Sample() {
   UserInfoModel m;
@@ -117,7 +134,7 @@ TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
       R"({"listSkinUIWatchAdInfo":[ ]})",
   };
   for (const char* text : valid) {
-    ASSERT_NO_THROW(nlohmann::json::parse(text)) << text;
+    ASSERT_TRUE(nlohmann::json::accept(text)) << text;
     EXPECT_NO_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text)) << text;
   }
   auto m = JsonUtil::RecordFromJson<UserInfoModel>(valid[1]);
@@ -129,11 +146,12 @@ TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
       "{\"currentVersion\":\"\\ud83d\"}", "{\"a\":[1 2]}", "{\"a\":tru}", "{\"a\" 1}", "[1,]",
   };
   for (const char* text : invalid) {
-    EXPECT_ANY_THROW(nlohmann::json::parse(text)) << text;
+    EXPECT_FALSE(nlohmann::json::accept(text)) << text;
     EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text), JsonError) << text;
   }
   std::string deep(100000, '[');
   EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>("{\"x\":" + deep), JsonError);
+  EXPECT_THAT(FaultOf("{\"x\":" + std::string(64, '[') + std::string(64, ']') + "}"), HasSubstr("nested more than"));
 }
 
 // A save cut short anywhere (a full disk, a crash of an older writer) is refused, never misread.
@@ -151,8 +169,169 @@ TEST(JsonUtil, SyntaxErrorsTellWhere) {
     JsonUtil::RecordFromJson<UserInfoModel>("{\n  \"money\": 12,\n  \"skinId\": ]\n}");
     ADD_FAILURE();
   } catch (const JsonError& e) {
-    EXPECT_STREQ(e.what(), "not valid JSON: line 3, column 13: unexpected character ']'");
+    EXPECT_THAT(e.what(), StartsWith("not valid JSON: line 3, column 13: unexpected ']'"));
   }
 }
 
 }  // namespace
+
+namespace {
+
+// Records of every shape the game can hold: empty and long lists, the ends of every number type,
+// and texts with quotes, control bytes, every UTF-8 length and the edges of Unicode.
+class RecordGenerator {
+ public:
+  explicit RecordGenerator(uint32_t seed) : rng_(seed) {}
+
+  UserInfoModel Next() {
+    UserInfoModel m;
+    m.currentVersion = Text();
+    m.isFirstLoad = Int32();
+    m.money = Int64();
+    m.skinId = Int32();
+    m.leveleId = Int32();
+    m.dashCount = Int32();
+    m.magentCount = Int32();
+    m.sheildCount = Int32();
+    m.coinAddCount = Float();
+    size_t n = Pick(4) == 0 ? 0 : Pick(6);
+    for (size_t i = 0; i < n; ++i) m.listSkinUIWatchAdInfo.push_back({Int32(), Float(), Int32(), Pick(2) == 1});
+    m.isGetNextDayInfo = Pick(2) == 1;
+    m.mLastLogin = Date();
+    return m;
+  }
+
+ private:
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  template <class T>
+  T Edge(std::initializer_list<T> edges) {
+    if (Pick(3) == 0) return edges.begin()[Pick(edges.size())];
+    return std::uniform_int_distribution<T>(std::numeric_limits<T>::min(), std::numeric_limits<T>::max())(rng_);
+  }
+  int Int32() { return Edge<int>({INT_MIN, INT_MAX, 0, -1, 1, 1004}); }
+  int64_t Int64() { return Edge<int64_t>({INT64_MIN, INT64_MAX, 0, -1, 9007199254740993LL}); }
+  float Float() {
+    static const float edges[] = {0.0f, -0.0f, 1.0f, FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 16777217.0f, 0.1f};
+    if (Pick(3) == 0) return edges[Pick(std::size(edges))];
+    for (;;) {
+      uint32_t bits = static_cast<uint32_t>(rng_());
+      float f;
+      std::memcpy(&f, &bits, sizeof f);
+      if (std::isfinite(f)) return f;
+    }
+  }
+  std::string Text() {
+    static const char* const pieces[] = {"", "a", "\"", "\\", "/", "\n", "\r", "\t", "\b", "\f", std::string_view("\0", 1).data(),
+                                         "\x01", "\x1f", "\x7f", "\u00e9", "\u20ac", "\u2028", "\ufeff", "\uffff",
+                                         "\U0001F600", "\U0010FFFF", "{\"money\":1}", " ", "1.0"};
+    std::string out;
+    for (size_t i = Pick(8); i > 0; --i) {
+      size_t k = Pick(std::size(pieces));
+      // The NUL piece is one byte long; strlen would call it empty.
+      out.append(pieces[k], k == 10 ? 1 : std::strlen(pieces[k]));
+    }
+    return out;
+  }
+  engine::LocalDateTime Date() {
+    engine::LocalDateTime t;
+    t.year = static_cast<int>(Pick(3) == 0 ? (Pick(2) ? 9999 : 0) : 1970 + Pick(100));
+    t.month = static_cast<int>(1 + Pick(12));
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    t.day = static_cast<int>(1 + Pick(static_cast<size_t>(days[t.month - 1])));
+    if (t.month == 2 && t.day == 29 && !((t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0)) t.day = 28;
+    t.hour = static_cast<int>(Pick(24));
+    t.minute = static_cast<int>(Pick(60));
+    t.second = static_cast<int>(Pick(60));
+    return t;
+  }
+  std::mt19937 rng_;
+};
+
+}  // namespace
+
+TEST(JsonUtil, WhateverIsWrittenReadsBackToAnEqualRecord) {
+  RecordGenerator gen(20261229);
+  for (int i = 0; i < 2000; ++i) {
+    UserInfoModel m = gen.Next();
+    std::string text = JsonUtil::RecordToJson(m);
+    UserInfoModel back;
+    try {
+      back = JsonUtil::RecordFromJson<UserInfoModel>(text);
+    } catch (const JsonError& e) {
+      ADD_FAILURE() << e.what() << "\n" << text;
+      continue;
+    }
+    EXPECT_TRUE(back == m) << text << "\nread back as\n" << JsonUtil::RecordToJson(back);
+    EXPECT_EQ(JsonUtil::RecordToJson(back), text);
+    // Plain JSON that any reader takes, member for member.
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), nlohmann::ordered_json::parse(JsonUtil::RecordToJson(back)).dump());
+  }
+}
+
+// The fresh record of a start without heroes: an empty list with members after it.
+TEST(JsonUtil, EmptyContainersAmongMembersReadAndMissingCommasDoNot) {
+  UserInfoModel m = UserInfoModel::Fresh();
+  m.money = 120;
+  EXPECT_TRUE(JsonUtil::RecordFromJson<UserInfoModel>(JsonUtil::RecordToJson(m)) == m);
+  EXPECT_EQ(FaultOf(R"({"listSkinUIWatchAdInfo":[],"extra":{},"money":5,"leveleId":2})"), "");
+  EXPECT_EQ(JsonUtil::RecordFromJson<UserInfoModel>(R"({"extra":{},"money":5})").money, 5);
+  for (const char* text : {R"({"listSkinUIWatchAdInfo":[]"money":5})", R"({"extra":{}"money":5})",
+                           R"({"extra":[[],[]"x"]})", R"({"extra":[{}{}]})"})
+    EXPECT_THAT(FaultOf(text), StartsWith("not valid JSON")) << text;
+}
+
+TEST(JsonUtil, DatesThatCannotComeBackAreRefusedWithTheMemberNamed) {
+  const char* refused[] = {
+      R"("2026-02-31T10:00:00")", R"("2025-02-29")",          R"("2026-12-29T22:16:18junk")",
+      R"("2026-12-29T24:00:00")", R"("2026-12-29T22:16:60")", R"("10000-01-01T00:00:00")",
+      R"("2026-1-29T22:16:18")",  R"("-001-01-01")",          "1e20",
+      "-1e20",                    "253402387200000",          "1.5",
+  };
+  for (const char* value : refused)
+    EXPECT_THAT(FaultOf(std::string(R"({"mLastLogin":)") + value + "}"), StartsWith("member 'mLastLogin': expected"))
+        << value;
+  struct {
+    const char* value;
+    engine::LocalDateTime want;
+  } read[] = {
+      {R"("2024-02-29T23:59:59")", {2024, 2, 29, 23, 59, 59}},
+      {R"("2000-02-29")", {2000, 2, 29, 0, 0, 0}},
+      {R"("9999-12-31 23:59:59")", {9999, 12, 31, 23, 59, 59}},
+      {R"("0000-01-01T00:00:00")", {0, 1, 1, 0, 0, 0}},
+  };
+  for (const auto& c : read) {
+    auto m = JsonUtil::RecordFromJson<UserInfoModel>(std::string(R"({"mLastLogin":)") + c.value + "}");
+    EXPECT_EQ(m.mLastLogin, c.want) << c.value;
+    EXPECT_TRUE(JsonUtil::RecordFromJson<UserInfoModel>(JsonUtil::RecordToJson(m)) == m) << c.value;
+  }
+}
+
+TEST(JsonUtil, NumbersOutsideTheirFieldAreRefusedNeverWrapped) {
+  const char* refused[] = {
+      R"({"money":9223372036854775808})",     R"({"money":9223372036854775808.0})",
+      R"({"money":-9223372036854777856.0})",  R"({"skinId":2147483648})",
+      R"({"skinId":-2147483649})",            R"({"skinId":2147483648.0})",
+      R"({"coinAddCount":1e39})",             R"({"coinAddCount":-3.4028236e38})",
+      R"({"listSkinUIWatchAdInfo":[{"value":1e300}]})",
+  };
+  for (const char* text : refused) EXPECT_THAT(FaultOf(text), HasSubstr("out of range")) << text;
+  EXPECT_THAT(FaultOf(R"({"money":1e400})"), StartsWith("not valid JSON")) << "beyond a double";
+  EXPECT_THAT(FaultOf(R"({"extra":123456789012345678901234567890})"), StartsWith("not valid JSON"));
+
+  auto m = JsonUtil::RecordFromJson<UserInfoModel>(
+      R"({"money":-9223372036854775808.0,"skinId":2147483647.0,"leveleId":-2147483648,"coinAddCount":3.4028235e38})");
+  EXPECT_EQ(m.money, INT64_MIN);
+  EXPECT_EQ(m.skinId, INT_MAX);
+  EXPECT_EQ(m.leveleId, INT_MIN);
+  EXPECT_EQ(m.coinAddCount, FLT_MAX);
+}
+
+TEST(JsonUtil, TextThatIsNotUtf8IsRefusedAndNeverWritten) {
+  EXPECT_EQ(FaultOf("{\"currentVersion\":\"1.0\xff\"}"), "not UTF-8 text: byte 0xff at line 1, column 23");
+  EXPECT_EQ(FaultOf("{\n\"currentVersion\":\"\xed\xa0\x80\"}"), "not UTF-8 text: byte 0xa0 at line 2, column 20");
+  UserInfoModel m;
+  m.currentVersion = "v\xc3\x28\xff" "1";
+  std::string text = JsonUtil::RecordToJson(m);
+  EXPECT_THAT(text, HasSubstr("\"currentVersion\":\"v\uFFFD(\uFFFD1\""));
+  EXPECT_EQ(JsonUtil::RecordFromJson<UserInfoModel>(text).currentVersion, "v\uFFFD(\uFFFD1");
+}

@@ -127,6 +127,36 @@ TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordSta
   }
 }
 
+TEST_F(UserInfoManagerTest, AnOversizedFileIsMovedAsideUnread) {
+  WriteSave(R"({"money":5})");
+  std::filesystem::resize_file(SavePath(), UserInfoManager::kMaxSaveBytes + 1);
+  StartEngine();
+  engine::LogCapture capture;
+  EXPECT_EQ(UserInfoManager::Instance()._data.money, 0);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "larger than 16 MB"));
+  auto files = FilesInDir();
+  std::erase(files, "settings.json");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(files[0], StartsWith("UserInfo.json.bad-"));
+}
+
+TEST_F(UserInfoManagerTest, AFolderAtTheSavePathIsLeftAloneWithAWarning) {
+  std::filesystem::create_directory(SavePath());
+  ASSERT_TRUE(engine::WriteFileAtomic(SavePath() + "/keep.txt", "someone's file"));
+  StartEngine();
+  engine::LogCapture capture;
+  auto& m = UserInfoManager::Instance();
+  EXPECT_TRUE(m.isInit);
+  EXPECT_EQ(m._data.money, 0);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "is a folder, not a save file"));
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+  EXPECT_FALSE(m.SaveData());
+  EXPECT_EQ(engine::ReadTextFile(SavePath() + "/keep.txt"), "someone's file");
+  auto files = FilesInDir();
+  std::erase(files, "settings.json");
+  EXPECT_EQ(files, std::vector<std::string>{"UserInfo.json"});
+}
+
 TEST_F(UserInfoManagerTest, AFailedWriteKeepsTheRecordAndTheOldFile) {
   WriteSave(R"({"money":10})");
   auto& m = UserInfoManager::Instance();

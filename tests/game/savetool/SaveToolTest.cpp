@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileUtil.h"
+#include "game/data/EncryptManager.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ struct Result {
   std::string out;
 };
 
-Result RunTool(const std::string& args) {
+// Standard output only, or both streams with `withErrors`.
+Result RunTool(const std::string& args, bool withErrors = false) {
   Result r;
-  std::string cmd = Tool().string() + " " + args + " 2>/dev/null";
+  std::string cmd = Tool().string() + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -44,6 +46,11 @@ class SaveToolTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::string path = dir_ + "/" + name;
+    EXPECT_TRUE(engine::WriteFileAtomic(path, text));
+    return "'" + path + "'";
   }
   std::string dir_;
   const std::string plain_ = RUNNER_TEST_FIXTURES "/game/record-plain.json";
@@ -74,6 +81,47 @@ TEST_F(SaveToolTest, UnreadableInputFailsWithStatusOne) {
   EXPECT_EQ(RunTool("seal '" + garbage + "' '" + dir_ + "/out'").status, 1);
   EXPECT_FALSE(fs::exists(dir_ + "/out"));
   EXPECT_EQ(RunTool("frobnicate").status, 2);
+}
+
+TEST_F(SaveToolTest, WhatIsNoRecordFailsWithAClearMessage) {
+  std::string record = *engine::ReadTextFile(plain_);
+  // A changed character in the first block: the envelope still decrypts, to bytes that are no record.
+  std::string tampered = game::EncryptManager::EncryptSave(record);
+  tampered[3] = tampered[3] == 'A' ? 'B' : 'A';
+  struct Case {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"show " + Write("list.json", "[1,2]"), "is not a player record: top level: expected an object"},
+      {"show " + Write("wrong.json", R"({"money":"lots"})"), "is not a player record: member 'money'"},
+      {"show " + Write("deep.json", "{\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}"),
+       "nested more than"},
+      {"show " + Write("huge.json", R"({"money":1e400})"), "not valid JSON"},
+      {"show " + Write("bytes.json", "{\"currentVersion\":\"\xff\"}"), "not UTF-8 text: byte 0xff at line 1, column 20"},
+      {"show '" + dir_ + "'", "is a folder"},
+      {"unseal " + Write("tampered.txt", tampered) + " '" + dir_ + "/out'", "decrypts, but not to a player record"},
+      {"unseal " + Write("sealed-list.txt", game::EncryptManager::EncryptSave("[1]")) + " '" + dir_ + "/out'",
+       "decrypts, but not to a player record"},
+      {"seal '" + plain_ + "' '" + dir_ + "'", "it is a folder"},
+      {"show " + Write("oversized.json", "{}") + " ", "is larger than 16 MB"},
+  };
+  fs::resize_file(dir_ + "/oversized.json", uintmax_t{1} << 30);
+  for (const auto& c : cases) {
+    Result r = RunTool(c.args, true);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("\xff"), std::string::npos) << "raw bytes echoed";
+  }
+  EXPECT_FALSE(fs::exists(dir_ + "/out"));
+  EXPECT_EQ(RunTool("show " + Write("sealed-ok.txt", game::EncryptManager::EncryptSave(record))).status, 0);
+}
+
+TEST_F(SaveToolTest, HelpIsNoError) {
+  Result help = RunTool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: save-tool show FILE"), std::string::npos) << help.out;
+  EXPECT_EQ(RunTool("").status, 2);
+  EXPECT_EQ(RunTool("show").status, 2);
 }
 
 }  // namespace

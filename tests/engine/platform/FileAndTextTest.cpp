@@ -1,0 +1,110 @@
+// File helpers and the UTF-8 check every reader of outside text uses.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/FileUtil.h"
+#include "engine/platform/Utf8.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  static size_t OpenDescriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  }
+  std::string dir_;
+};
+
+TEST_F(FileTest, AFailingFlushLeaksNoDescriptorAndLeavesTheOldFile) {
+  std::string path = dir_ + "/save.json";
+  ASSERT_TRUE(engine::WriteFileAtomic(path, "old"));
+  // The temporary file is opened through this link; a device cannot be flushed to disk (EINVAL).
+  fs::create_symlink("/dev/null", path + ".tmp");
+  size_t before = OpenDescriptors();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_FALSE(engine::WriteFileAtomic(path, "new"));
+    fs::create_symlink("/dev/null", path + ".tmp");
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(engine::ReadTextFile(path), "old");
+}
+
+TEST_F(FileTest, FoldersAreNeitherReadAsTextNorMovedAside) {
+  std::string folder = dir_ + "/save.json";
+  fs::create_directory(folder);
+  ASSERT_TRUE(engine::WriteFileAtomic(folder + "/inside.txt", "x"));
+  errno = 0;
+  EXPECT_EQ(engine::ReadTextFile(folder), std::nullopt);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(engine::MoveAside(folder), "");
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_TRUE(fs::exists(folder + "/inside.txt"));
+  EXPECT_FALSE(engine::WriteFileAtomic(folder, "over it"));
+  EXPECT_TRUE(fs::exists(folder + "/inside.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileTest, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
+  std::string path = dir_ + "/huge.json";
+  ASSERT_TRUE(engine::WriteFileAtomic(path, "{}"));
+  fs::resize_file(path, uintmax_t{5} << 30);  // sparse: 5 GB that take no disk
+  errno = 0;
+  EXPECT_EQ(engine::ReadTextFile(path, 1 << 20), std::nullopt);
+  EXPECT_EQ(errno, EFBIG);
+  fs::resize_file(path, 10);
+  EXPECT_EQ(engine::ReadTextFile(path, 10)->size(), 10u);
+  EXPECT_EQ(engine::ReadTextFile(path, 9), std::nullopt);
+  EXPECT_EQ(engine::ReadTextFile(dir_ + "/missing"), std::nullopt);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Utf8, FindsTheFirstByteThatIsNotUtf8) {
+  struct Case {
+    std::string text;
+    size_t offset;  // npos: valid
+    const char* message;
+  } cases[] = {
+      {"plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf", std::string::npos, ""},
+      {"", std::string::npos, ""},
+      {"ab\xff", 2, "not UTF-8 text: byte 0xff at line 1, column 3"},
+      {"a\n\nb\x80", 4, "not UTF-8 text: byte 0x80 at line 3, column 2"},
+      {"\xc0\xaf", 0, "not UTF-8 text: byte 0xc0 at line 1, column 1"},     // overlong '/'
+      {"\xe0\x80\xaf", 1, "not UTF-8 text: byte 0x80 at line 1, column 2"}, // overlong
+      {"\xed\xa0\x80", 1, "not UTF-8 text: byte 0xa0 at line 1, column 2"}, // a surrogate
+      {"\xf4\x90\x80\x80", 1, "not UTF-8 text: byte 0x90 at line 1, column 2"},  // above U+10FFFF
+      {"x\xe2\x82", 1, "not UTF-8 text: byte 0xe2 at line 1, column 2"},    // cut short
+      {"\xe2\x82x", 2, "not UTF-8 text: byte 0x78 at line 1, column 3"},
+  };
+  for (const auto& c : cases) {
+    auto fault = engine::FindInvalidUtf8(c.text);
+    if (c.offset == std::string::npos) {
+      EXPECT_FALSE(fault) << c.text;
+      EXPECT_EQ(engine::ToValidUtf8(c.text), c.text);
+      continue;
+    }
+    ASSERT_TRUE(fault) << c.text;
+    EXPECT_EQ(fault->offset, c.offset) << c.text;
+    EXPECT_EQ(fault->Message(), c.message);
+    std::string fixed = engine::ToValidUtf8(c.text);
+    EXPECT_FALSE(engine::FindInvalidUtf8(fixed)) << fixed;
+    EXPECT_NE(fixed.find("\xEF\xBF\xBD"), std::string::npos);
+  }
+  // One replacement per broken part, the rest kept.
+  EXPECT_EQ(engine::ToValidUtf8("a\xe2\x82" "b\xff\xfe" "c"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD" "c");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The runner's command line, input script and headless run, through the real executable.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtil.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The runner sits in the build tree beside the tests: <build>/app/runner.
+fs::path Runner() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner"; }
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Runner())) GTEST_SKIP() << "the runner is not built beside the tests";
+    std::string pattern = (fs::temp_directory_path() / "runner-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts the runner with `args` (and `env` entries such as "RUNNER_INPUT_SCRIPT=..."), its
+  // output going to files; with `stopWith`, sends that signal once the run says it is going.
+  RunResult Start(std::vector<std::string> args, std::vector<std::string> env = {}, int stopWith = 0) {
+    RunResult r;
+    std::string outPath = dir_ + "/stdout.txt", errPath = dir_ + "/stderr.txt";
+    args.insert(args.begin(), Runner().string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envText = env;
+    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return r;
+    if (stopWith) {
+      // Up to 60 s for the announcement (sanitizer builds start slowly), then a few frames more.
+      for (int i = 0; i < 600 && engine::ReadTextFile(outPath).value_or("").find("until interrupted") == std::string::npos; ++i)
+        usleep(100000);
+      usleep(300000);
+      kill(pid, stopWith);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = engine::ReadTextFile(outPath).value_or("");
+    r.err = engine::ReadTextFile(errPath).value_or("");
+    return r;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(RunnerTest, BadValuesAreRefusedWithTheRange) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--headless", "--frames", ""}, "--frames needs a whole number from 0 to 1000000000"},
+      {{"--headless", "--seed", ""}, "--seed needs a whole number from 0 to 4294967295"},
+      {{"--headless", "--frames", " 5"}, "--frames needs a whole number"},
+      {{"--headless", "--frames", "5x"}, "--frames needs a whole number"},
+      {{"--headless", "--seed", "-1"}, "--seed needs a whole number"},
+      {{"--headless", "--frames", "99999999999999999999"}, "--frames needs a whole number"},
+      {{"--headless", "--frames"}, "--frames needs a value"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Start(c.args);
+    EXPECT_EQ(r.status, 2) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RunnerTest, InputScriptsThatCannotRunAreRefused) {
+  fs::create_directory(dir_ + "/script-folder");
+  struct Case {
+    std::string script;  // file text, or empty for the folder
+    const char* message;
+  } cases[] = {
+      {"", "is a folder, not a script"},
+      {"2147483647 tap 10 10\n", "line 1: frame number beyond 0 to 1000000000"},
+      {"0 tap 1 1\n99999999999 key space\n", "line 2: expected a frame number from 0 to 1000000000"},
+      {"-1 quit\n", "line 1: frame number beyond"},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir_ + "/script-folder";
+    if (!c.script.empty()) {
+      path = dir_ + "/script.txt";
+      ASSERT_TRUE(engine::WriteFileAtomic(path, c.script));
+    }
+    RunResult r = Start({"--headless", "--frames", "2", "--data-dir", dir_}, {"RUNNER_INPUT_SCRIPT=" + path});
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  ASSERT_TRUE(engine::WriteFileAtomic(dir_ + "/script.txt", "1000000000 tap 1 1\n1 quit\n"));
+  RunResult r = Start({"--headless", "--data-dir", dir_}, {"RUNNER_INPUT_SCRIPT=" + dir_ + "/script.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("runner: 2 frames headless"), std::string::npos) << r.out;
+}
+
+// Without a frame count the run goes on until a signal, then ends as closing the window does.
+TEST_F(RunnerTest, AnUnboundedHeadlessRunQuitsCleanlyOnASignal) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    fs::remove(dir_ + "/settings.json");
+    RunResult r = Start({"--headless", "--data-dir", dir_}, {}, signal);
+    EXPECT_EQ(r.status, 0) << signal << "\n" << r.err;
+    EXPECT_NE(r.out.find("running headless until interrupted"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("frames headless, 0 error line(s)"), std::string::npos) << r.out;
+    // The sample keeps its counter on focus loss, so the store was written on the way out.
+    auto settings = engine::ReadTextFile(dir_ + "/settings.json");
+    ASSERT_TRUE(settings) << signal;
+    EXPECT_TRUE(nlohmann::json::parse(*settings).contains("Sample.Taps"));
+  }
+}
+
+// Errors logged while the engine is made (a broken catalog) are counted too.
+TEST_F(RunnerTest, TheSummaryCountsEveryErrorLinePrinted) {
+  fs::create_directories(dir_ + "/assets");
+  ASSERT_TRUE(engine::WriteFileAtomic(dir_ + "/assets/catalog.json", "{\"broken\":"));
+  ASSERT_TRUE(engine::WriteFileAtomic(dir_ + "/assets/ProjectSettings.json", "{\"layers\": 5"));
+  RunResult r = Start({"--headless", "--frames", "3", "--data-dir", dir_}, {"RUNNER_ASSETS_DIR=" + dir_ + "/assets"});
+  EXPECT_EQ(r.status, 1);
+  int printed = 0;
+  for (size_t at = r.err.find("[error]"); at != std::string::npos; at = r.err.find("[error]", at + 1)) ++printed;
+  EXPECT_GE(printed, 2) << r.err;
+  EXPECT_NE(r.out.find("3 frames headless, " + std::to_string(printed) + " error line(s)"), std::string::npos)
+      << r.out << r.err;
+}
+
+}  // namespace
