@@ -421,16 +421,16 @@ _BRICKS = ["Obstacles/BrickPink", "Obstacles/BrickBlue", "Obstacles/BrickYellow"
 ART_OBSTACLES = {
     "Crates": [(_C, (0, 0, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)] +
               [(_C, (0, 0.9, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)],
-    "Barrels": [(_B if k % 2 else _R, (0, 0, z), (0.7, 1.0, 0.7)) for k, z in enumerate((-0.72, 0, 0.72))] +
-               [(_R, (0, 1.0, z), (0.7, 1.0, 0.7)) for z in (-0.36, 0.36)],
-    "Fence": [(_T, (0, 0, z), (0.6, 0.9, 0.6)) for z in (-0.9, -0.3, 0.3, 0.9)] +
-             [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))],
-    "Pyramid": [(_BRICKS[k % 4], (0, 0, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
-               [(_BRICKS[(k + 1) % 4], (0, 0.5, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
+    "Barrels": [(_B if k % 2 else _R, (0, 0, z), (0.7, 1.0, 0.7)) for k, z in enumerate((-0.55, 0, 0.55))] +
+               [(_R, (0, 1.0, z), (0.7, 1.0, 0.7)) for z in (-0.3, 0.3)],
+    "Fence": [(_T, (0, 0, z), (0.6, 0.9, 0.6)) for z in (-0.6, -0.2, 0.2, 0.6)] +
+             [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.4, 0.4))],
+    "Pyramid": [(_BRICKS[k % 4], (0, 0, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.45, 0.45))] +
+               [(_BRICKS[(k + 1) % 4], (0, 0.5, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.45, 0.45))] +
                [(_BRICKS[3], (0, 1.0, 0), (1.0, 0.5, 0.5))],
     "Blocks": [(_C, (0, 0, z), (0.9, 0.9, 0.9)) for z in (-0.46, 0.46)] +
-              [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.5, 0.5))] +
-              [(_T, (0, 1.4, z), (0.6, 0.9, 0.6)) for z in (-0.5, 0.5)],
+              [(_BRICKS[k], (0, 0.9, z), (1.0, 0.5, 0.5)) for k, z in enumerate((-0.45, 0.45))] +
+              [(_T, (0, 1.4, z), (0.6, 0.9, 0.6)) for z in (-0.45, 0.45)],
 }
 
 
@@ -476,6 +476,8 @@ def obstacle_prefab(kind):
     size = [hi[a] - lo[a] for a in range(3)]
     center = [(hi[a] + lo[a]) / 2 for a in range(3)]
     size[0] = max(size[0], 0.8)
+    # A little narrower than the pieces: a hero that only grazes an edge gets through.
+    size[2] = max(0.6, size[2] - 0.3)
     root = obj(name, layer="Obstacle",
                comps=[box_collider(size, center, trigger=True),
                       comp("LevelObstacle", mCollider=name, mItems=[name + "/Piece%d" % i for i in range(len(pieces))],
@@ -662,8 +664,9 @@ def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False):
         for k, z in enumerate(these):
             kind = rnd.choice(list(OBSTACLES))
             half = obstacle_half_width(kind)
-            # Keep wide obstacles on the road.
-            zc = max(-ROAD_HALF + half, min(ROAD_HALF - half, z))
+            # Each obstacle sits on its lane (at most 1.9 wide), so a neighbouring lane stays open for the hero.
+            assert half <= 0.95, kind
+            zc = z
             kids.append(obj("Obstacle%d_%d" % (r, k), pos=(x, 0, zc), prefab="Levels/Common/Obstacle_%s.prefab" % kind))
     open_lanes = [z for z in lanes if all(z not in b for _, b in blocked)] or [0.0]
     # Enemies stand in the open lanes, before the obstacles.
