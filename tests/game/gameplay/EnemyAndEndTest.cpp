@@ -1,8 +1,11 @@
-#include "GameplayKit.h"
+#include <functional>
 
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/LevelEndWallCtrl.h"
+#include "game/services/SoundsManger.h"
+
+#include "GameplayKit.h"
 
 using engine::GameObject;
 using kit::GameplayTest;
@@ -137,6 +140,59 @@ TEST_F(Finish, AnEndTypeWithoutAnimationStaysOnTheFinish) {
   Frames(100);
   EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
   EXPECT_FALSE(end_->mCollider->Enabled());
+}
+
+// Each moment of a run a player should hear: a coin arriving, a punch, a lost life, a rush and
+// the finish. Clips load on demand, so a sound counts once a channel plays it within a few frames.
+TEST_F(Finish, EveryMomentOfARunIsHeard) {
+  BuildLevel();
+  BuildFinish(0, 5);
+  WaitForHero();
+  StartRun();
+  player_->mLifeCount = 3;
+  auto heard = [&](const std::string& clip) {
+    for (int frame = 0; frame < 20; ++frame) {
+      for (const auto& ref : game::SoundsManger::Instance().mEffectSources)
+        if (engine::AudioSource* s = ref.Get();
+            s && s->IsPlaying() && s->Clip() && s->Clip()->Name().find(clip) != std::string::npos)
+          return true;
+      Frames(1);
+    }
+    return false;
+  };
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    const char* clip;
+  };
+  const std::vector<Moment> moments = {
+      {"coin",
+       [&] {
+         GameObject* go = GameObject::Create("Coin");
+         go->GetTransform().SetPosition({0.2f, 0, player_->GetTransform().Position().z});
+         auto* coin = go->AddComponent<game::LevelCoinItem>();
+         coin->mAnimationSpeed = 1;
+         coin->FlyToPlayer();
+       },
+       "Coin"},
+      {"punch",
+       [&] {
+         Touch(&Enemy({20, 0, 0}, 10)->GetGameObject());
+       },
+       "Punch"},
+      {"lost life",
+       [&] {
+         Touch(&Obstacle({20, 0, 0})->GetGameObject());
+       },
+       "Hit"},
+      {"rush", [&] { player_->AddEnergy(1e3f); }, "Rush"},
+      {"finish", [&] { Touch(&end_->GetGameObject()); }, "Finish"},
+  };
+  for (const Moment& m : moments) {
+    host_->RunFrames(60);  // the sounds before are over
+    m.act();
+    EXPECT_TRUE(heard(m.clip)) << m.what;
+  }
 }
 
 class Shake : public GameplayTest {};
