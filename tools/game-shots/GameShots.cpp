@@ -18,11 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+
 #include "game/flow/GameManager.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/LevelNormalEnemy.h"
@@ -86,8 +87,8 @@ int PlayLevel(const std::string& out, int level, bool crash) {
   std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level))).string();
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  std::ofstream(data + "/UserInfo.json") << "{\"isFirstLoad\": 1, \"money\": 500, \"skinId\": 1000, \"leveleId\": " << level
-                                         << "}";
+  std::ofstream(data + "/UserInfo.json") << "{\"isFirstLoad\": 1, \"money\": 500, \"skinId\": 1000, \"leveleId\": "
+                                         << level << "}";
   engine::EngineConfig config;
   config.dataDir = data;
   config.seed = 9;
@@ -198,19 +199,21 @@ int PlayLevel(const std::string& out, int level, bool crash) {
       }
     }
   });
-  std::printf("game-shots: level %d: %.1f s of run, state %d, %.0f coins, energy %.0f, end point %d, lives %d, %d frames (run from %d, end from %d)\n",
-              level, runTime, static_cast<int>(game::GameManager::Instance().CurrentState()),
-              game::GameManager::Instance().mCurrentLevel ? game::GameManager::Instance().mCurrentLevel->mCurrentCoin : 0.f,
-              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
-                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->TotalEnergy()
-                  : 0.f,
-              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
-                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->GetEndIndex()
-                  : -1,
-              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
-                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->mLifeCount
-                  : -1,
-              frame, runStart, endStart);
+  std::printf(
+      "game-shots: level %d: %.1f s of run, state %d, %.0f coins, energy %.0f, end point %d, lives %d, %d frames (run "
+      "from %d, end from %d)\n",
+      level, runTime, static_cast<int>(game::GameManager::Instance().CurrentState()),
+      game::GameManager::Instance().mCurrentLevel ? game::GameManager::Instance().mCurrentLevel->mCurrentCoin : 0.f,
+      game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+          ? game::GameManager::Instance().mCurrentLevel->mPlayer->TotalEnergy()
+          : 0.f,
+      game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+          ? game::GameManager::Instance().mCurrentLevel->mPlayer->GetEndIndex()
+          : -1,
+      game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+          ? game::GameManager::Instance().mCurrentLevel->mPlayer->mLifeCount
+          : -1,
+      frame, runStart, endStart);
   host->NotifyQuit();
   std::filesystem::remove_all(data);
   return 0;
