@@ -18,6 +18,7 @@ struct RunnerOptions {
   std::string checkAssetsDir;
   bool help = false;
   bool verbose = false;
+  std::string scene;  // --scene: open this scene instead of the game's start-up scene
 };
 
 // Parses the command line; false (with a message on stderr) on a bad flag.
@@ -28,4 +29,6 @@ void PrintRunnerHelp();
 int RunCheckAssets(const std::string& dir);           // CheckAssets.cpp
 int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
 // Builds the start-up scene into a freshly made engine (both hosts call it).
+inline constexpr const char* kDefaultStartScene = "Start.scene";
+void SetStartScene(const std::string& address);       // Startup.cpp; empty: the default
 void BootStartScene(engine::Engine& engine);          // Startup.cpp

@@ -1,16 +1,25 @@
-// The start-up scene. Until the game's own start-up lands, the runner opens the sample scene
-// (assets/Sample/Sample.scene), which is also the example for developers learning the kit.
+// The start-up scene: the game's own (a Launcher that boots the managers and opens the first
+// level), or any scene named with --scene (the sample scene, a level, a designer's test scene).
 #include "app/RunnerOptions.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
-constexpr const char* kStartScene = "Sample/Sample.scene";
+std::string& StartScene() {
+  static std::string scene = kDefaultStartScene;
+  return scene;
 }
+}  // namespace
+
+void SetStartScene(const std::string& address) { StartScene() = address.empty() ? kDefaultStartScene : address; }
 
 void BootStartScene(engine::Engine& engine) {
-  engine.System<engine::AssetLoader>().LoadScene(kStartScene, [](bool loaded) {
-    if (loaded) engine::Log::Info("runner", "start scene ", kStartScene, " open");
+  const std::string scene = StartScene();
+  engine.System<engine::AssetLoader>().LoadScene(scene, [scene](bool loaded) {
+    if (loaded)
+      engine::Log::Info("runner", "start scene ", scene, " open");
+    else
+      engine::Log::Error("runner", "start scene ", scene, " could not be opened (see the line above)");
   });
 }

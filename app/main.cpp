@@ -28,6 +28,7 @@ void PrintRunnerHelp() {
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
+      "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --verbose            log debug lines too\n"
       "  --help               this text\n",
       engine::build::kVersion);
@@ -77,10 +78,10 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--seed") o.seed = static_cast<uint32_t>(v);
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
-    } else if (a == "--data-dir" || a == "--screenshot") {
+    } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene") {
       const char* value = needValue(i, a.c_str());
       if (!value) return false;
-      (a == "--data-dir" ? o.dataDir : o.screenshot) = value;
+      (a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : o.screenshot) = value;
     } else {
       std::fprintf(stderr, "runner: unknown option '%s' (see --help)\n", a.c_str());
       return false;
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
+  SetStartScene(options.scene);
   if (options.headless) return RunHeadless(options);
   return RunWindowed(options);
 }

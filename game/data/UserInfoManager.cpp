@@ -12,7 +12,7 @@
 #include "game/data/JsonUtil.h"
 #include "game/foundation/GameEvent.h"
 #include "game/foundation/UtilsLog.h"
-#include "game/services/ToastRequest.h"
+#include "game/ui/framework/UIManager.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ bool UserInfoManager::SaveData() {
 bool UserInfoManager::CostMoney(int64_t price, const std::function<void(bool)>& callback) {
   bool ok = _data.money >= price;
   if (!ok) {
-    ToastRequest::Show(kNotEnoughMoneyText, glm::vec3(0, 300, 0));
+    UIManager::Instance().ShowToast(kNotEnoughMoneyText, glm::vec3(0, 300, 0), nullptr);
   } else {
     _data.money -= price;
     GameEvent::OnMoneyChange.Emit(_data.money);

@@ -4,6 +4,7 @@
 // also read and change `_data` directly.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "game/data/UserInfoModel.h"
@@ -31,12 +32,24 @@ class UserInfoManager : public SingleBehaviour<UserInfoManager> {
   bool SaveData();
 
   int64_t GetMoney() const { return _data.money; }
-  void AddMoney(int64_t amount) { _data.money += amount; }
+  // Saturates at the 64-bit bounds rather than wrapping round.
+  void AddMoney(int64_t amount) {
+    int64_t sum = 0;
+    _data.money = __builtin_add_overflow(_data.money, amount, &sum)
+                      ? (amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min())
+                      : sum;
+  }
   // Pays `price` when the balance allows and raises GameEvent::OnMoneyChange; otherwise asks for
   // the not-enough-money toast. The result also goes to `callback` when given.
   bool CostMoney(int64_t price, const std::function<void(bool)>& callback = nullptr);
   int GetLevel() const { return _data.leveleId; }
-  void AddLevel(int steps) { _data.leveleId += steps; }
+  // The level number grows for ever; at the top of its range it stays there.
+  void AddLevel(int steps) {
+    int sum = 0;
+    _data.leveleId = __builtin_add_overflow(_data.leveleId, steps, &sum)
+                         ? (steps > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+                         : sum;
+  }
   int GetSkinId() const { return _data.skinId; }
   const std::string& GetVersion() const { return _data.currentVersion; }
   int GetFirstLoad() const { return _data.isFirstLoad; }

@@ -10,7 +10,10 @@
 #include "game/data/JsonUtil.h"
 #include "game/data/UserInfoManager.h"
 #include "game/foundation/GameEvent.h"
-#include "game/services/ToastRequest.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/UIToast/UIToast.h"
 
 namespace {
 
@@ -172,12 +175,18 @@ TEST_F(UserInfoManagerTest, AFailedWriteKeepsTheRecordAndTheOldFile) {
 
 TEST_F(UserInfoManagerTest, CostMoney) {
   auto& m = UserInfoManager::Instance();
-  std::vector<std::string> toasts;
-  std::vector<glm::vec3> toastAt;
-  game::ToastRequest::SetHandler([&](const std::string& text, const glm::vec3& at) {
-    toasts.push_back(text);
-    toastAt.push_back(at);
-  });
+  // A toast layer of one template widget, standing in for the screen file.
+  auto* layer = engine::GameObject::Create<engine::RectTransform>("Toasts");
+  auto* templ = engine::GameObject::Create<engine::RectTransform>("Toast", &layer->GetTransform());
+  engine::GameObject::Create<engine::RectTransform>("Notices", &templ->GetTransform())->AddComponent<engine::Text>();
+  templ->AddComponent<game::UIToastItem>();
+  auto* toast = layer->AddComponent<game::UIToast>();
+  game::UIManager::Instance().mNoticeUI = toast;
+  auto toasts = [&] {
+    std::vector<std::string> texts;
+    for (auto& item : toast->mWaitingItems) texts.push_back(item->mNotice->text);
+    return texts;
+  };
   std::vector<int64_t> events;
   auto connection = game::GameEvent::OnMoneyChange.Connect([&](int64_t balance) { events.push_back(balance); });
   std::vector<bool> results;
@@ -186,8 +195,8 @@ TEST_F(UserInfoManagerTest, CostMoney) {
   m._data.money = 100;
   EXPECT_FALSE(m.CostMoney(101, record));
   EXPECT_EQ(m.GetMoney(), 100);
-  EXPECT_THAT(toasts, ElementsAre(UserInfoManager::kNotEnoughMoneyText));
-  EXPECT_EQ(toastAt[0], glm::vec3(0, 300, 0));
+  EXPECT_THAT(toasts(), ElementsAre(UserInfoManager::kNotEnoughMoneyText));
+  EXPECT_EQ(toast->mWaitingItems.front()->mNotice->position, glm::vec3(0, 300, 0));
   EXPECT_TRUE(events.empty());
 
   EXPECT_TRUE(m.CostMoney(40));  // no callback: still charges and tells
@@ -195,12 +204,11 @@ TEST_F(UserInfoManagerTest, CostMoney) {
   EXPECT_EQ(m.GetMoney(), 0);
   EXPECT_THAT(events, ElementsAre(60, 0));
   EXPECT_THAT(results, ElementsAre(false, true));
-  EXPECT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts().size(), 1u);
 
   m.AddMoney(30);  // adding raises nothing
   EXPECT_EQ(events.size(), 2u);
   connection.Disconnect();
-  game::ToastRequest::SetHandler(nullptr);
 }
 
 TEST_F(UserInfoManagerTest, SkinRecords) {

@@ -134,7 +134,7 @@ TEST_F(RunnerTest, InputScriptsThatCannotRunAreRefused) {
 TEST_F(RunnerTest, AnUnboundedHeadlessRunQuitsCleanlyOnASignal) {
   for (int signal : {SIGINT, SIGTERM}) {
     fs::remove(dir_ + "/settings.json");
-    RunResult r = Start({"--headless", "--data-dir", dir_}, {}, signal);
+    RunResult r = Start({"--headless", "--scene", "Sample/Sample.scene", "--data-dir", dir_}, {}, signal);
     EXPECT_EQ(r.status, 0) << signal << "\n" << r.err;
     EXPECT_NE(r.out.find("running headless until interrupted"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("frames headless, 0 error line(s)"), std::string::npos) << r.out;

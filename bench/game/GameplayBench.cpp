@@ -1,0 +1,105 @@
+// One frame of a running level, headless (gameplay, physics, animation, tweens, UI; no GL), and
+// the launch of the game up to its start screen. Each repetition boots the game afresh, starts
+// the run from the start screen and times the frames that follow; the hero has lives to spare
+// so the run never stops for a revive.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/host/HeadlessHost.h"
+#include "game/data/UserInfoManager.h"
+#include "game/flow/GameManager.h"
+#include "game/foundation/RandomUtil.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/PlayerCtrl.h"
+#include "game/gameplay/PlayerItem.h"
+#include "game/ui/framework/UIBase.h"
+#include "game/ui/framework/UICache.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+
+struct Game {
+  std::string dir;
+  std::unique_ptr<engine::HeadlessHost> host;
+
+  Game() {
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "game-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    engine::EngineConfig config;
+    config.dataDir = dir;
+    config.seed = 3;
+    host = std::make_unique<engine::HeadlessHost>(config);
+    game::RandomUtil::mSeeded = true;
+    host->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
+  }
+  ~Game() {
+    host.reset();
+    std::filesystem::remove_all(dir);
+  }
+  static bool StartScreenShown() {
+    auto* ui = game::UIManager::TryInstance();
+    game::UICache* cache = ui ? ui->GetCache(game::UIType::GameBegin) : nullptr;
+    auto* gm = game::GameManager::TryInstance();
+    game::LevelBase* level = gm ? gm->mCurrentLevel.Get() : nullptr;
+    return cache && cache->UI() && cache->UI()->GetGameObject().ActiveInHierarchy() && level &&
+           level->GetGameObject().GetScene();
+  }
+};
+
+void BM_RunFrame(benchmark::State& state) {
+  Game g;
+  const int levelNumber = static_cast<int>(state.range(0));
+  if (!g.host->RunUntil([] { return game::UserInfoManager::Instance().isInit; }, 600)) {
+    state.SkipWithError("no player record");
+    return;
+  }
+  game::UserInfoManager::Instance()._data.leveleId = levelNumber;
+  game::LevelBase* level = nullptr;
+  bool ready = g.host->RunUntil(
+      [&] {
+        level = game::GameManager::Instance().mCurrentLevel.Get();
+        return Game::StartScreenShown() && level && level->mLevelId == levelNumber && level->mPlayer &&
+               level->mPlayer->mCurrentPlayerItem.Get();
+      },
+      1200);
+  if (!ready) {
+    state.SkipWithError("the level did not come up");
+    return;
+  }
+  level->StartRun();
+  level->mPlayer->mLifeCount = 1000000;
+  g.host->RunFrames(60);  // the first second: start-up tweens settle
+  for (auto _ : state) g.host->Step();
+  state.counters["state"] = static_cast<double>(game::GameManager::Instance().CurrentState());
+}
+BENCHMARK(BM_RunFrame)
+    ->ArgName("Level")
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(1500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LaunchToStartScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    auto g = std::make_unique<Game>();
+    const bool shown = g->host->RunUntil(&Game::StartScreenShown, 1200);
+    state.PauseTiming();
+    g.reset();  // torn down outside the timing
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the start screen never showed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_LaunchToStartScreen)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}  // namespace

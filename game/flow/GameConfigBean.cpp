@@ -1,0 +1,5 @@
+#include "game/flow/GameConfigBean.h"
+
+namespace game {
+ENGINE_REGISTER_DATA_ASSET(GameConfigBean);
+}  // namespace game

@@ -1,0 +1,139 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/data/LevelInfoManager.h"
+#include "game/data/UserInfoManager.h"
+#include "game/foundation/RandomUtil.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/PlayerCtrl.h"
+#include "game/services/AddressPathConfig.h"
+#include "game/services/AddressableManager.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLevelSceneSuffix = ".scene";
+}
+
+void GameManager::Awake() { LoadGameConfig(); }
+
+void GameManager::LoadGameConfig() {
+  engine::Ref<GameManager> self(this);
+  AddressableManager::LoadAsset<GameConfigBean>(AddressPathConfig::gameConfigPath,
+                                                [self](std::shared_ptr<GameConfigBean> config) {
+                                                  if (GameManager* gm = self.Get()) gm->OnGameConfigLoaded(config);
+                                                });
+}
+
+void GameManager::OnGameConfigLoaded(std::shared_ptr<GameConfigBean> config) {
+  // A missing or broken asset has been logged by the loader; the defaults stay.
+  if (config) mGameConfig = std::move(config);
+  UserInfoManager& user = UserInfoManager::Instance();
+  if (!user.GetFirstLoad()) {
+    user.AddMoney(mGameConfig->FirstLauncherMoney);
+    user._data.isFirstLoad = 1;
+  }
+}
+
+void GameManager::Update() {
+  if (timeForADCD > 0) timeForADCD -= engine::Time::DeltaTime();
+}
+
+void GameManager::OnApplicationFocus(bool focus) {
+  // A run left in the background would go on without the player: hold it as the pause button does.
+  if (!focus && mCurrentState == GameState::Gameing && !mIsPause && engine::Time::TimeScale() != 0) {
+    engine::Time::SetTimeScale(0);
+    engine::Log::Info("flow", "run paused: the window lost focus");
+  }
+}
+
+void GameManager::SetGameState(GameState state, bool flag) {
+  mCurrentState = state;
+  UIManager& ui = UIManager::Instance();
+  switch (state) {
+    case GameState::None:
+      ui.TryCloseUIWithAnim(UIType::Gaming);
+      LoadLevel(flag);
+      ui.OpenUI(UIType::GameBegin);
+      break;
+    case GameState::Gameing:
+      ui.OpenUI(UIType::Gaming);
+      break;
+    case GameState::GameSuccessEnd:
+      ui.OpenUI(UIType::GameEnd, std::any(true));
+      break;
+    case GameState::GameFailure:
+      ui.OpenUI(UIType::GameEnd, std::any(false));
+      break;
+    case GameState::GameEnd:
+      StartWaitForNextLevel(true);
+      break;
+    case GameState::GameFailureEnd:
+      StartWaitForNextLevel(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::PauseGame() {
+  engine::Time::SetTimeScale(0);
+  mIsPause = true;
+}
+
+void GameManager::ResumeGame() {
+  engine::Time::SetTimeScale(1);
+  mIsPause = false;
+}
+
+void GameManager::RevivePlayer() {
+  if (LevelBase* level = mCurrentLevel.Get())
+    if (PlayerCtrl* player = level->mPlayer.Get()) player->Revive();
+  engine::Time::SetTimeScale(1);
+  mIsPause = false;
+}
+
+void GameManager::LoadLevel(bool chooseLevel) {
+  if (chooseLevel) {
+    const auto& rows = LevelInfoManager::Instance().GetAllConfig();
+    int n = UserInfoManager::Instance().GetLevel();
+    mHasLevelInfo = false;
+    if (!rows.empty()) {
+      // Past the table's end every level is a random row; the number keeps growing.
+      if (n > static_cast<int>(rows.size()) || n < 1)
+        mCurrentLevelInfo = RandomUtil::RandomItem(rows);
+      else
+        mCurrentLevelInfo = rows[static_cast<size_t>(n - 1)];
+      mHasLevelInfo = true;
+    }
+  }
+  if (!mHasLevelInfo) {
+    engine::Log::Warning("flow", "no level row for level ", UserInfoManager::Instance().GetLevel(),
+                         " (the level table is empty); staying on the current scene");
+    return;
+  }
+  AddressableManager::LoadScene(AddressPathConfig::levelScenePath + mCurrentLevelInfo.name + kLevelSceneSuffix);
+}
+
+void GameManager::StartWaitForNextLevel(bool isFinish) {
+  engine::Log::Debug("flow", isFinish ? "level finished" : "level not finished", "; next level soon");
+  StopRoutine("WaitForNextLevel");
+  StartRoutine("WaitForNextLevel", WaitForNextLevel(isFinish));
+}
+
+engine::Routine GameManager::WaitForNextLevel(bool isFinish) {
+  co_await engine::WaitForSeconds(GameConfig().WaitForNextLevelTime);
+  BackToMain(isFinish);
+}
+
+void GameManager::BackToMain(bool isFinish) {
+  if (isFinish) UserInfoManager::Instance().AddLevel(1);
+  SetGameState(GameState::None, isFinish);
+  UIManager::Instance().CloseUI(UIType::GameEnd);
+}
+
+ENGINE_REGISTER_COMPONENT(GameManager);
+
+}  // namespace game

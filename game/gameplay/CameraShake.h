@@ -1,0 +1,27 @@
+#pragma once
+// Shakes the virtual camera on its object for a while, in real time.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/VirtualCamera.h"
+#include "game/foundation/BaseComponent.h"
+
+namespace game {
+
+class CameraShake : public BaseComponent {
+  ENGINE_COMPONENT(CameraShake)
+
+ public:
+  void Shake(float amplitude, float seconds);
+  float Remaining() const { return mShakeTimer; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  engine::Ref<engine::VirtualCamera> mCamera;
+  engine::Ref<engine::CameraNoise> mNoise;
+  float mShakeTimer = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,408 @@
+#include "game/gameplay/PlayerCtrl.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/data/HeroInfoManager.h"
+#include "game/data/UserInfoManager.h"
+#include "game/flow/GameManager.h"
+#include "game/foundation/RandomUtil.h"
+#include "game/gameplay/ChunkSpawner.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelEndCheck.h"
+#include "game/gameplay/LevelNormalEnemy.h"
+#include "game/gameplay/LevelObstacle.h"
+#include "game/gameplay/LevelPrpoBase.h"
+#include "game/gameplay/PlayerItem.h"
+#include "game/gameplay/PlayerMoneyCheck.h"
+#include "game/gameplay/PlayerNormalCheck.h"
+#include "game/services/AddressPathConfig.h"
+#include "game/services/AddressableManager.h"
+#include "game/services/SLEffictManager.h"
+#include "game/services/SoundsManger.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace game {
+
+namespace {
+LevelBase* CurrentLevel() { return GameManager::Instance().mCurrentLevel.Get(); }
+void SetEffectShown(const engine::Ref<engine::GameObject>& effect, bool shown) {
+  if (engine::GameObject* go = effect.Get()) go->SetActive(shown);
+}
+}  // namespace
+
+void PlayerCtrl::Fields(engine::FieldVisitor& v) {
+  v("mLeftMaxPos", mLeftMaxPos);
+  v("mRightMaxPos", mRightMaxPos);
+  v("mMoveSpeed", mMoveSpeed);
+  v("mMoveRate", mMoveRate);
+  v("mPhoneMoveSpeed", mPhoneMoveSpeed);
+  v("mPhoneMoveRate", mPhoneMoveRate);
+  v("mRushSpeed", mRushSpeed);
+  v("mNormalCheck", mNormalCheck);
+  v("mMaxEnergy", mMaxEnergy);
+  v("mCurrentEnergy", mCurrentEnergy);
+  v("mRushTime", mRushTime);
+  v("mLifeCount", mLifeCount);
+  v("mInvincibleTime", mInvincibleTime);
+  v("mInvincibleBetween", mInvincibleBetween);
+  v("mShiledEffect", mShiledEffect);
+  v("mMagnetEffect", mMagnetEffect);
+  v("mGetPropEffect", mGetPropEffect);
+  v("mRushEffect", mRushEffect);
+}
+
+void PlayerCtrl::Awake() {
+  engine::Transform& me = GetTransform();
+  const glm::vec3 local = me.LocalPosition();
+  const glm::vec3 world = me.Position();
+  const float leftZ = mLeftMaxPos ? mLeftMaxPos->Position().z : world.z;
+  const float rightZ = mRightMaxPos ? mRightMaxPos->Position().z : world.z;
+  if (!mLeftMaxPos || !mRightMaxPos)
+    engine::Log::Error("player", "'", GetName(), "' lacks mLeftMaxPos or mRightMaxPos; it cannot steer");
+  mLeftLimit = {local.x, world.y, leftZ};
+  mRightLimit = {local.x, world.y, rightZ};
+  SetEffectShown(mShiledEffect, false);
+  SetEffectShown(mMagnetEffect, false);
+  SetEffectShown(mRushEffect, false);
+  ChangeHero(UserInfoManager::Instance().GetSkinId());
+}
+
+void PlayerCtrl::OnEnable() {
+  if (!mFirstEnable) return;
+  mFirstEnable = false;
+  ResetPlayer();
+}
+
+void PlayerCtrl::OnDestroy() { ResetPlayer(); }
+
+void PlayerCtrl::ChangeHero(int skinKey) {
+  if (PlayerItem* old = mCurrentPlayerItem.Get()) engine::Object::Destroy(&old->GetGameObject());
+  mCurrentPlayerItem.Reset();
+  const auto& heroes = HeroInfoManager::Instance().GetAllConfig();
+  int row = skinKey - 1000;
+  if (row < 0 || row >= static_cast<int>(heroes.size())) {
+    // A record naming a hero the table does not have plays the first hero rather than none.
+    engine::Log::Warning("player", "skin key ", skinKey, " names no row of the hero table (", heroes.size(),
+                         " rows); using the first hero");
+    row = 0;
+    if (heroes.empty()) {
+      mHeroInfo = HeroInfoBean{};
+      mHeroInfo.life_count = 1;
+      mHeroInfo.coin_Range = mHeroInfo.prop_range = mHeroInfo.rush_time_rate = 1;
+      mLifeCount = 1;
+      return;
+    }
+  }
+  mHeroInfo = heroes[static_cast<size_t>(row)];
+  mSkinKey = 1000 + row;
+  mLifeCount = mHeroInfo.life_count;
+  const int request = ++mHeroRequest;
+  engine::Ref<PlayerCtrl> self(this);
+  AddressableManager::InstantiateComponent<PlayerItem>(
+      AddressPathConfig::heroModelPath + "Hero" + std::to_string(mSkinKey) + ".prefab",
+      [self, request](PlayerItem* item) {
+        if (!item) return;
+        PlayerCtrl* me = self.Get();
+        // Browsing skins quickly starts several loads: only the latest one stays.
+        if (!me || request != me->mHeroRequest) {
+          engine::Object::Destroy(&item->GetGameObject());
+          return;
+        }
+        me->OnHeroLoaded(item);
+      });
+}
+
+void PlayerCtrl::OnHeroLoaded(PlayerItem* item) {
+  mCurrentPlayerItem = item;
+  engine::GameObject& go = item->GetGameObject();
+  go.SetActive(true);
+  go.GetTransform().SetParent(&GetTransform(), false);
+  go.GetTransform().SetLocalPosition({0, 0, 0});
+  go.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  if (PlayerMoneyCheck* c = item->mPropCheck.Get()) c->ResetRange();
+  if (PlayerMoneyCheck* c = item->mMoneyCheck.Get()) c->ResetRange();
+  if (GameManager::Instance().CurrentState() == GameState::Gameing) SetTrigger(kRunTrigger);
+}
+
+void PlayerCtrl::ResetPlayer() {
+  mShieldClock = 0;
+  mIsInvincible = false;
+  mIsOnRush = false;
+  mRushTween.Kill();
+  mMagnetTween.Kill();
+  mAddSpeedTween.Kill();
+  mSlowDownTween.Kill();
+  mShieldTween.Kill();
+  mTotalEnergy = 0;
+  mIsAddSpeed = mIsPropShield = mIsMagnet = mIsSlowDown = false;
+  mEndIndex = -1;
+}
+
+void PlayerCtrl::Update() {
+  if (!GameManager::Instance().IsRunning()) return;
+  UpdateShield(engine::Time::DeltaTime());
+  UpdateRoadSpeed();
+  Steer();
+}
+
+void PlayerCtrl::Steer() {
+  if (engine::Input::TouchCount() == 0) return;
+  engine::Touch touch = engine::Input::GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Began) mLastTouchPos = {touch.position.x, touch.position.y, 0};
+  touch = engine::Input::GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Moved) {
+    mDragDelta = touch.position.x - mLastTouchPos.x;
+    const glm::vec3& target = mDragDelta >= 0 ? mRightLimit : mLeftLimit;
+    const float rate = mPhoneMoveRate != 0 ? mPhoneMoveRate : 1.0f;
+    const float t = std::clamp(engine::Time::DeltaTime() * mPhoneMoveSpeed * std::abs(mDragDelta) / rate, 0.0f, 1.0f);
+    engine::Transform& me = GetTransform();
+    me.SetLocalPosition(me.LocalPosition() + (target - me.LocalPosition()) * t);
+    mLastTouchPos = {touch.position.x, touch.position.y, 0};
+  }
+  touch = engine::Input::GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Ended) mDragDelta = 0;
+}
+
+void PlayerCtrl::UpdateRoadSpeed() {
+  LevelBase* level = CurrentLevel();
+  ChunkSpawner* road = level ? level->mRoadCtrl.Get() : nullptr;
+  if (!road) return;
+  if (mIsOnRush) {
+    road->movingSpeed = mRushSpeed;
+    return;
+  }
+  const float a = mIsAddSpeed ? mAddSpeedValue + 1 : 1;
+  const float s = mIsSlowDown ? mSlowDownValue : 0;
+  road->movingSpeed = road->BaseSpeed() * (mHeroInfo.speed_rate + 1) * (a - s);
+}
+
+void PlayerCtrl::UpdateShield(float dt) {
+  if (mIsPropShield) {
+    SetShieldEffect(true);
+    mShieldClock += dt;
+    mIsInvincible = true;
+    if (mShieldClock >= mShieldTime) EndPropShield();
+  } else if (mHeroInfo.invincible) {
+    mShieldClock += dt;
+    if (mIsInvincible && mShieldClock >= mInvincibleTime) {
+      mShieldClock = 0;
+      mIsInvincible = false;
+      SetShieldEffect(false);
+    } else if (!mIsInvincible && mShieldClock >= mInvincibleBetween) {
+      mShieldClock = 0;
+      mIsInvincible = true;
+      SetShieldEffect(true);
+    }
+  }
+}
+
+void PlayerCtrl::SetShieldEffect(bool shown) { SetEffectShown(mShiledEffect, shown); }
+
+void PlayerCtrl::EndPropShield() {
+  mShieldClock = 0;
+  mIsInvincible = false;
+  mIsPropShield = false;
+  SetShieldEffect(false);
+}
+
+void PlayerCtrl::AddEnergy(float value) {
+  mTotalEnergy += value;
+  if (mIsOnRush) return;
+  mCurrentEnergy += value * (mHeroInfo.Double_En ? 2.0f : 1.0f);
+  if (mCurrentEnergy >= static_cast<float>(mMaxEnergy)) {
+    SetTrigger(kDashTrigger);
+    StartRush();
+  }
+}
+
+void PlayerCtrl::StartRush() {
+  if (PlayerItem* item = mCurrentPlayerItem.Get())
+    if (engine::Animator* a = item->mAnimator.Get()) a->SetLayerWeight(kUpperBodyLayer, 0);
+  StopRoutine("CheckHitEnemyEnd");
+  mIsOnRush = true;
+  SetEffectShown(mRushEffect, true);
+  SoundsManger::Instance().PlaySound(SoundType::Rush, 1.0f);
+  mRushTween.Kill();
+  mRushTween = engine::TweenFloat(static_cast<float>(mMaxEnergy), 0.0f, mRushTime * mHeroInfo.rush_time_rate,
+                                  [this](float v) { mCurrentEnergy = v; }, this)
+                   .SetEase(engine::Ease::Linear)
+                   .OnComplete([this] { EndRush(); });
+}
+
+void PlayerCtrl::EndRush() {
+  mIsOnRush = false;
+  SetEffectShown(mRushEffect, false);
+  SetTrigger(kRunTrigger);
+}
+
+void PlayerCtrl::OnHitEnemy(engine::GameObject& enemy) {
+  if (mIsOnRush) return;
+  engine::Animator* animator = nullptr;
+  if (PlayerItem* item = mCurrentPlayerItem.Get()) animator = item->mAnimator.Get();
+  if (animator) animator->SetLayerWeight(kUpperBodyLayer, 1);
+  SoundsManger::Instance().PlaySound(SoundType::Punch, 1.0f);
+  if (auto* e = enemy.GetComponent<LevelNormalEnemy>()) AddEnergy(e->mEnegy);
+  if (mIsOnRush) return;  // that punch filled the bar: the rush has taken the arms
+  if (IsActiveAndEnabled()) {
+    StopRoutine("CheckHitEnemyEnd");
+    StartRoutine("CheckHitEnemyEnd", CheckHitEnemyEnd());
+  }
+  if (animator) animator->Play(kPunchState, kUpperBodyLayer, 0.0f);
+}
+
+engine::Routine PlayerCtrl::CheckHitEnemyEnd() {
+  co_await engine::NextFrame();
+  auto animator = [this]() -> engine::Animator* {
+    PlayerItem* item = mCurrentPlayerItem.Get();
+    return item ? item->mAnimator.Get() : nullptr;
+  };
+  co_await engine::WaitUntil([&] {
+    engine::Animator* a = animator();
+    return !a || a->IsInState(kUpperBodyLayer, kPunchState);
+  });
+  co_await engine::WaitUntil([&] {
+    engine::Animator* a = animator();
+    return !a || !a->IsInState(kUpperBodyLayer, kPunchState) || a->GetCurrentNormalizedTime(kUpperBodyLayer) > 1;
+  });
+  if (engine::Animator* a = animator()) a->SetLayerWeight(kUpperBodyLayer, 0);
+}
+
+void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
+  if (mIsOnRush && !mIsInvincible) return;
+  auto* ob = obstacle.GetComponent<LevelObstacle>();
+  if (ob)
+    if (engine::Collider* c = ob->mCollider.Get()) c->SetEnabled(false);
+  if (mIsInvincible) {
+    mShieldClock = 0;
+    mIsInvincible = false;
+    mIsPropShield = false;
+    mShieldTween.Kill();
+    SetShieldEffect(false);
+    if (ob) ob->Scatter();
+    return;
+  }
+  SoundsManger::Instance().PlaySound(SoundType::Hit, 1.0f);
+  const bool lastLife = mLifeCount <= 1;
+  mLifeCount = std::max(0, mLifeCount - 1);
+  if (!lastLife) return;
+  GameManager& gm = GameManager::Instance();
+  LevelBase* level = CurrentLevel();
+  if (level && level->isShowRevive) {
+    gm.SetGameState(GameState::GameFailure, true);
+  } else {
+    gm.PauseGame();
+    OpenReviveScreen();
+  }
+  SetTrigger(kDeathTrigger);
+}
+
+void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
+  auto* p = prop.GetComponent<LevelPrpoBase>();
+  if (!p) return;
+  if (engine::Transform* fx = mGetPropEffect.Get()) {
+    fx->GetGameObject().SetActive(true);
+    SLEffictManager::ReplayEffect(fx->GetGameObject());
+  }
+  const float time = static_cast<float>(p->mPropTime);
+  switch (p->mPropType) {
+    case PropType::Magnet: {
+      PlayerMoneyCheck* coins = nullptr;
+      if (PlayerItem* item = mCurrentPlayerItem.Get()) coins = item->mMoneyCheck.Get();
+      if (coins) coins->SetRangeRate(p->mValue);
+      mIsMagnet = true;
+      mMagnetTime = time;
+      mMagnetTween.Kill();
+      SetEffectShown(mMagnetEffect, true);
+      mMagnetTween = engine::TweenTimer(mMagnetTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndMagnet(); });
+      break;
+    }
+    case PropType::Enegy:
+      AddEnergy(p->mValue);
+      break;
+    case PropType::Invicible:
+      mShieldClock = 0;
+      mIsInvincible = true;
+      mIsPropShield = true;
+      mShieldTime = time;
+      SetShieldEffect(true);
+      mShieldTween.Kill();
+      mShieldTween = engine::TweenTimer(mShieldTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndPropShield(); });
+      break;
+    case PropType::AddSpeed:
+      mIsAddSpeed = true;
+      mAddSpeedValue = p->mValue;
+      mAddSpeedTime = time;
+      mAddSpeedTween.Kill();
+      mAddSpeedTween = engine::TweenTimer(mAddSpeedTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsAddSpeed = false; });
+      break;
+    case PropType::SlowDown:
+      mIsSlowDown = true;
+      mSlowDownValue = p->mValue;
+      mSlowDownTime = time;
+      mSlowDownTween.Kill();
+      mSlowDownTween = engine::TweenTimer(mSlowDownTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsSlowDown = false; });
+      break;
+  }
+}
+
+void PlayerCtrl::EndMagnet() {
+  mIsMagnet = false;
+  SetEffectShown(mMagnetEffect, false);
+  if (PlayerItem* item = mCurrentPlayerItem.Get())
+    if (PlayerMoneyCheck* coins = item->mMoneyCheck.Get()) coins->ResetRange();
+}
+
+void PlayerCtrl::Revive() {
+  mLifeCount = 1;
+  AddEnergy(static_cast<float>(mMaxEnergy));
+}
+
+void PlayerCtrl::SetTrigger(const std::string& name) {
+  if (PlayerItem* item = mCurrentPlayerItem.Get())
+    if (engine::Animator* a = item->mAnimator.Get()) a->SetTrigger(name);
+}
+
+void PlayerCtrl::OpenReviveScreen() { UIManager::Instance().OpenUI(UIType::GameRevive); }
+
+void PlayerCtrl::PlayRun() { SetTrigger(kRunTrigger); }
+void PlayerCtrl::PlayDash() { SetTrigger(kDashTrigger); }
+void PlayerCtrl::PlayIdle() { SetTrigger(kIdleTrigger); }
+void PlayerCtrl::PlayPunch() {
+  if (PlayerItem* item = mCurrentPlayerItem.Get())
+    if (engine::Animator* a = item->mAnimator.Get()) {
+      a->SetLayerWeight(kUpperBodyLayer, 1);
+      a->Play(kPunchState, kUpperBodyLayer, 0.0f);
+    }
+}
+
+int PlayerCtrl::GetEndIndex() {
+  if (mEndIndex >= 0) return mEndIndex;
+  LevelBase* level = CurrentLevel();
+  LevelEndCheck* end = level ? level->mEndCheck.Get() : nullptr;
+  const int points = end ? static_cast<int>(end->mPos.size()) : 0;
+  const int farthest = std::max(0, points - 1);
+  const GameConfigBean& config = GameManager::Instance().GameConfig();
+  int chosen = farthest;
+  for (size_t i = 0; i < config.mEndEnegyRange.size(); ++i) {
+    const glm::vec2 band = config.mEndEnegyRange[i];
+    if (mTotalEnergy >= band.x && mTotalEnergy < band.y) {
+      if (i < config.mEndPosRange.size()) {
+        const glm::vec2 range = config.mEndPosRange[i];
+        chosen = RandomUtil::RandomRange(static_cast<int>(range.x), static_cast<int>(range.y));
+      } else {
+        engine::Log::Warning("player", "GameConfig has energy band ", i, " without an end point range; using the farthest point");
+      }
+      break;
+    }
+  }
+  // A range reaching past this level's points ends on its last point.
+  mEndIndex = std::clamp(chosen, 0, farthest);
+  return mEndIndex;
+}
+
+ENGINE_REGISTER_COMPONENT(PlayerCtrl);
+
+}  // namespace game

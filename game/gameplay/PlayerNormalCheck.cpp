@@ -1,0 +1,24 @@
+#include "game/gameplay/PlayerNormalCheck.h"
+
+#include "engine/physics/Collider.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/LayerInfo.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/PlayerCtrl.h"
+
+namespace game {
+
+void PlayerNormalCheck::OnTriggerEnter(engine::Collider& other) {
+  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
+  PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  if (!player) return;
+  engine::GameObject& go = other.GetGameObject();
+  if (go.GetLayer() == LayerInfo::EnemyLayer())
+    player->OnHitEnemy(go);
+  else if (go.GetLayer() == LayerInfo::ObstacleLayer())
+    player->OnHitObstacle(go);
+}
+
+ENGINE_REGISTER_COMPONENT(PlayerNormalCheck);
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "GameplayKit.h"
+
+#include "game/gameplay/CameraShake.h"
+#include "game/gameplay/LevelEndCheck.h"
+#include "game/gameplay/LevelEndWallCtrl.h"
+
+using engine::GameObject;
+using kit::GameplayTest;
+
+namespace {
+
+class Enemies : public GameplayTest {};
+
+TEST_F(Enemies, APunchedEnemyFliesItsDistanceTimeEvenWhilePausedThenFalls) {
+  BuildLevel();
+  StartRun();
+  auto* e = Enemy({20, 0, 0}, 10);
+  GameObject* landing = GameObject::Create("Landing");
+  landing->GetTransform().SetPosition({10, 0, 0});
+  e->mHitedEndPoss = {&landing->GetTransform()};
+  e->mHitedFlyingTime = 0.2f;
+  e->mAnimator = e->GetGameObject().AddComponent<engine::Animator>();
+  e->mAnimationEase = engine::Ease::Linear;
+  Touch(&e->GetGameObject());
+  EXPECT_FALSE(e->mCollider->Enabled());
+  EXPECT_EQ(e->HitedEndPos(), &landing->GetTransform());
+  Flow().PauseGame();
+  Frames(50);  // 1 s of a 2 s flight
+  EXPECT_NEAR(e->GetTransform().Position().x, 5, 0.3f);
+  Frames(52);
+  EXPECT_NEAR(e->GetTransform().Position().x, 10, 1e-3f);
+  Flow().ResumeGame();
+  Frames(40);
+  EXPECT_FALSE(e->GetGameObject().ActiveSelf());
+}
+
+TEST_F(Enemies, ObstaclePiecesGetTheirImpulseAndStayPutWithoutRushOrShield) {
+  BuildLevel();
+  StartRun();
+  auto* ob = Obstacle({20, 0, 0}, 4);
+  ob->mMinForceRange = ob->mMaxForceRange = {3, 4, 0};
+  ob->mMinTorqueRange = ob->mMaxTorqueRange = {0, 0, 0};
+  Touch(&ob->GetGameObject());
+  for (const auto& piece : ob->mItems) EXPECT_TRUE(piece->IsKinematic());  // a life went instead
+  ob->Scatter();
+  Frames(1);
+  for (const auto& piece : ob->mItems) {
+    EXPECT_FALSE(piece->IsKinematic());
+    EXPECT_NEAR(piece->Velocity().x, 3, 0.05f);
+    EXPECT_NEAR(piece->Velocity().z, 0, 0.05f);
+  }
+}
+
+class Finish : public GameplayTest {
+ protected:
+  // A finish ahead of the player with `points` end points 4 units apart and a wall after each.
+  game::LevelEndCheck* BuildFinish(int type, int points) {
+    engine::ActivationScope scope;
+    GameObject* go = Trigger("Finish", "Finish", {20, 0, 0});
+    end_ = go->AddComponent<game::LevelEndCheck>();
+    end_->mEndType = type;
+    end_->mCollider = go->GetComponent<engine::Collider>();
+    end_->mWaitForShowAnimation = 0.1f;
+    for (int i = 0; i < points; ++i) {
+      GameObject* p = GameObject::Create("P" + std::to_string(i));
+      p->GetTransform().SetPosition({4.0f * (i + 1), 0, 0});
+      end_->mPos.emplace_back(&p->GetTransform());
+      GameObject* w = Trigger("Wall" + std::to_string(i), "Wall", {4.0f * (i + 1) + 2, 0, 0}, {0.4f, 2, 6});
+      auto* wall = w->AddComponent<game::LevelEndWallCtrl>();
+      wall->idx = i;
+      walls_.push_back(wall);
+    }
+    if (type == 1) {
+      GameObject* fig = GameObject::Create("Figure");
+      fig->GetTransform().SetPosition({3, 0, 0});
+      end_->mEnemyItem = fig->AddComponent<game::LevelEndEnemy>();
+      GameObject* hit = GameObject::Create("HitPos");
+      hit->GetTransform().SetPosition({2, 0, 0});
+      end_->mPlayerHitPos = &hit->GetTransform();
+    }
+    level_->mEndCheck = end_;
+    return end_;
+  }
+  game::LevelEndCheck* end_ = nullptr;
+  std::vector<game::LevelEndWallCtrl*> walls_;
+};
+
+TEST_F(Finish, DashOutsideEveryBandGoesToTheLastPointBreakingTheWallsBeforeIt) {
+  BuildLevel();
+  BuildFinish(0, 5);
+  end_->mAnimationEase = engine::Ease::Linear;
+  StartRun();
+  player_->AddEnergy(1e6f);  // outside every band
+  Frames(1);
+  Touch(&end_->GetGameObject());
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
+  EXPECT_EQ(player_->GetEndIndex(), 4);
+  // 0.2 s per step: five steps, one second of real time.
+  Frames(45);
+  EXPECT_LT(player_->GetTransform().Position().x, 20);
+  Frames(8);
+  EXPECT_NEAR(player_->GetTransform().Position().x, 20, 1e-3f);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(walls_[static_cast<size_t>(i)]->IsExploded()) << i;
+  EXPECT_FALSE(walls_[4]->IsExploded());
+  Frames(10);
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccessEnd);
+}
+
+TEST_F(Finish, PunchSendsTheFigureToThePointAndTheResultOpensOnce) {
+  auto config = std::make_shared<game::GameConfigBean>();
+  config->mEndEnegyRange = {{0, 1000}};
+  config->mEndPosRange = {{3, 4}};
+  Flow().OnGameConfigLoaded(config);
+  BuildLevel();
+  BuildFinish(1, 6);
+  StartRun();
+  int opened = 0;
+  Touch(&end_->GetGameObject());
+  const int k = player_->GetEndIndex();
+  ASSERT_EQ(k, 3);
+  for (int i = 0; i < 150; ++i) {
+    Frames(1);
+    if (Flow().CurrentState() == game::GameState::GameSuccessEnd) {
+      ++opened;
+      Flow().SetGameState(game::GameState::GameSuccess);  // would a second end follow?
+    }
+  }
+  EXPECT_EQ(opened, 1);
+  EXPECT_NEAR(glm::distance(end_->mEnemyItem->GetTransform().Position(), end_->mPos[3]->Position()), 0, 1e-3f);
+}
+
+TEST_F(Finish, AnEndTypeWithoutAnimationStaysOnTheFinish) {
+  BuildLevel();
+  BuildFinish(2, 5);
+  StartRun();
+  Touch(&end_->GetGameObject());
+  Frames(100);
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
+  EXPECT_FALSE(end_->mCollider->Enabled());
+}
+
+class Shake : public GameplayTest {};
+
+TEST_F(Shake, LastsItsRealTimeAtAnyTimeScaleAndAShakeOfNoTimeIsNone) {
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<engine::VirtualCamera>();
+  auto* noise = cam->AddComponent<engine::CameraNoise>();
+  auto* shake = cam->AddComponent<game::CameraShake>();
+  EXPECT_EQ(noise->amplitudeGain, 0);
+  engine::Time::SetTimeScale(0);
+  shake->Shake(2, 0.5f);
+  Frames(24);
+  EXPECT_EQ(noise->amplitudeGain, 2);
+  shake->Shake(3, 0.2f);  // replaces amplitude and time
+  Frames(9);
+  EXPECT_EQ(noise->amplitudeGain, 3);
+  Frames(2);
+  EXPECT_EQ(noise->amplitudeGain, 0);
+  shake->Shake(4, 0);
+  EXPECT_EQ(noise->amplitudeGain, 0);
+  engine::Time::SetTimeScale(1);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Plays a level in a window with a simple autopilot (keeps off obstacles, seeks enemies) and
+// writes pictures of the run, the first rush, the end sequence and the result, for looking at
+// the game as a player sees it:
+//   xvfb-run -a -s "-screen 0 540x960x24" build/dev/tools/game-shots OUTDIR [LEVEL...]
+// writes OUTDIR/level<N>-run.png, -rush.png, -end.png, -end2.png and -result.png.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelNormalEnemy.h"
+#include "game/gameplay/LevelObstacle.h"
+#include "game/gameplay/PlayerCtrl.h"
+#include "game/gameplay/PlayerItem.h"
+#include "game/ui/framework/UIBase.h"
+#include "game/ui/framework/UICache.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+
+bool Shot(engine::SdlHost& host, const std::string& path) {
+  host.Redraw();
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string error;
+  if (!host.ReadPixels(w, h, pixels) || !engine::WritePng(path, w, h, pixels.data(), &error)) {
+    std::fprintf(stderr, "game-shots: cannot write %s %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("game-shots: %s\n", path.c_str());
+  return true;
+}
+
+bool ButtonPoint(game::UIType type, const std::string& name, glm::vec2& point) {
+  game::UICache* cache = game::UIManager::Instance().GetCache(type);
+  if (!cache || !cache->UI() || !cache->UI()->GetGameObject().ActiveInHierarchy()) return false;
+  for (auto* b : cache->UI()->GetComponentsInChildren<engine::Button>(false))
+    if (b->GetGameObject().GetName() == name)
+      if (auto* rect = dynamic_cast<engine::RectTransform*>(&b->GetTransform())) {
+        auto c = rect->WorldCorners();
+        point = glm::vec2((c[0] + c[2]) * 0.5f);
+        return true;
+      }
+  return false;
+}
+
+// The lane to be in: away from obstacles ahead, toward enemies.
+float ChooseLane(engine::Engine& engine, float z) {
+  float best = z, bestScore = -1e9f;
+  for (float lane : {1.6f, 0.0f, -1.6f}) {
+    float score = -std::abs(lane - z) * 0.3f;
+    for (auto* ob : engine.Scenes().FindObjectsOfType<game::LevelObstacle>()) {
+      auto* box = dynamic_cast<engine::BoxCollider*>(ob->mCollider.Get());
+      const glm::vec3 p = ob->GetTransform().Position();
+      if (!box || !box->Enabled() || p.x < -1 || p.x > 22) continue;
+      if (std::abs(p.z - lane) < box->Size().z / 2 + 0.5f) score -= 100 - p.x;
+    }
+    for (auto* e : engine.Scenes().FindObjectsOfType<game::LevelNormalEnemy>()) {
+      const glm::vec3 p = e->GetTransform().Position();
+      if (!e->mCollider || !e->mCollider->Enabled() || p.x < 0 || p.x > 18) continue;
+      if (std::abs(p.z - lane) < 0.7f) score += 20 - p.x;
+    }
+    if (score > bestScore) bestScore = score, best = lane;
+  }
+  return best;
+}
+
+int PlayLevel(const std::string& out, int level) {
+  std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level))).string();
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  std::ofstream(data + "/UserInfo.json") << "{\"isFirstLoad\": 1, \"money\": 500, \"skinId\": 1000, \"leveleId\": " << level
+                                         << "}";
+  engine::EngineConfig config;
+  config.dataDir = data;
+  config.seed = 9;
+  engine::WindowConfig window;
+  window.width = 540;
+  window.height = 960;
+  window.uncapped = true;
+  std::string error;
+  auto host = engine::SdlHost::Create(config, window, error);
+  if (!host) {
+    std::fprintf(stderr, "game-shots: %s\n", error.c_str());
+    return 1;
+  }
+  engine::Engine& engine = host->GetEngine();
+  engine.System<engine::AssetLoader>().LoadScene("Start.scene");
+  const std::string base = out + "/level" + std::to_string(level);
+  enum class Phase { Start, Run, End, Done } phase = Phase::Start;
+  int frame = 0, runStart = -1, endStart = -1;
+  double runTime = 0, endTime = 0, rushAt = 0;
+  int shown = 0;
+  bool rushShot = false, runShot = false, endShot = false, end2Shot = false, resultShot = false;
+  bool down = false;
+  glm::vec2 finger(270, 480);
+  host->Run(60 * 200, [&](int) {
+    ++frame;
+    game::GameManager* gm = game::GameManager::TryInstance();
+    game::LevelBase* lb = gm ? gm->mCurrentLevel.Get() : nullptr;
+    game::PlayerCtrl* player = lb ? lb->mPlayer.Get() : nullptr;
+    auto& input = engine.GetInput();
+    if (!gm || !player) return;
+    if (phase == Phase::Start) {
+      glm::vec2 p;
+      if (player->mCurrentPlayerItem.Get() && ButtonPoint(game::UIType::GameBegin, "BeginBtn", p) && frame > 30) {
+        if (!down) {
+          input.InjectTouchDown(0, p);
+          down = true;
+        } else {
+          input.InjectTouchUp(0, p);
+          down = false;
+          phase = Phase::Run;
+          runStart = frame;
+        }
+      }
+      return;
+    }
+    if (phase == Phase::Run) {
+      if (gm->IsRunning()) {
+        runTime += engine::Time::DeltaTime();
+        if (!down) {
+          input.InjectTouchDown(0, finger);
+          down = true;
+        }
+        const float z = player->GetTransform().Position().z;
+        const float gap = ChooseLane(engine, z) - z;
+        finger.x += std::abs(gap) < 0.08f ? 0.0f : (gap < 0 ? 25.0f : -25.0f);
+        input.InjectTouchMove(0, finger);
+        if (!runShot && runTime > 6) runShot = Shot(*host, base + "-run.png");
+        if (!rushShot && player->mIsOnRush) {
+          if (rushAt == 0) rushAt = runTime;
+          if (runTime - rushAt > 0.4) rushShot = Shot(*host, base + "-rush.png");
+        }
+      } else if (gm->mIsPause) {
+        // The revive screen: take it.
+        glm::vec2 p;
+        if (ButtonPoint(game::UIType::GameRevive, "Revive", p)) {
+          input.InjectTouchDown(0, p);
+          input.InjectTouchUp(0, p);
+        }
+      }
+      if (gm->CurrentState() == game::GameState::GameSuccess) {
+        if (down) input.InjectTouchUp(0, finger), down = false;
+        phase = Phase::End;
+        endStart = frame;
+      }
+      if (gm->CurrentState() == game::GameState::GameFailure) phase = Phase::End;
+      return;
+    }
+    if (phase == Phase::End) {
+      endTime += engine::Time::UnscaledDeltaTime();
+      if (!endShot && endTime > 0.35) endShot = Shot(*host, base + "-end.png");
+      if (!end2Shot && endTime > 0.9) end2Shot = Shot(*host, base + "-end2.png");
+      game::UICache* result = game::UIManager::Instance().GetCache(game::UIType::GameEnd);
+      if (result && result->UI() && result->UI()->GetGameObject().ActiveInHierarchy()) {
+        if (++shown > 40 && !resultShot) {
+          resultShot = Shot(*host, base + "-result.png");
+          phase = Phase::Done;
+          engine::Application::Quit();
+        }
+      }
+    }
+  });
+  std::printf("game-shots: level %d: state %d, %.0f coins, energy %.0f, end point %d, lives %d, %d frames (run from %d, end from %d)\n",
+              level, static_cast<int>(game::GameManager::Instance().CurrentState()),
+              game::GameManager::Instance().mCurrentLevel ? game::GameManager::Instance().mCurrentLevel->mCurrentCoin : 0.f,
+              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->TotalEnergy()
+                  : 0.f,
+              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->GetEndIndex()
+                  : -1,
+              game::GameManager::Instance().mCurrentLevel && game::GameManager::Instance().mCurrentLevel->mPlayer
+                  ? game::GameManager::Instance().mCurrentLevel->mPlayer->mLifeCount
+                  : -1,
+              frame, runStart, endStart);
+  host->NotifyQuit();
+  std::filesystem::remove_all(data);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: game-shots OUTDIR [LEVEL...]\n");
+    return 2;
+  }
+  std::filesystem::create_directories(argv[1]);
+  std::vector<int> levels;
+  for (int i = 2; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
+  if (levels.empty()) levels = {1, 2};
+  int status = 0;
+  for (int level : levels) status |= PlayLevel(argv[1], level);
+  return status;
+}
