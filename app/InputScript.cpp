@@ -21,6 +21,11 @@ engine::KeyCode KeyByName(const std::string& name) {
   return KeyCode::None;
 }
 
+struct ByFrame {
+  bool operator()(const InputScriptStep& s, int frame) const { return s.frame < frame; }
+  bool operator()(int frame, const InputScriptStep& s) const { return frame < s.frame; }
+};
+
 }  // namespace
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
@@ -86,9 +91,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-  auto text = engine::ReadTextFile(path);
+  auto text = engine::ReadTextFile(path, kMaxBytes);
   if (!text) {
-    error = errno == EISDIR ? path + " is a folder, not a script" : "cannot read " + path + ": " + std::strerror(errno);
+    error = errno == EISDIR  ? path + " is a folder, not a script"
+            : errno == EFBIG ? path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB, not a script"
+                             : "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   if (!Parse(*text, error)) {
@@ -99,8 +106,10 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 }
 
 void InputScript::Apply(int frame, engine::InputState& input) const {
-  for (const auto& s : steps_) {
-    if (s.frame != frame) continue;
+  // Steps are sorted by frame, so a long script costs a search per frame, not a walk.
+  auto [first, last] = std::equal_range(steps_.begin(), steps_.end(), frame, ByFrame{});
+  for (auto it = first; it != last; ++it) {
+    const InputScriptStep& s = *it;
     switch (s.kind) {
       case InputScriptStep::Down: input.InjectTouchDown(0, s.position); break;
       case InputScriptStep::Move: input.InjectTouchMove(0, s.position); break;

@@ -26,6 +26,7 @@ class InputScript {
   // The largest frame a line may name (the runner's --frames limit), so the release steps a tap or
   // key adds after it still count.
   static constexpr int kMaxFrame = 1000000000;
+  static constexpr size_t kMaxBytes = size_t{16} << 20;
 
   // False with `error` naming the line when the text is malformed.
   bool Parse(const std::string& text, std::string& error);

@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 // From here on a double rounds to infinity as a float.
 constexpr double kFloatLimit = 0x1.ffffffp127;
+// A settings file holds a few keys; anything this large is not one.
+constexpr size_t kMaxFileBytes = size_t{4} << 20;
 }  // namespace
 
 void SettingsStore::Open(const std::string& dir) {
@@ -23,10 +25,16 @@ void SettingsStore::Open(const std::string& dir) {
   dirty_ = false;
   path_ = dir.empty() ? std::string() : dir + "/settings.json";
   if (path_.empty()) return;
-  auto text = ReadTextFile(path_);
+  auto text = ReadTextFile(path_, kMaxFileBytes);
   if (!text) {
-    // No file is the first run; anything else (a folder there) is worth a word.
-    if (errno != ENOENT) Log::Warning("settings", path_, ": cannot read (", std::strerror(errno), "); using defaults");
+    if (errno == EFBIG) {
+      std::string moved = MoveAside(path_);
+      Log::Warning("settings", path_, ": larger than ", kMaxFileBytes >> 20, " MB, not read; starting with defaults",
+                   moved.empty() ? std::string() : ", old file kept as " + moved);
+    } else if (errno != ENOENT) {
+      // No file is the first run; anything else (a folder there) is worth a word.
+      Log::Warning("settings", path_, ": cannot read (", std::strerror(errno), "); using defaults");
+    }
     return;
   }
   try {

@@ -35,7 +35,7 @@ void UserInfoManager::LoadData() {
                          "saved until the folder is removed");
   } else if (std::filesystem::exists(_filePath, ec)) {
     std::string fault;
-    if (auto text = engine::ReadTextFile(_filePath)) {
+    if (auto text = engine::ReadTextFile(_filePath, kMaxSaveBytes)) {
       std::string json;
       try {
         json = EncryptManager::DecryptSave(*text);
@@ -47,6 +47,8 @@ void UserInfoManager::LoadData() {
       } catch (const JsonError& e) {
         fault = text->empty() ? "the file is empty" : e.what();
       }
+    } else if (errno == EFBIG) {
+      fault = "it is larger than " + std::to_string(kMaxSaveBytes >> 20) + " MB, far more than any record";
     } else {
       fault = std::string("cannot read it: ") + std::strerror(errno);
     }

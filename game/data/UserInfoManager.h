@@ -18,6 +18,8 @@ class UserInfoManager : public SingleBehaviour<UserInfoManager> {
  public:
   static inline const std::string kSaveFileName = "UserInfo.json";
   static inline const std::string kNotEnoughMoneyText = "Not enough coins";
+  // A record is a few kilobytes; a larger file is refused (and moved aside) before it is read.
+  static constexpr size_t kMaxSaveBytes = size_t{16} << 20;
 
   bool isInit = false;
   UserInfoModel _data;

@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtil.h"
 #include "game/data/EncryptManager.h"
 #include "game/data/JsonUtil.h"
+#include "game/data/UserInfoManager.h"
 #include "game/data/UserInfoModel.h"
 
 namespace {
@@ -31,10 +32,13 @@ int Usage() {
 }
 
 bool Read(const std::string& path, std::string& text) {
-  auto t = engine::ReadTextFile(path);
+  auto t = engine::ReadTextFile(path, game::UserInfoManager::kMaxSaveBytes);
   if (!t) {
     if (errno == EISDIR)
       std::fprintf(stderr, "save-tool: '%s' is a folder; give the save file inside it\n", path.c_str());
+    else if (errno == EFBIG)
+      std::fprintf(stderr, "save-tool: '%s' is larger than %zu MB, far more than any record; not read\n", path.c_str(),
+                   game::UserInfoManager::kMaxSaveBytes >> 20);
     else
       std::fprintf(stderr, "save-tool: cannot read '%s': %s\n", path.c_str(), std::strerror(errno));
     return false;

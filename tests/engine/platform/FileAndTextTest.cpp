@@ -58,6 +58,20 @@ TEST_F(FileTest, FoldersAreNeitherReadAsTextNorMovedAside) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(FileTest, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
+  std::string path = dir_ + "/huge.json";
+  ASSERT_TRUE(engine::WriteFileAtomic(path, "{}"));
+  fs::resize_file(path, uintmax_t{5} << 30);  // sparse: 5 GB that take no disk
+  errno = 0;
+  EXPECT_EQ(engine::ReadTextFile(path, 1 << 20), std::nullopt);
+  EXPECT_EQ(errno, EFBIG);
+  fs::resize_file(path, 10);
+  EXPECT_EQ(engine::ReadTextFile(path, 10)->size(), 10u);
+  EXPECT_EQ(engine::ReadTextFile(path, 9), std::nullopt);
+  EXPECT_EQ(engine::ReadTextFile(dir_ + "/missing"), std::nullopt);
+  EXPECT_EQ(errno, ENOENT);
+}
+
 TEST(Utf8, FindsTheFirstByteThatIsNotUtf8) {
   struct Case {
     std::string text;

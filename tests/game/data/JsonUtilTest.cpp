@@ -134,7 +134,7 @@ TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
       R"({"listSkinUIWatchAdInfo":[ ]})",
   };
   for (const char* text : valid) {
-    ASSERT_NO_THROW(nlohmann::json::parse(text)) << text;
+    ASSERT_TRUE(nlohmann::json::accept(text)) << text;
     EXPECT_NO_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text)) << text;
   }
   auto m = JsonUtil::RecordFromJson<UserInfoModel>(valid[1]);
@@ -146,7 +146,7 @@ TEST(JsonUtil, ReaderAcceptsAndRejectsWhatJsonDoes) {
       "{\"currentVersion\":\"\\ud83d\"}", "{\"a\":[1 2]}", "{\"a\":tru}", "{\"a\" 1}", "[1,]",
   };
   for (const char* text : invalid) {
-    EXPECT_ANY_THROW(nlohmann::json::parse(text)) << text;
+    EXPECT_FALSE(nlohmann::json::accept(text)) << text;
     EXPECT_THROW(JsonUtil::RecordFromJson<UserInfoModel>(text), JsonError) << text;
   }
   std::string deep(100000, '[');

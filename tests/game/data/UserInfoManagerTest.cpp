@@ -130,6 +130,19 @@ TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordSta
   }
 }
 
+TEST_F(UserInfoManagerTest, AnOversizedFileIsMovedAsideUnread) {
+  WriteSave(R"({"money":5})");
+  std::filesystem::resize_file(SavePath(), UserInfoManager::kMaxSaveBytes + 1);
+  StartEngine();
+  engine::LogCapture capture;
+  EXPECT_EQ(UserInfoManager::Instance()._data.money, 0);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "larger than 16 MB"));
+  auto files = FilesInDir();
+  std::erase(files, "settings.json");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(files[0], StartsWith("UserInfo.json.bad-"));
+}
+
 TEST_F(UserInfoManagerTest, AFolderAtTheSavePathIsLeftAloneWithAWarning) {
   std::filesystem::create_directory(SavePath());
   ASSERT_TRUE(engine::WriteFileAtomic(SavePath() + "/keep.txt", "someone's file"));

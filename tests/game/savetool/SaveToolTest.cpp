@@ -103,7 +103,9 @@ TEST_F(SaveToolTest, WhatIsNoRecordFailsWithAClearMessage) {
       {"unseal " + Write("sealed-list.txt", game::EncryptManager::EncryptSave("[1]")) + " '" + dir_ + "/out'",
        "decrypts, but not to a player record"},
       {"seal '" + plain_ + "' '" + dir_ + "'", "it is a folder"},
+      {"show " + Write("oversized.json", "{}") + " ", "is larger than 16 MB"},
   };
+  fs::resize_file(dir_ + "/oversized.json", uintmax_t{1} << 30);
   for (const auto& c : cases) {
     Result r = RunTool(c.args, true);
     EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
