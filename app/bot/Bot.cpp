@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
@@ -143,6 +145,7 @@ void Bot::BeforeFrame(int frame, engine::Engine& engine) {
         current_.name = flow->HasLevelInfo() ? flow->CurrentLevelInfo().name : std::string();
         startFrame_ = frame;
         hasTarget_ = false;
+        lastLives_ = -1;
         phase_ = Phase::Running;
       }
       return;
@@ -217,65 +220,101 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
   const float here = glm::dot(pos - left, side);  // 0 at the left limit, width at the right
 
   const bool safe = player->mIsOnRush || player->IsInvincible() || player->IsPropShield();
-  constexpr int kLanes = 9;
-  float score[kLanes] = {};
-  auto lane = [&](int i) { return width * (static_cast<float>(i) + 0.5f) / kLanes; };
-  auto near = [&](const glm::vec3& p, float& distance, float& lateral) {
-    distance = glm::dot(p - pos, ahead);
-    lateral = glm::dot(p - left, side);
-    return distance > -0.5f && distance < 22.0f;
-  };
   auto& scenes = engine.Scenes();
-  float d = 0, l = 0;
-  for (auto* coin : scenes.FindObjectsOfType<game::LevelCoinItem>()) {
-    if (!Alive(coin->mCollider.Get()) || coin->IsFlying() || !near(coin->GetTransform().Position(), d, l)) continue;
-    for (int i = 0; i < kLanes; ++i)
-      if (std::abs(l - lane(i)) < 0.7f) score[i] += 2.0f / (1.0f + 0.2f * d);
+  // The hero's own box across the road decides how close to an obstacle it may pass.
+  float half = 0.4f;
+  if (auto* body = player->GetGameObject().GetComponent<engine::Collider>()) {
+    engine::Bounds b = body->GetBounds();
+    half = std::max(std::abs(glm::dot(b.max - b.min, side)) * 0.5f, 0.1f);
   }
-  for (auto* prop : scenes.FindObjectsOfType<game::LevelPrpoBase>()) {
-    if (!near(prop->GetTransform().Position(), d, l)) continue;
-    for (int i = 0; i < kLanes; ++i)
-      if (std::abs(l - lane(i)) < 0.8f) score[i] += 8.0f / (1.0f + 0.2f * d);
+  // Aims keep a little more room than the box needs, so steering that stops just short still clears.
+  const float margin = half + 0.08f;
+  const float pass = half + 0.03f;
+  const bool lostLife = lastLives_ >= 0 && player->mLifeCount < lastLives_;
+
+  struct Block {
+    float lo, hi, nearest;
+  };
+  std::vector<Block> blocks;
+  for (auto* ob : scenes.FindObjectsOfType<game::LevelObstacle>()) {
+    engine::Collider* c = ob->mCollider.Get();
+    if (!c || (!Alive(c) && !lostLife)) continue;
+    engine::Bounds b = c->GetBounds();
+    float lo = 1e9f, hi = -1e9f, nearest = 1e9f, far = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+      glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+      float across = glm::dot(p - left, side);
+      lo = std::min(lo, across);
+      hi = std::max(hi, across);
+      nearest = std::min(nearest, glm::dot(p - pos, ahead));
+      far = std::max(far, glm::dot(p - pos, ahead));
+    }
+    if (far < -half || nearest > 22.0f) continue;
+    if (lostLife)
+      engine::Log::Debug("bot", "  obstacle ", ob->GetGameObject().GetName(), " across ", lo, "..", hi, " ahead ",
+                         nearest, "..", far, Alive(c) ? "" : " (hit)");
+    if (!safe && Alive(c)) blocks.push_back({lo, hi, std::max(nearest, 0.0f)});
   }
-  for (auto* enemy : scenes.FindObjectsOfType<game::LevelNormalEnemy>()) {
-    if (!Alive(enemy->mCollider.Get()) || !near(enemy->GetTransform().Position(), d, l)) continue;
-    for (int i = 0; i < kLanes; ++i)
-      if (std::abs(l - lane(i)) < 0.8f) score[i] += 4.0f / (1.0f + 0.2f * d);
+
+  // Candidate places across the road: an even spread, the previous aim, and the middle of every
+  // gap between obstacles of one row (a gap may be narrower than the spread's step).
+  std::vector<float> lanes;
+  constexpr int kSpread = 13;
+  for (int i = 0; i < kSpread; ++i) lanes.push_back(width * static_cast<float>(i) / (kSpread - 1));
+  if (hasTarget_) lanes.push_back(targetLateral_);
+  for (const Block& a : blocks) {
+    lanes.push_back(std::clamp(a.lo - margin, 0.0f, width));
+    lanes.push_back(std::clamp(a.hi + margin, 0.0f, width));
+    for (const Block& b : blocks)
+      if (b.lo > a.hi && std::abs(b.nearest - a.nearest) < 3.0f) lanes.push_back(std::clamp((a.hi + b.lo) * 0.5f, 0.0f, width));
   }
-  if (!safe) {
-    for (auto* ob : scenes.FindObjectsOfType<game::LevelObstacle>()) {
-      engine::Collider* c = ob->mCollider.Get();
-      if (!Alive(c)) continue;
-      engine::Bounds b = c->GetBounds();
-      // The box's extent across the road, widened by the hero's shoulders.
-      float lo = 1e9f, hi = -1e9f, nearest = 1e9f;
-      for (int corner = 0; corner < 8; ++corner) {
-        glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
-        float across = glm::dot(p - left, side);
-        lo = std::min(lo, across);
-        hi = std::max(hi, across);
-        nearest = std::min(nearest, glm::dot(p - pos, ahead));
+  std::vector<float> score(lanes.size(), 0.0f);
+  auto addNear = [&](const glm::vec3& p, float reach, float worth) {
+    const float d = glm::dot(p - pos, ahead);
+    if (d < -0.5f || d > 22.0f) return;
+    const float l = glm::dot(p - left, side);
+    for (size_t i = 0; i < lanes.size(); ++i)
+      if (std::abs(l - lanes[i]) < reach) score[i] += worth / (1.0f + 0.2f * d);
+  };
+  for (auto* coin : scenes.FindObjectsOfType<game::LevelCoinItem>())
+    if (Alive(coin->mCollider.Get()) && !coin->IsFlying()) addNear(coin->GetTransform().Position(), 0.7f, 2.0f);
+  for (auto* prop : scenes.FindObjectsOfType<game::LevelPrpoBase>()) addNear(prop->GetTransform().Position(), 0.8f, 8.0f);
+  for (auto* enemy : scenes.FindObjectsOfType<game::LevelNormalEnemy>())
+    if (Alive(enemy->mCollider.Get())) addNear(enemy->GetTransform().Position(), 0.8f, 4.0f);
+  for (const Block& b : blocks) {
+    const float threat = 300.0f / (1.0f + 0.2f * b.nearest);
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      const float x = lanes[i];
+      // How far the hero's box would reach into the obstacle there: worse the deeper.
+      const float into = std::min(x + pass - b.lo, b.hi - (x - pass));
+      if (into > 0) {
+        score[i] -= threat * (1.0f + into);
+        continue;
       }
-      float far = glm::dot(b.Center() - pos, ahead) + (glm::dot(b.Center() - pos, ahead) - nearest);
-      if (far < -0.3f || nearest > 22.0f) continue;
-      for (int i = 0; i < kLanes; ++i)
-        if (lane(i) > lo - 0.55f && lane(i) < hi + 0.55f) score[i] -= 100.0f / (1.0f + std::max(nearest, 0.0f));
+      // Sweeping across a close obstacle on the way there is nearly as bad as stopping in it.
+      const float sweepLo = std::min(x, here) - half, sweepHi = std::max(x, here) + half;
+      if (b.nearest < 9.0f && sweepLo < b.hi && sweepHi > b.lo) score[i] -= threat * 0.8f;
     }
   }
-  int best = 0;
+  size_t best = 0;
   float bestScore = -1e30f;
-  for (int i = 0; i < kLanes; ++i) {
-    float s = score[i] - 0.3f * std::abs(lane(i) - here);
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const float s = score[i] - 0.3f * std::abs(lanes[i] - here);
     if (s > bestScore) bestScore = s, best = i;
   }
-  // Keep the lane already chosen unless another is clearly better, so the hero does not wobble.
+  // Keep the aim already chosen unless another is clearly better, so the hero does not wobble.
   if (hasTarget_) {
-    int kept = std::clamp(static_cast<int>(targetLateral_ / width * kLanes), 0, kLanes - 1);
-    float keptScore = score[kept] - 0.3f * std::abs(lane(kept) - here);
+    const size_t kept = kSpread;  // the previous aim
+    const float keptScore = score[kept] - 0.3f * std::abs(lanes[kept] - here);
     if (keptScore > bestScore - 0.5f) best = kept;
   }
-  targetLateral_ = lane(best);
+  targetLateral_ = lanes[best];
   hasTarget_ = true;
+  if (player->mLifeCount != lastLives_) {
+    if (lostLife)
+      engine::Log::Debug("bot", "frame ", frame_, ": lost a life at ", here, " of ", width, " (aiming at ", targetLateral_, ")");
+    lastLives_ = player->mLifeCount;
+  }
 
   const float screenW = static_cast<float>(engine::Screen::Width());
   const float screenH = static_cast<float>(engine::Screen::Height());
@@ -287,7 +326,7 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
   }
   // A drag of dx pixels moves the hero dt * speed * |dx| / rate of the way to the limit it points at.
   const float gap = targetLateral_ - here;
-  if (std::abs(gap) < 0.05f) return;
+  if (std::abs(gap) < 0.02f) return;
   const float toLimit = gap > 0 ? width - here : here;
   if (toLimit < 1e-3f) return;
   const float dt = engine.GetTime().deltaTime > 0 ? engine.GetTime().deltaTime : 1.0f / 60.0f;

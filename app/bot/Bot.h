@@ -71,4 +71,5 @@ class Bot {
   glm::vec2 finger_{0};
   float targetLateral_ = 0;
   bool hasTarget_ = false;
+  int lastLives_ = -1;
 };
