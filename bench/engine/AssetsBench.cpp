@@ -100,6 +100,30 @@ void BM_LoadScene2000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
 
+// 20,000 roots, each with a reference to the scene's camera: resolving references must not
+// scan the roots once per reference.
+void BM_LoadSceneRefs20000(benchmark::State& state) {
+  constexpr int kRoots = 20000;
+  BenchWorld world(BenchWorld::MakeFolder("runner-bench-scene-refs"));
+  nlohmann::json roots = nlohmann::json::array();
+  for (int i = 1; i < kRoots; ++i)
+    roots.push_back({{"name", "Item" + std::to_string(i)},
+                     {"components", {{{"type", "BenchItem"}, {"fields", {{"mValue", i}, {"mOwner", "Camera"}}}}}}});
+  roots.push_back({{"name", "Camera"}});  // last: the one a scan by name reaches last
+  world.Write("Refs.scene", {{"objects", roots}});
+  for (auto _ : state) {
+    world.loader.Evict("Refs.scene");
+    auto scene = world.loader.LoadNow<engine::SceneAsset>("Refs.scene");
+    bool ok = scene && world.loader.BuildScene(*scene);
+    benchmark::DoNotOptimize(ok);
+    state.PauseTiming();
+    if (!ok || world.host.GetEngine().Scenes().ActiveScene().ObjectCount() != kRoots) state.SkipWithError("scene did not build");
+    world.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadSceneRefs20000)->Unit(benchmark::kMillisecond);
+
 void BM_InstantiatePrefab100(benchmark::State& state) {
   BenchWorld world(BenchWorld::MakeFolder("runner-bench-prefab"));
   world.Write("Chunk.prefab", {{"root", Objects(1, 100)[0]}});

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetKinds.h"
+#include "engine/assets/JsonText.h"
 
 namespace engine {
 
@@ -205,7 +206,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   json root;
   try {
     root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // parse_error, and out_of_range for a number no double holds (1e400).
+    error = "not valid JSON: " + JsonErrorText(e.what());
+    return nullptr;
+  } catch (const std::exception& e) {
     error = std::string("not valid JSON: ") + e.what();
     return nullptr;
   }
@@ -216,6 +221,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     error = f.what();
     return nullptr;
   } catch (const json::exception& e) {
+    error = "bad value: " + JsonErrorText(e.what());
+    return nullptr;
+  } catch (const std::exception& e) {
     error = std::string("bad value: ") + e.what();
     return nullptr;
   }

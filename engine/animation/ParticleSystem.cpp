@@ -6,11 +6,22 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AssetLimits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace engine {
+namespace {
+
+// A particle count from a float that may be huge, negative or not a number.
+int CountOf(float v, int cap) {
+  if (!(v > 0.0f)) return 0;
+  return v >= static_cast<float>(cap) ? cap : static_cast<int>(v);
+}
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
@@ -93,12 +104,37 @@ void ParticleSystem::PlaySelf() {
     return;
   }
   if (playing_) return;
+  ClampToLimits();
   playing_ = emitting_ = true;
   stopPending_ = false;
   delayLeft_ = std::max(0.0f, startDelay);
   cycleTime_ = 0;
   emitCarry_ = 0;
   rng_ = (static_cast<uint64_t>(Random::NextUInt()) << 1) | 1u;
+}
+
+void ParticleSystem::ClampToLimits() {
+  // A file may ask for a billion particles a second; the caps keep one system's cost bounded.
+  const AssetLimits& limits = AssetLimits::Current();
+  auto warn = [this](const char* field, const std::string& was, const std::string& now) {
+    Log::Warning("particles", "'", GetGameObject().GetName(), "': ", field, " ", was, " is clamped to ", now);
+  };
+  if (maxParticles < 0 || maxParticles > limits.maxParticles) {
+    int now = std::clamp(maxParticles, 0, limits.maxParticles);
+    warn("maxParticles", std::to_string(maxParticles), std::to_string(now));
+    maxParticles = now;
+  }
+  if (!(rateOverTime <= limits.maxEmissionRate) || rateOverTime < 0) {
+    float now = rateOverTime > 0 ? limits.maxEmissionRate : 0.0f;
+    warn("rateOverTime", std::to_string(rateOverTime), std::to_string(now));
+    rateOverTime = now;
+  }
+  for (auto& b : bursts)
+    if (!(b.y <= static_cast<float>(limits.maxParticles)) || b.y < 0) {
+      float now = static_cast<float>(CountOf(b.y, limits.maxParticles));
+      warn("burst count", std::to_string(b.y), std::to_string(static_cast<int>(now)));
+      b.y = now;
+    }
 }
 
 void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
@@ -121,7 +157,8 @@ glm::mat4 ParticleSystem::SimulationToWorld() const {
 }
 
 void ParticleSystem::Emit(int count, const glm::mat4& toSim, const glm::mat3& rotToSim) {
-  count = std::min(count, std::max(0, maxParticles - static_cast<int>(particles_.size())));
+  int cap = std::clamp(maxParticles, 0, AssetLimits::Current().maxParticles);
+  count = std::min(count, std::max(0, cap - static_cast<int>(particles_.size())));
   float life = std::max(startLifetime, 1e-4f);
   for (int i = 0; i < count; ++i) {
     glm::vec3 pos{0.0f}, dir{0, 0, 1};
@@ -182,14 +219,17 @@ void ParticleSystem::AdvanceEmission(float dt) {
     float left = cycle - cycleTime_;
     float step = std::min(dt, left);
     float end = dt >= left ? cycle : cycleTime_ + step;
+    // Counts stay within the particle cap however large the rates (no float-to-int overflow).
+    const int cap = AssetLimits::Current().maxParticles;
     int count = 0;
     if (emissionEnabled) {
-      emitCarry_ += std::max(0.0f, rateOverTime) * step;
-      int n = static_cast<int>(emitCarry_);
-      emitCarry_ -= static_cast<float>(n);
+      float rate = std::min(rateOverTime, AssetLimits::Current().maxEmissionRate);
+      emitCarry_ += rate > 0 ? rate * step : 0.0f;
+      int n = CountOf(emitCarry_, cap);
+      emitCarry_ = n == cap ? 0.0f : emitCarry_ - static_cast<float>(n);
       count += n;
       for (const glm::vec2& b : bursts)
-        if (b.x >= cycleTime_ && b.x < end) count += std::max(0, static_cast<int>(b.y));
+        if (b.x >= cycleTime_ && b.x < end) count = std::min(cap, count + CountOf(b.y, cap));
     }
     if (count > 0) Emit(count, toSim, rotToSim);
     cycleTime_ = end;

@@ -111,6 +111,8 @@ class ParticleSystem : public Renderer {
 
  private:
   void PlaySelf();
+  // Brings maxParticles, rateOverTime and burst counts within AssetLimits, with a warning.
+  void ClampToLimits();
   void StopSelf(ParticleStopBehavior behavior);
   void Emit(int count, const glm::mat4& toSim, const glm::mat3& rotToSim);
   void AdvanceEmission(float dt);

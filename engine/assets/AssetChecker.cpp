@@ -2,12 +2,59 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
+#include <unistd.h>
+
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonText.h"
-#include "engine/platform/FileUtil.h"
+#include "engine/core/Log.h"
+#include "engine/host/HeadlessHost.h"
 
 namespace engine {
+namespace {
+
+struct TextChecks {
+  std::mutex mutex;
+  std::vector<TextFileCheck> list;
+};
+TextChecks& Checks() {
+  static TextChecks checks;
+  return checks;
+}
+
+void CheckJsonText(const std::string& address, const std::string& path, std::vector<AssetFault>& faults) {
+  std::string text;
+  if (!ReadAssetFile(path, text, faults, address)) return;
+  AssetFault fault;
+  if (!ParseJsonText(text, address, fault)) {
+    faults.push_back(fault);
+    return;
+  }
+  std::vector<TextFileCheck> checks;
+  {
+    auto& c = Checks();
+    std::lock_guard lock(c.mutex);
+    checks = c.list;
+  }
+  for (const auto& check : checks) {
+    try {
+      check(address, text, faults);
+    } catch (const std::exception& e) {
+      faults.push_back({address, {}, {}, std::string("could not be read: ") + e.what()});
+    }
+  }
+}
+
+}  // namespace
+
+bool RegisterTextFileCheck(TextFileCheck check) {
+  auto& c = Checks();
+  std::lock_guard lock(c.mutex);
+  c.list.push_back(std::move(check));
+  return true;
+}
 
 AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
   namespace fs = std::filesystem;
@@ -28,7 +75,7 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
+    if (!it->is_directory()) files.push_back(fs::relative(it->path(), root).generic_string());
   }
   std::sort(files.begin(), files.end());
 
@@ -41,13 +88,10 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
       continue;
     }
     ++report.filesChecked;
-    // Text files are loaded as they are; a .json one should still parse, since tables and
-    // settings are read from it.
+    // Text files are loaded as they are; a .json one must still parse, since tables and
+    // settings are read from it, and a table must read as its loader reads it.
     if (location.kind->name == "Text" && address.size() > 5 && address.compare(address.size() - 5, 5, ".json") == 0) {
-      if (auto text = ReadTextFile(location.path)) {
-        AssetFault fault;
-        if (!ParseJsonText(*text, address, fault)) report.faults.push_back(fault);
-      }
+      CheckJsonText(address, location.path, report.faults);
       continue;
     }
     if (!loader.LoadNowAs(address, typeid(Asset), nullptr)) {
@@ -57,6 +101,41 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
     }
   }
   return report;
+}
+
+int RunAssetCheck(const AssetCheckOptions& options, std::FILE* out, std::FILE* err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(options.folder, ec)) {
+    std::fprintf(out, "%s\n", AssetFault{options.folder, {}, {}, "no such folder"}.ToString().c_str());
+    return 1;
+  }
+  // A throw-away data folder: checking assets must not touch the player's settings.
+  fs::path data = fs::temp_directory_path() / ("asset-check-" + std::to_string(::getpid()));
+  fs::create_directories(data, ec);
+
+  AssetLimits saved = AssetLimits::Current();
+  AssetLimits::Current().maxFileBytes = options.maxFileBytes;
+  AssetCheckReport report;
+  {
+    EngineConfig config;
+    config.assetsDir = options.folder;
+    config.dataDir = data.string();
+    config.seed = 1;
+    LogCapture quiet;  // the loader's own log lines would repeat the report
+    HeadlessHost host(config);
+    auto& loader = host.GetEngine().System<AssetLoader>();
+    loader.SetMode(AssetLoader::Mode::Inline);
+    report = CheckAssetFolder(loader);
+  }
+  AssetLimits::Current() = saved;
+  fs::remove_all(data, ec);
+
+  for (const auto& f : report.faults) std::fprintf(out, "%s\n", f.ToString().c_str());
+  std::fprintf(err, "%s: checked %d asset file(s) in %s (%d skipped): %zu fault(s)\n", options.program.c_str(), report.filesChecked,
+               EscapeForTerminal(options.folder).c_str(), report.filesSkipped, report.faults.size());
+  std::fflush(out);
+  return report.faults.empty() ? 0 : 1;
 }
 
 }  // namespace engine

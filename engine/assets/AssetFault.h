@@ -1,6 +1,7 @@
 #pragma once
 // One fault found in an asset file, worded for the designer who edits it by hand.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -11,9 +12,13 @@ struct AssetFault {
   std::string field;   // e.g. "PlayerCtrl.mSpeed" or "layer"; may be empty
   std::string reason;
 
-  // "FILE: OBJECT/PATH: field: reason", with "-" for an empty part.
+  // "FILE: OBJECT/PATH: field: reason", with "-" for an empty part; control bytes and broken
+  // UTF-8 taken from a file are shown escaped (EscapeForTerminal).
   std::string ToString() const;
 };
+
+// `text` safe to print: control bytes and bytes that are not well-formed UTF-8 become \xNN.
+std::string EscapeForTerminal(std::string_view text);
 
 // The first fault, with a count of the others, for a single log line.
 std::string Summarize(const std::vector<AssetFault>& faults);

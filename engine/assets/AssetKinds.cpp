@@ -31,9 +31,49 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
+std::string EscapeForTerminal(std::string_view text) {
+  // Bytes from a file may hold escape sequences or broken UTF-8: show them as \xNN instead.
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned char b) {
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) escape(b);
+      else out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence (no overlongs, surrogates or values past U+10FFFF) stays.
+    size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    bool ok = n != 0 && i + n <= text.size();
+    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (ok && n >= 3) {
+      auto b1 = static_cast<unsigned char>(text[i + 1]);
+      if (b == 0xE0 && b1 < 0xA0) ok = false;
+      if (b == 0xED && b1 >= 0xA0) ok = false;
+      if (b == 0xF0 && b1 < 0x90) ok = false;
+      if (b == 0xF4 && b1 >= 0x90) ok = false;
+    }
+    if (!ok) {
+      escape(b);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::string AssetFault::ToString() const {
-  auto part = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
-  return part(file) + ": " + part(path) + ": " + part(field) + ": " + reason;
+  auto part = [](const std::string& s) { return s.empty() ? std::string("-") : EscapeForTerminal(s); };
+  return part(file) + ": " + part(path) + ": " + part(field) + ": " + EscapeForTerminal(reason);
 }
 
 std::string Summarize(const std::vector<AssetFault>& faults) {

@@ -1,9 +1,11 @@
 #include "engine/assets/AssetLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Engine.h"
@@ -32,6 +34,41 @@ std::string SceneNameOf(const std::string& address) {
 }
 
 }  // namespace
+
+bool ReadAssetFile(const std::string& path, std::string& bytes, std::vector<AssetFault>& faults,
+                   const std::string& address) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    faults.push_back({address, {}, {}, "no asset at this address (no file " + path + ")"});
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    faults.push_back({address, {}, {}, "is not a plain file (" + path + ")"});
+    return false;
+  }
+  uint64_t size = fs::file_size(path, ec);
+  uint64_t limit = AssetLimits::Current().maxFileBytes;
+  if (!ec && size > limit) {
+    faults.push_back({address, {}, {}, "file too large: " + std::to_string(size) + " bytes; asset files are limited to " +
+                                           std::to_string(limit) + " bytes"});
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (ec || !file) {
+    faults.push_back({address, {}, {}, "cannot be read (" + path + ")"});
+    return false;
+  }
+  std::ostringstream in;
+  in << file.rdbuf();
+  if (file.bad()) {
+    faults.push_back({address, {}, {}, "cannot be read (" + path + ")"});
+    return false;
+  }
+  bytes = std::move(in).str();
+  return true;
+}
 
 bool AssetLoader::RegisterConversion(const std::type_info& to, Conversion convert) {
   Conversions().push_back({&to, std::move(convert)});
@@ -107,14 +144,8 @@ AssetLoader::Entry& AssetLoader::Start(const std::string& address, bool dispatch
 
 ParseOutput AssetLoader::ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind) {
   ParseOutput out;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    out.Fail(address, "no asset at this address (no file " + path + ")");
-    return out;
-  }
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  std::string data = bytes.str();
+  std::string data;
+  if (!ReadAssetFile(path, data, out.faults, address)) return out;
   try {
     kind.parse(ParseInput{address, path, data}, out);
   } catch (const std::exception& ex) {
@@ -147,19 +178,38 @@ void AssetLoader::Dispatch(Entry& e) {
   wake_.notify_one();
 }
 
-void AssetLoader::Settle(Entry& e) {
-  if (e.state == State::Ready || e.state == State::Failed || e.resolving) return;
-  e.resolving = true;
-  if (e.state == State::Parsing) {
-    // A parse queued on a worker is superseded; its result will be dropped.
-    e.job = nextJob_++;
-    ++e.reads;
-    OnParsed(e, ReadAndParse(e.address, e.path, *e.kind), true);
-  } else {
-    for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) Settle(Start(dep.address, false));
-    TryFinish(e, true);
+void AssetLoader::Settle(Entry& root) {
+  if (root.state == State::Ready || root.state == State::Failed || root.resolving) return;
+  // Every file `root` needs, parsed here one after another; each finishes as its dependencies
+  // do (Complete), so a deep chain of prefabs costs no stack.
+  std::vector<Entry*> marked{&root};
+  std::vector<Entry*> work{&root};
+  root.resolving = true;
+  while (!work.empty()) {
+    Entry& e = *work.back();
+    work.pop_back();
+    if (e.state == State::Parsing) {
+      // A parse queued on a worker is superseded; its result will be dropped.
+      e.job = nextJob_++;
+      ++e.reads;
+      OnParsed(e, ReadAndParse(e.address, e.path, *e.kind), true);
+    }
+    if (e.state != State::Waiting) continue;
+    for (const auto& dep : e.dependencies) {
+      Entry* d = &Start(dep.address, false);
+      if (d->resolving || (d->state != State::Parsing && d->state != State::Waiting)) continue;
+      d->resolving = true;
+      marked.push_back(d);
+      work.push_back(d);
+    }
   }
-  e.resolving = false;
+  for (Entry* m : marked) m->resolving = false;
+  for (Entry* m : marked) TryFinish(*m, true);
+  // Even when called from inside a finish, what this settled is finished before returning.
+  bool was = draining_;
+  draining_ = false;
+  DrainFinishes();
+  draining_ = was;
 }
 
 void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
@@ -199,10 +249,9 @@ void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
   std::unordered_set<std::string> seen;
   for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) {
     if (!seen.insert(dep.address).second || dep.address == e.address) continue;
+    // When settling now, Settle parses `d` next; either way `e` goes on when `d` completes.
     Entry& d = Start(dep.address, !now);
-    if (now) {
-      Settle(d);
-    } else if (d.state == State::Parsing || d.state == State::Waiting) {
+    if (d.state == State::Parsing || d.state == State::Waiting) {
       if (std::find(d.waiters.begin(), d.waiters.end(), e.address) == d.waiters.end()) d.waiters.push_back(e.address);
     }
     if (e.state != State::Waiting) return;  // failed meanwhile (a cycle found from below)
@@ -214,42 +263,57 @@ void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
 }
 
 bool AssetLoader::FindNestedCycle(const std::string& from, const std::string& at, std::vector<std::string>& chain) const {
-  std::unordered_set<std::string> visited;
-  std::function<bool(const std::string&)> walk = [&](const std::string& address) -> bool {
-    const Entry* e = FindEntry(address);
-    if (!e || (e->state != State::Waiting && address != from)) return false;
-    for (const auto& dep : e->dependencies) {
-      if (!dep.nested) continue;
-      if (dep.address == from || (visited.insert(dep.address).second && walk(dep.address))) {
-        chain.push_back(dep.address);
-        return true;
-      }
-    }
-    return false;
+  // Depth first along nested prefabs still waiting, with a stack of its own (chains are long).
+  struct Frame {
+    const Entry* entry;
+    size_t next;
   };
-  return walk(at);
+  std::unordered_set<std::string> visited;
+  std::vector<Frame> stack;
+  auto enter = [&](const std::string& address) {
+    const Entry* e = FindEntry(address);
+    if (e && (e->state == State::Waiting || address == from)) stack.push_back({e, 0});
+  };
+  enter(at);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.entry->dependencies.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const AssetDependency& dep = f.entry->dependencies[f.next++];
+    if (!dep.nested) continue;
+    if (dep.address == from) {
+      // Innermost first: from, then the prefabs back up to (not including) `at`.
+      chain.push_back(dep.address);
+      for (size_t i = stack.size(); i-- > 1;) chain.push_back(stack[i].entry->address);
+      return true;
+    }
+    if (visited.insert(dep.address).second) enter(dep.address);
+  }
+  return false;
 }
 
 void AssetLoader::TryFinish(Entry& e, bool now) {
   (void)now;
   if (e.state != State::Waiting) return;
   std::vector<AssetFault> faults;
+  std::string cause;
   for (const auto& dep : e.dependencies) {
     const Entry* d = FindEntry(dep.address);
     if (d == &e && !dep.nested) continue;
     if (!d) return;
     if (d->state == State::Failed) {
       AssetFault f = dep.where;
-      std::string why = d->faults.empty() ? "failed" : d->faults.front().reason;
-      if (!d->faults.empty() && d->faults.front().file != dep.address) why = d->faults.front().ToString();
-      f.reason = (dep.nested ? "prefab '" : "asset '") + dep.address + "' did not load: " + why;
+      f.reason = (dep.nested ? "prefab '" : "asset '") + dep.address + "' did not load: " + d->cause;
+      if (cause.empty()) cause = d->cause;
       faults.push_back(std::move(f));
       continue;
     }
     bool satisfied = d->state == State::Ready || (!dep.nested && d->state == State::Waiting);
     if (!satisfied) return;
   }
-  if (!faults.empty()) return Fail(e, std::move(faults));
+  if (!faults.empty()) return Fail(e, std::move(faults), std::move(cause));
   if (e.kind->finish) {
     AssetContext context{e.address, *this, faults, e.dependencies};
     e.kind->finish(*e.asset, context);
@@ -260,15 +324,19 @@ void AssetLoader::TryFinish(Entry& e, bool now) {
   Complete(e);
 }
 
-void AssetLoader::MarkFailed(Entry& e, std::vector<AssetFault> faults) {
+void AssetLoader::MarkFailed(Entry& e, std::vector<AssetFault> faults, std::string cause) {
   e.state = State::Failed;
   e.asset.reset();
   e.faults = std::move(faults);
+  // A failure passed up a chain names its first cause only, so messages stay short.
+  if (!cause.empty()) e.cause = std::move(cause);
+  else if (e.faults.empty()) e.cause = "failed";
+  else e.cause = e.faults.front().file == e.address ? e.faults.front().reason : e.faults.front().ToString();
   Log::Error("assets", Summarize(e.faults));
 }
 
-void AssetLoader::Fail(Entry& e, std::vector<AssetFault> faults) {
-  MarkFailed(e, std::move(faults));
+void AssetLoader::Fail(Entry& e, std::vector<AssetFault> faults, std::string cause) {
+  MarkFailed(e, std::move(faults), std::move(cause));
   Complete(e);
 }
 
@@ -279,12 +347,22 @@ void AssetLoader::Complete(Entry& e) {
   for (auto& r : requests)
     Queue([this, address, r = std::move(r)]() mutable {
       if (Entry* entry = FindEntry(address)) Deliver(*entry, r);
-      else if (r.done) r.done(nullptr);
+      else if (r.done && !r.Dropped()) r.done(nullptr);
     });
-  auto waiters = std::move(e.waiters);
+  for (auto& w : e.waiters) finishQueue_.push_back(std::move(w));
   e.waiters.clear();
-  for (const auto& w : waiters)
-    if (Entry* we = FindEntry(w)) TryFinish(*we, false);
+  DrainFinishes();
+}
+
+void AssetLoader::DrainFinishes() {
+  if (draining_) return;  // the outer drain takes what was queued
+  draining_ = true;
+  while (!finishQueue_.empty()) {
+    std::string address = std::move(finishQueue_.front());
+    finishQueue_.pop_front();
+    if (Entry* e = FindEntry(address)) TryFinish(*e, false);
+  }
+  draining_ = false;
 }
 
 std::shared_ptr<Asset> AssetLoader::Convert(const Entry& e, const std::type_info& type, bool (*accepts)(const Asset&),
@@ -304,6 +382,7 @@ std::shared_ptr<Asset> AssetLoader::Convert(const Entry& e, const std::type_info
 }
 
 void AssetLoader::Deliver(Entry& e, Request& r) {
+  if (r.Dropped()) return;
   std::shared_ptr<Asset> result;
   if (e.state == State::Ready) {
     std::string error;
@@ -314,14 +393,14 @@ void AssetLoader::Deliver(Entry& e, Request& r) {
 }
 
 void AssetLoader::LoadAs(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
-                         std::function<void(std::shared_ptr<Asset>)> done) {
+                         std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner, bool bound) {
   Entry& e = Start(address, true);
-  Request r{&type, accepts, std::move(done)};
+  Request r{&type, accepts, std::move(done), owner, bound};
   if (e.state == State::Ready || e.state == State::Failed) {
     if (e.state == State::Failed) Log::Warning("assets", address, ": did not load earlier: ", Summarize(e.faults));
     Queue([this, address, r = std::move(r)]() mutable {
       if (Entry* entry = FindEntry(address)) Deliver(*entry, r);
-      else if (r.done) r.done(nullptr);
+      else if (r.done && !r.Dropped()) r.done(nullptr);
     });
   } else {
     e.requests.push_back(std::move(r));
@@ -375,6 +454,13 @@ void AssetLoader::InstantiatePrefab(const std::string& address, std::function<vo
   });
 }
 
+void AssetLoader::InstantiatePrefab(const std::string& address, Object* owner, std::function<void(GameObject*)> done) {
+  Load<Prefab>(address, owner, [this, done = std::move(done)](std::shared_ptr<Prefab> prefab) {
+    GameObject* go = prefab ? Instantiate(*prefab) : nullptr;
+    if (done) done(go);
+  });
+}
+
 GameObject* AssetLoader::InstantiateNow(const std::string& address, Transform* parent) {
   auto prefab = LoadNow<Prefab>(address);
   return prefab ? Instantiate(*prefab, parent) : nullptr;
@@ -401,6 +487,13 @@ bool AssetLoader::BuildScene(const SceneAsset& scene, std::vector<GameObject*>* 
   }
   if (roots) *roots = std::move(built);
   return true;
+}
+
+void AssetLoader::LoadScene(const std::string& address, Object* owner, std::function<void(bool)> done) {
+  Ref<Object> bound(owner);
+  LoadScene(address, [bound, done = std::move(done)](bool ok) {
+    if (bound && done) done(ok);
+  });
 }
 
 void AssetLoader::LoadScene(const std::string& address, std::function<void(bool)> done) {

@@ -8,6 +8,8 @@
 // the fault. Loaded assets are cached by address for the life of the loader (the process).
 // In inline mode (the default on the headless host) files are read and parsed at once on the
 // calling thread, and callbacks still wait for the next asset phase, so tests are deterministic.
+// A request made with an owner is bound to it, as a signal connection is: once the owner is
+// destroyed its callback is dropped (and a prefab it asked for is not built).
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -31,6 +34,11 @@ class Transform;
 class Prefab;
 class SceneAsset;
 class ObjectFileAsset;
+
+// Reads an asset file whole; false, with a fault for `address`, when there is no plain file,
+// it is larger than AssetLimits::maxFileBytes (checked before reading), or it cannot be read.
+bool ReadAssetFile(const std::string& path, std::string& bytes, std::vector<AssetFault>& faults,
+                   const std::string& address);
 
 class AssetLoader : public EngineSystem {
  public:
@@ -49,10 +57,12 @@ class AssetLoader : public EngineSystem {
   // Loads the asset at `address` as a T; `done` (may be empty) gets it, or nullptr on failure.
   template <class T>
   void Load(const std::string& address, std::function<void(std::shared_ptr<T>)> done = {}) {
-    LoadAs(address, typeid(T), &Is<T>,
-           [done = std::move(done)](std::shared_ptr<Asset> a) {
-             if (done) done(std::static_pointer_cast<T>(std::move(a)));
-           });
+    LoadAs(address, typeid(T), &Is<T>, Typed<T>(std::move(done)));
+  }
+  // The same bound to `owner`: nothing is called once it is destroyed.
+  template <class T>
+  void Load(const std::string& address, Object* owner, std::function<void(std::shared_ptr<T>)> done) {
+    LoadAs(address, typeid(T), &Is<T>, Typed<T>(std::move(done)), Ref<Object>(owner), true);
   }
   // Loads at once on this thread (tools, tests, a cached prefab); nullptr on failure.
   template <class T>
@@ -63,6 +73,8 @@ class AssetLoader : public EngineSystem {
   // Builds a new object tree from the prefab at `address`: no parent, active as saved. `done`
   // gets its root, or nullptr when the prefab failed to load.
   void InstantiatePrefab(const std::string& address, std::function<void(GameObject*)> done = {});
+  // The same bound to `owner`: once it is destroyed nothing is built and nothing is called.
+  void InstantiatePrefab(const std::string& address, Object* owner, std::function<void(GameObject*)> done);
   // The same at once (the prefab is loaded now if it is not cached yet).
   GameObject* InstantiateNow(const std::string& address, Transform* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
@@ -72,6 +84,8 @@ class AssetLoader : public EngineSystem {
   // the scene has loaded; `done(true)` follows at the next asset phase. On a load failure the
   // current scene stays and `done(false)` is called; also when another replacement wins.
   void LoadScene(const std::string& address, std::function<void(bool)> done = {});
+  // The same with `done` bound to `owner` (the scene is still replaced).
+  void LoadScene(const std::string& address, Object* owner, std::function<void(bool)> done);
   // Builds the roots of a loaded scene into the active scene now (tools, benchmarks); false
   // (nothing built) on a fault.
   bool BuildScene(const SceneAsset& scene, std::vector<GameObject*>* roots = nullptr);
@@ -107,16 +121,26 @@ class AssetLoader : public EngineSystem {
 
   // Untyped forms of the above.
   void LoadAs(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
-              std::function<void(std::shared_ptr<Asset>)> done);
+              std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner = {}, bool bound = false);
   std::shared_ptr<Asset> LoadNowAs(const std::string& address, const std::type_info& type,
                                    bool (*accepts)(const Asset&));
 
  private:
   enum class State { Parsing, Waiting, Ready, Failed };
+  template <class T>
+  static std::function<void(std::shared_ptr<Asset>)> Typed(std::function<void(std::shared_ptr<T>)> done) {
+    return [done = std::move(done)](std::shared_ptr<Asset> a) {
+      if (done) done(std::static_pointer_cast<T>(std::move(a)));
+    };
+  }
+
   struct Request {
     const std::type_info* type;
     bool (*accepts)(const Asset&);
     std::function<void(std::shared_ptr<Asset>)> done;
+    Ref<Object> owner;
+    bool bound = false;  // with an owner: dropped once it is gone
+    bool Dropped() const { return bound && !owner; }
   };
   struct Entry {
     std::string address;
@@ -127,10 +151,12 @@ class AssetLoader : public EngineSystem {
     // The asset as other types (an image as a sprite), made once per type.
     mutable std::vector<std::pair<const std::type_info*, std::shared_ptr<Asset>>> converted;
     std::vector<AssetFault> faults;
+    std::string cause;  // when failed: the first fault at its source, for those that need this
     std::vector<AssetDependency> dependencies;
     std::vector<Request> requests;
     std::vector<std::string> waiters;  // addresses of entries waiting for this one
     int reads = 0;
+    bool queuedToFinish = false;  // on finishQueue_
     uint64_t job = 0;         // the parse whose result is awaited
     bool resolving = false;   // on the stack of a LoadNow
   };
@@ -152,9 +178,13 @@ class AssetLoader : public EngineSystem {
   static ParseOutput ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind);
   void OnParsed(Entry& e, ParseOutput output, bool now);
   void TryFinish(Entry& e, bool now);
+  // Finishes the entries waiting on completed ones, one after another (a chain of thousands of
+  // nested prefabs must not recurse).
+  void DrainFinishes();
   bool FindNestedCycle(const std::string& from, const std::string& at, std::vector<std::string>& chain) const;
-  void Fail(Entry& e, std::vector<AssetFault> faults);
-  void MarkFailed(Entry& e, std::vector<AssetFault> faults);
+  // `cause`: what a failure passed up from a dependency names (default: the first fault).
+  void Fail(Entry& e, std::vector<AssetFault> faults, std::string cause = {});
+  void MarkFailed(Entry& e, std::vector<AssetFault> faults, std::string cause = {});
   void Complete(Entry& e);
   void Deliver(Entry& e, Request& r);
   std::shared_ptr<Asset> Convert(const Entry& e, const std::type_info& type, bool (*accepts)(const Asset&),
@@ -167,6 +197,8 @@ class AssetLoader : public EngineSystem {
   AssetCatalog catalog_;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
   std::vector<Delivery> deliveries_;
+  std::deque<std::string> finishQueue_;
+  bool draining_ = false;
   uint64_t nextJob_ = 1;
 
   struct SceneRequest {

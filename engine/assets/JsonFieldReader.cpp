@@ -65,7 +65,7 @@ void JsonFieldReader::Fault(std::string reason) {
 void JsonFieldReader::ReportUnknownMembers(std::string_view ownerName) {
   if (!fields_.is_object()) return;
   auto object = AsObject(fields_);
-  if (taken_.size() >= object.size()) return;
+  if (taken_.size() >= JsonCount(object)) return;
   for (auto [key, value] : object) {
     bool known = false;
     for (auto t : taken_)
@@ -120,8 +120,10 @@ void JsonFieldReader::Visit(std::string_view name, float& v) {
   JsonValue j;
   if (!Take(name, j)) return;
   double d = 0;
-  if (JsonNumber(j, d)) v = static_cast<float>(d);
-  else Fault("expected a number, got " + Shown(j));
+  if (!JsonNumber(j, d)) Fault("expected a number, got " + Shown(j));
+  else if (std::abs(d) > std::numeric_limits<float>::max())
+    Fault("the number " + JsonShort(j) + " is out of range for a number (at most about 3.4e38)");
+  else v = static_cast<float>(d);
 }
 
 void JsonFieldReader::Visit(std::string_view name, double& v) {
@@ -285,7 +287,7 @@ size_t JsonFieldReader::BeginList(std::string_view name, size_t currentSize) {
       frame.present = true;
       frame.array = AsArray(j);
       frame.next = frame.array.begin();
-      frame.size = frame.array.size();
+      frame.size = JsonCount(frame.array);
     }
   }
   size_t n = frame.present ? frame.size : currentSize;

@@ -19,14 +19,28 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
         ++column;
       }
     }
-    // The message starts with "[json.exception.parse_error.101] parse error at ...: "; keep the
-    // part that says what was wrong.
-    std::string_view what = e.what();
-    auto pos = what.rfind(": ");
-    std::string detail(pos == std::string_view::npos ? what : what.substr(pos + 2));
+    // The message is "[json.exception.parse_error.101] parse error at line L, column C: what was
+    // wrong; last read: '...'": keep all of what was wrong (the place is given as ours).
+    std::string detail = JsonErrorText(e.what());
+    if (detail.rfind("parse error", 0) == 0)
+      if (size_t pos = detail.find(": "); pos != std::string::npos) detail = detail.substr(pos + 2);
     fault = {file, {}, {}, "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail};
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // out_of_range for a number no double holds (1e400), among others.
+    fault = {file, {}, {}, "unreadable JSON: " + JsonErrorText(e.what())};
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    fault = {file, {}, {}, std::string("unreadable JSON: ") + e.what()};
+    return std::nullopt;
   }
+}
+
+std::string JsonErrorText(std::string_view what) {
+  // "[json.exception.out_of_range.406] number overflow parsing '1e400'": drop the tag.
+  if (what.rfind("[json.exception.", 0) == 0)
+    if (size_t close = what.find("] "); close != std::string_view::npos) what.remove_prefix(close + 2);
+  return std::string(what);
 }
 
 std::unique_ptr<JsonDocument> JsonDocument::Parse(const std::string& text, const std::string& file, AssetFault& fault) {
@@ -77,6 +91,26 @@ std::string JsonShort(const JsonValue& v, size_t limit) {
   std::string s = simdjson::minify(v);
   if (s.size() > limit) s = s.substr(0, limit - 3) + "...";
   return s;
+}
+
+namespace {
+constexpr size_t kSaturatedCount = 0xFFFFFF;
+}
+
+size_t JsonCount(const simdjson::dom::array& a) {
+  size_t n = a.size();
+  if (n < kSaturatedCount) return n;
+  n = 0;
+  for ([[maybe_unused]] auto e : a) ++n;
+  return n;
+}
+
+size_t JsonCount(const simdjson::dom::object& o) {
+  size_t n = o.size();
+  if (n < kSaturatedCount) return n;
+  n = 0;
+  for ([[maybe_unused]] auto m : o) ++n;
+  return n;
 }
 
 bool JsonNumber(const JsonValue& v, double& out) {

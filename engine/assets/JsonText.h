@@ -29,6 +29,9 @@ class JsonDocument {
 // The same with nlohmann/json, for small files edited by tools (the catalog).
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, AssetFault& fault);
 
+// An nlohmann exception's message without its "[json.exception.<kind>.<id>] " tag.
+std::string JsonErrorText(std::string_view what);
+
 // A short description of a value's type for messages: "a number", "a text", "null", ...
 const char* JsonTypeName(const nlohmann::json& value);
 const char* JsonTypeName(const JsonValue& value);
@@ -45,6 +48,10 @@ inline simdjson::dom::array AsArray(const JsonValue& v) {
   [[maybe_unused]] auto error = v.get_array().get(a);
   return a;
 }
+// The number of elements or members. simdjson's size() saturates at 0xFFFFFF; past that the
+// elements are counted one by one.
+size_t JsonCount(const simdjson::dom::array& a);
+size_t JsonCount(const simdjson::dom::object& o);
 // Numbers of any kind as double; false when not a number.
 bool JsonNumber(const JsonValue& value, double& out);
 // A member of an object value; false when `value` is no object or lacks it.

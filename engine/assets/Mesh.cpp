@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/assets/AssetKinds.h"
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonText.h"
 
@@ -13,6 +14,11 @@ namespace engine {
 std::string Mesh::Validate() const {
   size_t n = positions.size();
   if (n == 0) return "a mesh needs positions";
+  const AssetLimits& limits = AssetLimits::Current();
+  if (n > limits.maxMeshVertices)
+    return std::to_string(n) + " vertices; a mesh has at most " + std::to_string(limits.maxMeshVertices);
+  if (indices.size() > limits.maxMeshIndices)
+    return std::to_string(indices.size()) + " triangle corners; a mesh has at most " + std::to_string(limits.maxMeshIndices);
   if (!normals.empty() && normals.size() != n) return "normals: one per position expected";
   if (!uvs.empty() && uvs.size() != n) return "uvs: one per position expected";
   if (!colors.empty() && colors.size() != n) return "colors: one per position expected";
@@ -128,6 +134,12 @@ void ParseObjMesh(const ParseInput& in, ParseOutput& out) {
         face.push_back(it->second);
       }
       if (face.size() < 3) return fail("a face needs at least three corners");
+      // A few lines can ask for many corners; stop at the cap rather than after it.
+      if (mesh->positions.size() > AssetLimits::Current().maxMeshVertices ||
+          mesh->indices.size() + 3 * (face.size() - 2) > AssetLimits::Current().maxMeshIndices)
+        return fail("more vertices or triangle corners than a mesh may have (" +
+                    std::to_string(AssetLimits::Current().maxMeshVertices) + " / " +
+                    std::to_string(AssetLimits::Current().maxMeshIndices) + ")");
       for (size_t k = 1; k + 1 < face.size(); ++k) mesh->indices.insert(mesh->indices.end(), {face[0], face[k], face[k + 1]});
     }
   }

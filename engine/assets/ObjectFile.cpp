@@ -1,7 +1,10 @@
 #include "engine/assets/ObjectFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Layers.h"
 
@@ -15,6 +18,10 @@ struct ParseContext {
   std::vector<AssetFault>& faults;
   void Fail(const std::string& path, std::string field, std::string reason) {
     faults.push_back({file, path, std::move(field), std::move(reason)});
+  }
+  void TooMany(const std::string& path, std::string field, size_t count) {
+    Fail(path, std::move(field), "a list of " + std::to_string(count) + " objects; at most " +
+                                     std::to_string(AssetLimits::Current().maxObjectsPerInstantiation) + " per instantiation");
   }
 };
 
@@ -129,7 +136,9 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
       return;
     }
     auto items = AsArray(value);
-    list.resize(items.size());
+    size_t count = JsonCount(items);
+    if (count > AssetLimits::Current().maxObjectsPerInstantiation) return c.TooMany(path, member, count);
+    list.resize(count);
     size_t i = 0;
     for (JsonValue item : items) {
       ParseObject(item, path, list[i], c, overrides, std::string(member) + "[" + std::to_string(i) + "]");
@@ -193,11 +202,25 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
     c.Fail(path, "overrides", "only an instance of a prefab (\"prefab\": ...) has overrides");
 }
 
-size_t CountObjects(const ObjectFileData& data, const FileObject& o) {
+size_t AddCapped(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+
+struct Tally {
+  int nesting = 0;  // prefabs inside prefabs
+  int depth = 0;    // objects inside objects, through nested prefabs
+};
+
+// Nested prefabs that finished loading answer from their own count, so this never walks into them.
+size_t CountObjects(const ObjectFileData& data, const FileObject& o, Tally& t, int level) {
   size_t n = 1;
+  int below = 1;
   if (!o.prefab.empty())
-    if (auto it = data.nested.find(o.prefab); it != data.nested.end() && it->second) n = it->second->ObjectCount();
-  for (const auto& c : o.children) n += CountObjects(data, c);
+    if (auto it = data.nested.find(o.prefab); it != data.nested.end() && it->second) {
+      n = it->second->ObjectCount();
+      t.nesting = std::max(t.nesting, it->second->data->nesting + 1);
+      below = it->second->data->depth;
+    }
+  t.depth = std::max(t.depth, level + below);
+  for (const auto& c : o.children) n = AddCapped(n, CountObjects(data, c, t, level + 1));
   return n;
 }
 
@@ -207,9 +230,21 @@ ObjectFileAsset::ObjectFileAsset() : data(std::make_unique<ObjectFileData>()) {}
 ObjectFileAsset::~ObjectFileAsset() = default;
 
 size_t ObjectFileAsset::ObjectCount() const {
+  if (data->counted) return data->objectCount;
   size_t n = 0;
-  for (const auto& r : data->roots) n += CountObjects(*data, r);
+  Tally t;
+  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, t, 0));
   return n;
+}
+
+void ObjectFileAsset::Count() {
+  size_t n = 0;
+  Tally t;
+  for (const auto& r : data->roots) n = AddCapped(n, CountObjects(*data, r, t, 0));
+  data->objectCount = n;
+  data->nesting = t.nesting;
+  data->depth = t.depth;
+  data->counted = true;
 }
 
 std::string ObjectFileAsset::RootName() const {
@@ -253,7 +288,9 @@ void ParseObjectFile(const std::string& address, const std::string& text, bool p
     return;
   }
   auto list = AsArray(body);
-  out.roots.resize(list.size());
+  size_t count = JsonCount(list);
+  if (count > AssetLimits::Current().maxObjectsPerInstantiation) return c.TooMany({}, "objects", count);
+  out.roots.resize(count);
   size_t i = 0;
   for (JsonValue root : list) {
     ParseObject(root, {}, out.roots[i], c, false, "objects[" + std::to_string(i) + "]");

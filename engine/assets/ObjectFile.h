@@ -64,6 +64,12 @@ struct ObjectFileData {
   std::unordered_map<std::string, std::shared_ptr<Prefab>> nested;
   std::vector<FileRefCheck> refChecks;
   std::vector<FileAssetCheck> assetChecks;
+  // Set when the file finishes loading: objects it builds (nested prefabs included, saturating)
+  // how deep its prefabs nest (0: none) and how deep its objects are (1: roots only).
+  bool counted = false;
+  size_t objectCount = 0;
+  int nesting = 0;
+  int depth = 0;
 };
 
 // Parses a scene (`{"objects": [...]}`) or prefab (`{"root": {...}}`) file; worker-thread safe.

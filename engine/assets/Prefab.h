@@ -17,6 +17,8 @@ class ObjectFileAsset : public Asset {
 
   // Objects the file describes, nested prefabs included.
   size_t ObjectCount() const;
+  // Fixes the count and the nesting depth once the nested prefabs are linked.
+  void Count();
   // The name of the first root object (a prefab has one root).
   std::string RootName() const;
 

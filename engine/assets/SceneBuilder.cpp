@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Behaviour.h"
@@ -118,6 +119,51 @@ bool Descend(std::vector<View> candidates, const std::vector<std::string_view>& 
   }
   return true;
 }
+
+// Objects by path for the reference checks of one file: each object's children by name (the
+// first of a name wins, as in Descend), made when first asked, so checking many references
+// costs one lookup per path part rather than a scan of every sibling.
+class ViewIndex {
+ public:
+  explicit ViewIndex(const std::vector<View>& roots) {
+    auto& top = byParent_[nullptr];
+    for (const auto& r : roots) top.try_emplace(ViewName(r), r);
+  }
+
+  bool Find(const std::vector<std::string_view>& parts, View& out) {
+    const FileObject* parent = nullptr;
+    const View* at = nullptr;
+    for (auto part : parts) {
+      const auto& names = Children(parent, at);
+      auto it = names.find(part);
+      if (it == names.end()) return false;
+      at = &it->second;
+      parent = at->object;
+    }
+    if (!at) return false;
+    out = *at;
+    return true;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using Names = std::unordered_map<std::string, View, Hash, std::equal_to<>>;
+
+  const Names& Children(const FileObject* parent, const View* view) {
+    auto [it, fresh] = byParent_.try_emplace(parent);
+    if (fresh && view) {
+      std::vector<View> children;
+      ViewChildren(*view, children);
+      for (const auto& c : children) it->second.try_emplace(ViewName(c), c);
+    }
+    return it->second;
+  }
+
+  std::unordered_map<const FileObject*, Names> byParent_;
+};
 
 void CheckOverrides(const View& instance, AssetContext& context) {
   const Prefab* p = NestedOf(instance);
@@ -236,16 +282,24 @@ struct Builder {
   }
 };
 
-GameObject* FindBuilt(const std::vector<GameObject*>& roots, const std::string& path) {
-  size_t slash = path.find('/');
-  std::string_view first = std::string_view(path).substr(0, slash);
-  for (GameObject* r : roots) {
-    if (r->GetName() != first) continue;
-    if (slash == std::string::npos) return r;
-    if (Transform* t = r->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
+// The built roots by name (the first of a name wins, as the checks found them).
+class BuiltRoots {
+ public:
+  explicit BuiltRoots(const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots) byName_.try_emplace(r->GetName(), r);
   }
-  return nullptr;
-}
+  GameObject* Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    auto it = byName_.find(std::string_view(path).substr(0, slash));
+    if (it == byName_.end()) return nullptr;
+    if (slash == std::string::npos) return it->second;
+    Transform* t = it->second->GetTransform().Find(std::string_view(path).substr(slash + 1));
+    return t ? &t->GetGameObject() : nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string_view, GameObject*> byName_;  // views of the objects' names
+};
 
 }  // namespace
 
@@ -267,14 +321,38 @@ void FinishObjectFile(ObjectFileAsset& file, AssetContext& context) {
     file.data->nested[dep.address] = std::move(p);
   }
   if (!context.faults.empty()) return;
+  // Caps on what one small file can ask for: a few prefabs that each hold two of the next
+  // would build millions of objects (and nest deeper than the builder should recurse).
+  file.Count();
+  const AssetLimits& limits = AssetLimits::Current();
+  if (file.data->nesting > limits.maxPrefabNesting) {
+    context.faults.push_back({context.address, file.RootName(), "prefab",
+                              "nested prefabs go " + std::to_string(file.data->nesting) + " levels deep; at most " +
+                                  std::to_string(limits.maxPrefabNesting) + " are allowed"});
+    return;
+  }
+  if (file.data->depth > limits.maxObjectDepth) {
+    context.faults.push_back({context.address, file.RootName(), "children",
+                              "objects nest " + std::to_string(file.data->depth) + " levels deep (nested prefabs included); at most " +
+                                  std::to_string(limits.maxObjectDepth) + " are allowed"});
+    return;
+  }
+  if (file.data->objectCount > limits.maxObjectsPerInstantiation) {
+    std::string count = file.data->objectCount == SIZE_MAX ? std::string("too many") : std::to_string(file.data->objectCount);
+    context.faults.push_back({context.address, {}, {},
+                              "would build " + count + " objects (nested prefabs included); at most " +
+                                  std::to_string(limits.maxObjectsPerInstantiation) + " per instantiation"});
+    return;
+  }
   std::vector<View> roots;
   for (const auto& r : file.data->roots) roots.push_back({&r, &file});
   for (const auto& r : roots) CheckInstances(r, context);
   std::unordered_map<const ComponentRegistry::Entry*, std::unique_ptr<Component>> probes;
   std::unique_ptr<Transform> plainTransform;
+  ViewIndex index(roots);
   for (const auto& check : file.data->refChecks) {
     View found;
-    if (check.path.empty() || !Descend(roots, SplitPath(check.path), found)) {
+    if (check.path.empty() || !index.Find(SplitPath(check.path), found)) {
       AssetFault f = check.where;
       f.reason = "no object '" + check.path + "' in this file (paths name objects from the top of the file, e.g. \"" +
                  (roots.empty() ? std::string("Root") : ViewName(roots.front())) + "/Child\")";
@@ -317,9 +395,10 @@ bool BuildObjectFile(const ObjectFileAsset& file, Transform* parent, AssetLoader
     if (go) built.push_back(go);
     if (faults.size() > faultsBefore) break;
   }
-  if (faults.size() == faultsBefore) {
+  if (faults.size() == faultsBefore && !b.refs.empty()) {
+    BuiltRoots byName(built);
     for (auto& ref : b.refs) {
-      GameObject* target = FindBuilt(built, ref.path);
+      GameObject* target = byName.Find(ref.path);
       Object* o = target ? ref.ref.find(*target) : nullptr;
       if (o) {
         ref.ref.Set(o);

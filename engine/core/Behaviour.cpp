@@ -6,7 +6,19 @@
 
 namespace engine {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+  // Freed while still enabled (an engine torn down mid-scene): the lists must not keep it.
+  if (enabledState_)
+    if (Engine* e = Engine::TryCurrent()) e->Loop().OnBehaviourDisabled(*this);
+}
+
+void Behaviour::Unlist() {
+  if (!enabledState_) return;
+  enabledState_ = false;
+  Engine& e = Engine::Current();
+  e.Loop().OnBehaviourDisabled(*this);
+  e.Routines().StopAll(*this);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || !IsAlive()) return;
@@ -62,8 +74,8 @@ void Behaviour::RunDestroyHooks(bool disablePass) {
     e.Loop().OnBehaviourDisabled(*this);
     OnDisable();
   }
+  // Delayed calls end once it is marked dead: their refs to it read empty.
   e.Routines().StopAll(*this);
-  e.Routines().CancelInvoke(*this, {});
   if (awoken_) OnDestroy();
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -55,9 +56,9 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { wantsUpdate_ = false; }
-  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
-  virtual void LateUpdate() { wantsLateUpdate_ = false; }
+  virtual void Update() { wants_[kUpdateHook] = false; }
+  virtual void FixedUpdate() { wants_[kFixedUpdateHook] = false; }
+  virtual void LateUpdate() { wants_[kLateUpdateHook] = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -69,9 +70,13 @@ class Behaviour : public Component {
   friend class GameObject;
   friend class Component;
   friend class FrameLoop;
+  friend class RoutineScheduler;
 
   void Sync();          // Awake / OnEnable / OnDisable as the state requires
   void RunDestroyHooks(bool disablePass);
+  // Leaves the frame lists and stops its routines without hooks: the last word for a
+  // behaviour that dies or is freed while still enabled.
+  void Unlist();
 
   bool enabled_ = true;
   bool awoken_ = false;
@@ -80,10 +85,11 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool destroyHooksDone_ = false;
   // Cleared by the base hooks, so behaviours without an override drop out of the frame lists.
-  bool wantsUpdate_ = true;
-  bool wantsFixedUpdate_ = true;
-  bool wantsLateUpdate_ = true;
-  int listIndex_ = -1;
+  bool wants_[kFrameHookCount] = {true, true, true};
+  int listIndex_[kFrameHookCount] = {-1, -1, -1};
+  // Bumped whenever all its routines stop (disable, destroy): routines started under an older
+  // value are over, so stopping them costs nothing per routine.
+  uint32_t routineEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -49,10 +49,18 @@ Engine::~Engine() {
   scenes_->DestroyAll();
   loop_.FlushDestroyed();
   routines_.Clear();
+  while (!joining_.empty()) joining_.pop_back();
   while (!systems_.empty()) systems_.pop_back();
   systemIndex_.clear();
   scenes_.reset();
   current_ = nullptr;
+}
+
+void Engine::JoinSystems() {
+  for (auto& s : joining_) systems_.push_back(std::move(s));
+  joining_.clear();
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
 void Engine::DeferActivation(GameObject& go) { deferred_.emplace_back(&go); }

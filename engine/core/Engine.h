@@ -56,7 +56,8 @@ class Engine {
   ApplicationState& App() { return *app_; }
   SettingsStore& Settings() { return *settings_; }
 
-  // The system of type S, created on first use.
+  // The system of type S, created on first use. One made while the frame walks the systems
+  // is usable at once but joins the walks when that one ends, so no system runs twice in a phase.
   template <class S>
   S& System() {
     if (S* s = FindSystem<S>()) return *s;
@@ -73,12 +74,19 @@ class Engine {
     auto owned = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *owned;
     systemIndex_[std::type_index(typeid(S))] = &ref;
-    systems_.push_back(std::move(owned));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    joining_.push_back(std::move(owned));
+    if (systemWalks_ == 0) JoinSystems();
     return ref;
   }
+  // The systems in the walks, in Order().
   const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
+  // Calls `fn` on every system in order; systems made meanwhile join once the walk ends.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    ++systemWalks_;
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+    if (--systemWalks_ == 0 && !joining_.empty()) JoinSystems();
+  }
 
   // Hooks are held back while > 0 (a scene or prefab being built) and run when the last
   // scope closes.
@@ -99,7 +107,11 @@ class Engine {
   std::unique_ptr<InputState> input_;
   std::unique_ptr<ApplicationState> app_;
   std::unique_ptr<SettingsStore> settings_;
+  void JoinSystems();
+
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> joining_;  // made during a walk
+  int systemWalks_ = 0;
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;

@@ -13,7 +13,7 @@ namespace engine {
 
 void FrameLoop::Frame(float unscaledDelta) {
   TimeState& t = engine_.GetTime();
-  auto& systems = engine_.Systems();
+  Engine& e = engine_;
 
   // 1. time
   float unscaled = std::clamp(unscaledDelta, 0.0f, t.maximumDeltaTime);
@@ -25,10 +25,10 @@ void FrameLoop::Frame(float unscaledDelta) {
 
   // 2. input
   engine_.GetInput().BeginFrame();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnInput();
+  e.ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
   // 3. asset completions
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAssetCompletions();
+  e.ForEachSystem([](EngineSystem& s) { s.OnAssetCompletions(); });
 
   // 4. fixed steps
   if (t.timeScale > 0) {
@@ -42,10 +42,9 @@ void FrameLoop::Frame(float unscaledDelta) {
       t.inFixedStep = true;
       t.fixedTime += t.fixedDeltaTime;
       RunStarts();
-      Dispatch([](Behaviour& b) {
-        if (b.wantsFixedUpdate_) b.FixedUpdate();
-      });
-      for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFixedStep(t.fixedDeltaTime);
+      Dispatch(kFixedUpdateHook);
+      const float dt = t.fixedDeltaTime;
+      e.ForEachSystem([dt](EngineSystem& s) { s.OnFixedStep(dt); });
       t.inFixedStep = false;
       fixedAccumulator_ -= t.fixedDeltaTime;
       ++steps;
@@ -54,46 +53,46 @@ void FrameLoop::Frame(float unscaledDelta) {
 
   // 5. update
   RunStarts();
-  Dispatch([](Behaviour& b) {
-    if (b.wantsUpdate_) b.Update();
-  });
+  Dispatch(kUpdateHook);
 
   // 6. routines and delayed calls
   engine_.Routines().Tick();
 
   // 7-8. tweens, animation
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnTweens();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAnimate();
+  e.ForEachSystem([](EngineSystem& s) { s.OnTweens(); });
+  e.ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
 
   // 9. late update
-  Dispatch([](Behaviour& b) {
-    if (b.wantsLateUpdate_) b.LateUpdate();
-  });
+  Dispatch(kLateUpdateHook);
 
   // 10-11. camera, render
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnCamera();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
+  e.ForEachSystem([](EngineSystem& s) { s.OnCamera(); });
+  e.ForEachSystem([](EngineSystem& s) { s.OnRender(); });
 
   // 12. cleanup
   FlushDestroyed();
   if (engine_.Scenes().ApplyPendingReplace([this] { FlushDestroyed(); })) FlushDestroyed();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+  e.ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
   CompactLists();
 }
 
-void FrameLoop::DispatchUpdate() {
-  Dispatch([](Behaviour& b) {
-    if (b.wantsUpdate_) b.Update();
-  });
-}
+void FrameLoop::DispatchUpdate() { Dispatch(kUpdateHook); }
 
-template <class Fn>
-void FrameLoop::Dispatch(Fn&& fn) {
+void FrameLoop::Dispatch(FrameHook hook) {
   ++dispatchDepth_;
-  size_t count = behaviours_.size();  // those enabled during the pass wait for the next one
+  std::vector<Behaviour*>& list = lists_[hook].items;
+  const size_t count = list.size();  // those enabled during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b != nullptr && b->started_) fn(*b);
+    Behaviour* b = list[i];
+    if (b == nullptr || !b->started_) continue;
+    switch (hook) {
+      case kFixedUpdateHook: b->FixedUpdate(); break;
+      case kUpdateHook: b->Update(); break;
+      case kLateUpdateHook: b->LateUpdate(); break;
+      case kFrameHookCount: break;
+    }
+    // Still listed here (not disabled or destroyed by its own hook) but without an override.
+    if (list[i] == b && !b->wants_[hook]) Unlist(hook, *b);
   }
   --dispatchDepth_;
 }
@@ -116,8 +115,11 @@ void FrameLoop::RunStarts() {
 }
 
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
-  b.listIndex_ = static_cast<int>(behaviours_.size());
-  behaviours_.push_back(&b);
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (!b.wants_[h] || b.listIndex_[h] >= 0) continue;
+    b.listIndex_[h] = static_cast<int>(lists_[h].items.size());
+    lists_[h].items.push_back(&b);
+  }
   ++enabledCount_;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
@@ -125,27 +127,36 @@ void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   }
 }
 
+void FrameLoop::Unlist(FrameHook hook, Behaviour& b) {
+  int& index = b.listIndex_[hook];
+  if (index < 0) return;
+  lists_[hook].items[static_cast<size_t>(index)] = nullptr;
+  index = -1;
+  ++lists_[hook].holes;
+}
+
 void FrameLoop::OnBehaviourDisabled(Behaviour& b) {
-  if (b.listIndex_ >= 0) {
-    behaviours_[static_cast<size_t>(b.listIndex_)] = nullptr;
-    b.listIndex_ = -1;
-    ++holes_;
-    --enabledCount_;
-  }
+  for (int h = 0; h < kFrameHookCount; ++h) Unlist(static_cast<FrameHook>(h), b);
+  --enabledCount_;
   // A queued Start stays queued: RunStarts skips it while disabled, and refs skip it once dead.
 }
 
+size_t FrameLoop::ListedCount(FrameHook hook) const { return lists_[hook].items.size() - lists_[hook].holes; }
+
 void FrameLoop::CompactLists() {
-  if (holes_ == 0 || dispatchDepth_ > 0) return;
-  size_t out = 0;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b) continue;
-    b->listIndex_ = static_cast<int>(out);
-    behaviours_[out++] = b;
+  if (dispatchDepth_ > 0) return;
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    HookList& list = lists_[h];
+    if (list.holes == 0) continue;
+    size_t out = 0;
+    for (Behaviour* b : list.items) {
+      if (!b) continue;
+      b->listIndex_[h] = static_cast<int>(out);
+      list.items[out++] = b;
+    }
+    list.items.resize(out);
+    list.holes = 0;
   }
-  behaviours_.resize(out);
-  holes_ = 0;
 }
 
 void FrameLoop::QueueDestroyed(GameObject& go) { destroyedObjects_.push_back(&go); }
@@ -160,45 +171,61 @@ void FrameLoop::FlushDestroyed() {
   components.swap(destroyedComponents_);
 
   // Decide everything before freeing anything: an object whose ancestor is also dead goes
-  // with that ancestor, and so do the components of dead objects.
+  // with that ancestor, and so do the components of dead objects. Each list that loses
+  // members is then compacted once, so a frame that destroys thousands stays linear.
   auto hasDeadAncestor = [](GameObject* go) {
     for (GameObject* p = go->ParentObject(); p; p = p->ParentObject())
       if (!p->IsAlive()) return true;
     return false;
   };
-  std::vector<GameObject*> freeObjects;
-  for (GameObject* go : objects)
-    if (!hasDeadAncestor(go) && std::find(freeObjects.begin(), freeObjects.end(), go) == freeObjects.end())
-      freeObjects.push_back(go);
-  std::vector<Component*> freeComponents;
+  std::vector<GameObject*> prunedParents;
+  std::vector<Scene*> prunedScenes;
+  for (GameObject* go : objects) {
+    if (go->freeQueued_ || hasDeadAncestor(go)) continue;
+    if (GameObject* parent = go->ParentObject()) {
+      if (!parent->pruneChildren_) prunedParents.push_back(parent);
+      parent->pruneChildren_ = true;
+    } else if (Scene* scene = go->scene_) {
+      if (std::find(prunedScenes.begin(), prunedScenes.end(), scene) == prunedScenes.end())
+        prunedScenes.push_back(scene);
+    } else {
+      continue;
+    }
+    go->freeQueued_ = true;
+  }
+  std::vector<GameObject*> prunedOwners;
   for (Component* c : components) {
     GameObject& owner = c->GetGameObject();
-    if (owner.IsAlive() && !hasDeadAncestor(&owner)) freeComponents.push_back(c);
+    if (!owner.IsAlive() || owner.pruneComponents_ || hasDeadAncestor(&owner)) continue;
+    owner.pruneComponents_ = true;
+    prunedOwners.push_back(&owner);
   }
 
-  for (Component* c : freeComponents) {
-    auto& list = c->GetGameObject().components_;
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->get() == c) {
-        list.erase(it);
-        break;
-      }
-  }
-  for (GameObject* go : freeObjects) {
-    std::unique_ptr<GameObject> owned;
-    if (Transform* parent = go->GetTransform().Parent()) {
-      auto& list = parent->children_;
-      for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == go) {
-          owned = std::move(*it);
-          list.erase(it);
-          break;
-        }
-    } else if (Scene* scene = go->scene_) {
-      owned = scene->Detach(go);
+  // Taken out first, freed last: a destructor never runs while a list is being compacted.
+  std::vector<std::unique_ptr<GameObject>> freedObjects;
+  std::vector<std::unique_ptr<Component>> freedComponents;
+  auto takeOut = [](auto& list, auto& freed, auto&& dies) {
+    size_t out = 0;
+    for (auto& item : list) {
+      if (dies(*item))
+        freed.push_back(std::move(item));
+      else
+        list[out++] = std::move(item);
     }
-    owned.reset();
+    list.resize(out);
+  };
+  auto queued = [](const GameObject& go) { return go.freeQueued_; };
+  for (GameObject* owner : prunedOwners) {
+    owner->pruneComponents_ = false;
+    takeOut(owner->components_, freedComponents, [](const Component& c) { return !c.IsAlive(); });
   }
+  for (GameObject* parent : prunedParents) {
+    parent->pruneChildren_ = false;
+    takeOut(parent->GetTransform().children_, freedObjects, queued);
+  }
+  for (Scene* scene : prunedScenes) takeOut(scene->roots_, freedObjects, queued);
+  freedComponents.clear();
+  freedObjects.clear();
 }
 
 }  // namespace engine

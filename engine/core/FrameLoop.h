@@ -15,6 +15,8 @@
 //  11. render     systems' OnRender
 //  12. cleanup    destroyed objects are freed; a pending scene replacement runs; OnEndOfFrame
 // Behaviours enabled during a pass join from the next pass; destroyed ones leave at once.
+// Each frame hook has its own list: a behaviour that does not override a hook leaves that list
+// the first time it is called, so colliders and handlers cost nothing per frame.
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -29,6 +31,8 @@ class Behaviour;
 class GameObject;
 class Component;
 class Engine;
+
+enum FrameHook : int { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
 
 class FrameLoop {
  public:
@@ -47,20 +51,26 @@ class FrameLoop {
   void FlushDestroyed();
 
   size_t EnabledBehaviourCount() const { return enabledCount_; }
+  // Behaviours now in the list of a frame hook (those that may override it).
+  size_t ListedCount(FrameHook hook) const;
 
  private:
+  struct HookList {
+    std::vector<Behaviour*> items;  // in enable order; nullptr where removed
+    size_t holes = 0;
+  };
+
   void RunStarts();
-  template <class Fn>
-  void Dispatch(Fn&& fn);
+  void Dispatch(FrameHook hook);
+  void Unlist(FrameHook hook, Behaviour& b);
   void CompactLists();
 
   Engine& engine_;
-  std::vector<Behaviour*> behaviours_;  // enabled ones, in enable order; nullptr where removed
+  HookList lists_[kFrameHookCount];
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   size_t enabledCount_ = 0;
-  size_t holes_ = 0;
   int dispatchDepth_ = 0;
   double fixedAccumulator_ = 0;
 };

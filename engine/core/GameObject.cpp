@@ -123,37 +123,78 @@ void GameObject::SyncLifecycle() {
     if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->Sync();
 }
 
-void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
+void GameObject::Enlist(std::vector<GameObject*>& out) {
+  if (!IsAlive() || dying_) return;
+  dying_ = true;
   out.push_back(this);
-  for (auto& child : transform_->children_)
-    if (child->IsAlive()) child->CollectSubtree(out);
+  for (auto& child : transform_->children_) child->Enlist(out);
 }
 
-void GameObject::OnDestroyRequested() { DestroyTrees({this}); }
+void GameObject::OnDestroyRequested() { Condemn({this}, true); }
 
-void GameObject::DestroyTrees(const std::vector<GameObject*>& roots) {
-  // Disable every subtree, then destroy them, both depth-first; afterwards every ref reads
-  // empty and the memory goes at the end of the frame.
-  std::vector<GameObject*> all;
+namespace {
+constexpr int kMaxHookRounds = 64;
+}
+
+// Destroy's verdict covers the trees as they stand when it is called and everything that joins
+// them while their hooks run: an object made (or moved) under a dying object in an OnDisable or
+// OnDestroy dies too, with hooks of its own, and one moved out of a dying tree by a hook still
+// dies, as its refs already promised. Nothing made during destruction lives on half-dead.
+// Hooks run in rounds: OnDisable for every behaviour the round covers, then OnDestroy for
+// them, depth-first; the next round covers what the last one added. Scene replacement treats
+// roots made in the dying scene the same way. Hooks that keep making objects are cut off after
+// kMaxHookRounds rounds with an error; the rest die without hooks.
+void GameObject::DestroyTrees(const std::vector<GameObject*>& roots) { Condemn(roots, true); }
+
+void GameObject::Condemn(const std::vector<GameObject*>& roots, bool runHooks) {
+  std::vector<GameObject*> dying;
   for (GameObject* r : roots)
-    if (r && r->IsAlive()) r->CollectSubtree(all);
-  for (GameObject* g : all)
-    for (size_t i = 0; i < g->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) b->RunDestroyHooks(true);
-  for (GameObject* g : all)
-    for (size_t i = 0; i < g->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) b->RunDestroyHooks(false);
-  Engine* e = Engine::TryCurrent();
-  for (GameObject* r : roots) {
-    if (!r || !r->IsAlive()) continue;
-    std::vector<GameObject*> subtree;
-    r->CollectSubtree(subtree);
-    for (GameObject* g : subtree) {
-      for (auto& c : g->components_) c->MarkDestroyed();
-      g->MarkDestroyed();
+    if (r) r->Enlist(dying);
+  if (dying.empty()) return;
+
+  std::vector<Behaviour*> round;
+  bool complete = !runHooks;
+  for (int rounds = 0; runHooks; ++rounds) {
+    // Whatever a hook put under a condemned object joins; then every behaviour not yet through
+    // its hooks (new objects, components added to condemned ones) is in this round.
+    if (rounds > 0)
+      for (size_t i = 0, n = dying.size(); i < n; ++i)
+        for (auto& child : dying[i]->transform_->children_)
+          if (child->IsAlive() && !child->dying_) child->Enlist(dying);
+    round.clear();
+    for (GameObject* g : dying)
+      for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && !b->destroyHooksDone_)
+          round.push_back(b);
+    if (round.empty()) {
+      complete = true;
+      break;
     }
-    if (e) e->Loop().QueueDestroyed(*r);
+    if (rounds == kMaxHookRounds) {
+      Log::Error("core", "objects keep being made in OnDisable/OnDestroy while '", dying.front()->name_,
+                 "' is destroyed; ", round.size(), " behaviours die without their hooks");
+      break;
+    }
+    for (Behaviour* b : round) b->RunDestroyHooks(true);
+    for (Behaviour* b : round) b->RunDestroyHooks(false);
   }
+
+  Engine* e = Engine::TryCurrent();
+  for (GameObject* g : dying) {
+    if (!g->IsAlive()) continue;
+    for (auto& c : g->components_) {
+      if (!complete && e && c->IsAlive())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->Unlist();
+      c->MarkDestroyed();
+    }
+    g->MarkDestroyed();
+  }
+  // Each tree is freed from where it now hangs, which a hook may have changed.
+  if (e)
+    for (GameObject* g : dying) {
+      GameObject* parent = g->ParentObject();
+      if (parent == nullptr || !parent->dying_) e->Loop().QueueDestroyed(*g);
+    }
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {

@@ -117,7 +117,8 @@ class GameObject final : public Object {
     return true;
   }
 
-  // Destroys several trees together: OnDisable for all of them, then OnDestroy for all.
+  // Destroys several trees together: OnDisable for all of them, then OnDestroy for all. What
+  // joins the trees while their hooks run dies with them; see the rule above its definition.
   static void DestroyTrees(const std::vector<GameObject*>& roots);
 
   // Keeps the object (its root, really) across scene replacement.
@@ -141,7 +142,10 @@ class GameObject final : public Object {
   GameObject(std::string name, std::unique_ptr<Transform> transform);
   static GameObject* Adopt(std::unique_ptr<GameObject> go, Transform* parent);
   void UpdateActiveInHierarchy(std::vector<GameObject*>& changed);
-  void CollectSubtree(std::vector<GameObject*>& out);
+  // Adds this object and its subtree, depth-first, skipping what is dead or already condemned.
+  void Enlist(std::vector<GameObject*>& out);
+  // DestroyTrees with hook rounds capped; `runHooks` false kills without any (the last resort).
+  static void Condemn(const std::vector<GameObject*>& roots, bool runHooks);
 
   std::string name_;
   std::string tag_;
@@ -149,6 +153,10 @@ class GameObject final : public Object {
   static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool dying_ = false;            // under a DestroyTrees verdict, its hooks maybe still running
+  bool freeQueued_ = false;       // to be taken out of its parent's or scene's list
+  bool pruneComponents_ = false;  // has dead components to take out
+  bool pruneChildren_ = false;    // has children to take out
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform

@@ -18,18 +18,24 @@ void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine
   Routine::Handle h = routine.Release();
   if (!h) return;
   size_t index = routines_.size();
-  routines_.push_back(Entry{Ref<Behaviour>(&owner), &owner, std::move(name), h, false, true});
+  routines_.push_back(Entry{Ref<Behaviour>(&owner), &owner, std::move(name), h, owner.routineEpoch_, false, true});
   ++busy_;
   bool done = Routine::Step(h);  // runs at once up to the first wait
   --busy_;
   Entry& e = routines_[index];
   e.running = false;
-  if (done || e.stopped) {
+  if (done || !Live(e)) {
     h.destroy();
     e.handle = {};
     e.stopped = true;
     if (busy_ == 0) Compact();
   }
+}
+
+bool RoutineScheduler::Live(const Entry& e) {
+  if (e.stopped) return false;
+  const Behaviour* owner = e.owner.Get();
+  return owner && owner->routineEpoch_ == e.epoch;
 }
 
 void RoutineScheduler::StopEntry(Entry& e) {
@@ -46,14 +52,11 @@ void RoutineScheduler::Stop(const Behaviour& owner, std::string_view name) {
     if (routines_[i].ownerPtr == &owner && routines_[i].name == name) StopEntry(routines_[i]);
 }
 
-void RoutineScheduler::StopAll(const Behaviour& owner) {
-  for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].ownerPtr == &owner) StopEntry(routines_[i]);
-}
+void RoutineScheduler::StopAll(Behaviour& owner) { ++owner.routineEpoch_; }
 
 bool RoutineScheduler::IsRunning(const Behaviour& owner, std::string_view name) const {
   for (const auto& e : routines_)
-    if (!e.stopped && e.ownerPtr == &owner && e.name == name) return true;
+    if (e.ownerPtr == &owner && e.name == name && Live(e)) return true;
   return false;
 }
 
@@ -71,7 +74,7 @@ void RoutineScheduler::CancelInvoke(const Behaviour& owner, std::string_view nam
 
 bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view name) const {
   for (const auto& d : invokes_)
-    if (!d.cancelled && d.ownerPtr == &owner && (name.empty() || d.name == name)) return true;
+    if (!d.cancelled && d.ownerPtr == &owner && (name.empty() || d.name == name) && d.owner) return true;
   return false;
 }
 
@@ -80,7 +83,8 @@ void RoutineScheduler::Tick() {
   size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
     if (routines_[i].stopped) continue;
-    if (!routines_[i].owner) {
+    const Behaviour* owner = routines_[i].owner.Get();
+    if (!owner || owner->routineEpoch_ != routines_[i].epoch) {
       StopEntry(routines_[i]);
       continue;
     }
@@ -89,7 +93,8 @@ void RoutineScheduler::Tick() {
     bool done = Routine::Advance(h);
     Entry& e = routines_[i];  // the vector may have grown meanwhile
     e.running = false;
-    if (done || e.stopped) {
+    // Dying or disabled meanwhile bumps the epoch; the memory lasts until the frame's flush.
+    if (done || e.stopped || owner->routineEpoch_ != e.epoch) {
       h.destroy();
       e.handle = {};
       e.stopped = true;
@@ -119,7 +124,7 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::Purge() {
   for (auto& e : routines_)
-    if (!e.owner) StopEntry(e);
+    if (!Live(e)) StopEntry(e);
   for (auto& d : invokes_)
     if (!d.owner) d.cancelled = true;
   if (busy_ == 0) Compact();

@@ -19,7 +19,8 @@ class RoutineScheduler {
 
   void Start(Behaviour& owner, std::string name, Routine routine);
   void Stop(const Behaviour& owner, std::string_view name);
-  void StopAll(const Behaviour& owner);
+  // At once for every observer; the routines' frames go at the next pass or purge.
+  void StopAll(Behaviour& owner);
   bool IsRunning(const Behaviour& owner, std::string_view name) const;
 
   void Invoke(Behaviour& owner, std::string name, double delay, double repeat, std::function<void()> fn);
@@ -41,6 +42,7 @@ class RoutineScheduler {
     const Behaviour* ownerPtr;
     std::string name;
     Routine::Handle handle;
+    uint32_t epoch;  // the owner's routine epoch at the start
     bool stopped = false;
     bool running = false;
   };
@@ -54,6 +56,8 @@ class RoutineScheduler {
     bool cancelled = false;
   };
   void StopEntry(Entry& e);
+  // False once stopped, or its owner died or stopped all its routines.
+  static bool Live(const Entry& e);
   void Compact();
 
   std::vector<Entry> routines_;

@@ -21,9 +21,9 @@ bool SceneManager::ApplyPendingReplace(const std::function<void()>& flushDestroy
   if (!pending_) return false;
   auto pending = std::move(pending_);
   Engine& engine = Engine::Current();
-  for (auto& s : engine.Systems()) s->OnBeforeSceneReplace();
+  engine.ForEachSystem([](EngineSystem& s) { s.OnBeforeSceneReplace(); });
 
-  GameObject::DestroyTrees(active_->RootObjects());
+  DestroyRoots(*active_);
   flushDestroyed();
 
   active_ = std::make_unique<Scene>(pending->name, false);
@@ -32,13 +32,30 @@ bool SceneManager::ApplyPendingReplace(const std::function<void()>& flushDestroy
     pending->build(*active_);
   }
   Log::Debug("core", "scene '", active_->Name(), "' loaded with ", active_->ObjectCount(), " objects");
-  for (auto& s : engine.Systems()) s->OnSceneReplaced(*active_);
+  engine.ForEachSystem([this](EngineSystem& s) { s.OnSceneReplaced(*active_); });
   SceneLoaded.Emit(*active_);
   return true;
 }
 
+void SceneManager::DestroyRoots(Scene& scene) {
+  // Roots made by the hooks of a dying scene belong to it and die with it, in rounds as in
+  // DestroyTrees (the same cap, the same last resort).
+  constexpr int kMaxRounds = 64;
+  for (int round = 0;; ++round) {
+    std::vector<GameObject*> roots = scene.RootObjects();
+    if (roots.empty()) return;
+    if (round == kMaxRounds) {
+      Log::Error("core", "objects keep being made in OnDisable/OnDestroy while scene '", scene.Name(),
+                 "' is destroyed; ", roots.size(), " roots die without their hooks");
+      GameObject::Condemn(roots, false);
+      return;
+    }
+    GameObject::DestroyTrees(roots);
+  }
+}
+
 void SceneManager::DestroyAll() {
-  for (Scene* s : LoadedScenes()) GameObject::DestroyTrees(s->RootObjects());
+  for (Scene* s : LoadedScenes()) DestroyRoots(*s);
 }
 
 }  // namespace engine

@@ -58,6 +58,8 @@ class SceneManager {
   friend class FrameLoop;
   // Runs a pending replacement; returns true when one ran.
   bool ApplyPendingReplace(const std::function<void()>& flushDestroyed);
+  // Destroys every root of `scene`, and the roots its hooks make meanwhile.
+  static void DestroyRoots(Scene& scene);
 
   struct Pending {
     std::string name;

@@ -58,7 +58,8 @@ class Tween {
   Tween& OnComplete(std::function<void()> fn);
   Tween& OnKill(std::function<void()> fn);
 
-  // Control. A tween inside a sequence is controlled by its sequence.
+  // Control. A tween inside a sequence is controlled by its sequence, except Kill, which ends
+  // that tween alone (the sequence plays on without it).
   void Pause();
   void Play();
   void TogglePause();

@@ -604,7 +604,7 @@ bool TweenManager::Sweep(SequenceData& s, double to, bool forward, bool callback
         continue;
       }
       Tweener& c = Tw(item.slot);
-      if (c.generation != item.generation || c.targetLost || c.completed || to < item.at) continue;
+      if (c.generation != item.generation || !Alive(c) || c.targetLost || c.completed || to < item.at) continue;
       RenderTweener(c, std::min(to - item.at, item.span), callbacks);
       if (!Alive(s)) return false;
     }
@@ -619,7 +619,7 @@ bool TweenManager::Sweep(SequenceData& s, double to, bool forward, bool callback
       continue;
     }
     Tweener& c = Tw(item.slot);
-    if (c.generation != item.generation || c.targetLost || !c.started) continue;
+    if (c.generation != item.generation || !Alive(c) || c.targetLost || !c.started) continue;
     double local = std::clamp(to - item.at, 0.0, item.span);
     if (local < item.span) c.completed = false;
     RenderTweener(c, local, false);
@@ -733,8 +733,17 @@ void TweenManager::FreeDead() {
 }
 
 void TweenManager::KillCore(Core& c, bool isSequence, bool complete) {
-  if (c.inSequence || !Alive(c)) return;
+  if (!Alive(c)) return;
   BusyScope busy(*this);
+  if (c.inSequence) {
+    // Only this tween ends: the sequence plays on, keeping its place in the timeline empty.
+    auto& t = static_cast<Tweener&>(c);
+    if (complete && !t.completed && !t.targetLost && !RenderTweener(t, TotalTime(t), true)) return;
+    if (!Alive(t)) return;
+    MarkDead(t, false);
+    if (t.cold->onKill) t.cold->onKill();
+    return;
+  }
   if (complete) {
     CompleteCore(c, isSequence);
     if (!Alive(c)) return;

@@ -14,6 +14,13 @@ void AddressableManager::InstantiateObject(const std::string& address, std::func
   });
 }
 
+void AddressableManager::InstantiateObject(const std::string& address, engine::Object* owner,
+                                           std::function<void(engine::GameObject*)> callback) {
+  Loader().InstantiatePrefab(address, owner, [callback = std::move(callback)](engine::GameObject* go) {
+    if (callback) callback(go);
+  });
+}
+
 void AddressableManager::PlaceUnder(engine::GameObject& go, engine::GameObject* parent, bool hadParent, bool active) {
   go.SetActive(active);
   if (hadParent && !parent)
@@ -47,6 +54,11 @@ void AddressableManager::LoadSprite(engine::Image* image, const std::string& add
 void AddressableManager::LoadTexture(const std::string& address,
                                      std::function<void(std::shared_ptr<engine::Texture>)> callback) {
   LoadAsset<engine::Texture>(address, std::move(callback));
+}
+
+void AddressableManager::LoadTexture(const std::string& address, engine::Object* owner,
+                                     std::function<void(std::shared_ptr<engine::Texture>)> callback) {
+  LoadAsset<engine::Texture>(address, owner, std::move(callback));
 }
 
 std::vector<std::string> AddressableManager::MergeKeys(const std::vector<std::string>& keys, MergeMode mode) {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,6 +21,13 @@ constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
 }  // namespace
 
 std::shared_ptr<TtfFont> TtfFont::Open(const std::string& name, const std::string& path) {
+  std::error_code ec;
+  uint64_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > AssetLimits::Current().maxFontBytes) {
+    Log::Error("render", "font '", name, "' (", path, "): file too large: ", size, " bytes; fonts are limited to ",
+               AssetLimits::Current().maxFontBytes, " bytes");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("render", "font '", name, "': cannot read ", path);
@@ -99,6 +108,24 @@ bool TtfFont::Glyph(char32_t c, float size, GlyphMetrics& out) {
 
   GlyphMetrics g;
   g.advance = static_cast<float>(advance);
+  // A broken font can claim glyphs far larger than the size asked for; drawing one would cost
+  // seconds and a huge surface. Such a glyph is kept as a plain box.
+  const int64_t cap = AssetLimits::Current().maxGlyphPixels;
+  const int64_t w = int64_t(maxx) - minx, h = int64_t(maxy) - miny;
+  if (w > cap || h > cap || w < 0 || h < 0 || advance > cap || advance < -cap || TTF_FontHeight(f) > cap) {
+    if (!warnedOversized_) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      Log::Warning("render", "font '", name_, "': glyph ", code, " at ", px, " px claims ", w, " x ", h,
+                   " pixels (more than ", cap, "); such glyphs are drawn as boxes");
+      warnedOversized_ = true;
+    }
+    g.advance = static_cast<float>(std::clamp<int64_t>(advance, 0, px));
+    g.size = {static_cast<float>(px) * 0.5f, static_cast<float>(px) * 0.7f};
+    glyphs_[key] = g;
+    out = scaled(g);
+    return true;
+  }
   SDL_Surface* s = TTF_RenderGlyph32_Blended(f, c, SDL_Color{255, 255, 255, 255});
   if (s && SDL_LockSurface(s) == 0) {
     // The surface's left edge is the pen (or the glyph's left when it reaches behind the pen);

@@ -40,6 +40,7 @@ class TtfFont : public Font {
   mutable std::map<int, TTF_Font*> sizes_;
   std::unordered_map<uint64_t, GlyphMetrics> glyphs_;  // (size << 32 | char)
   std::vector<std::unique_ptr<GlyphAtlas>> pages_;
+  bool warnedOversized_ = false;
 };
 
 // Makes TTF files under `assetsDir` the fonts of the UI: a name is an address

@@ -2,6 +2,10 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/assets/AssetLimits.h"
+#include "engine/core/Log.h"
+
+#include <cmath>
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -140,6 +144,44 @@ TEST(ParticleSystem, BurstsAndCapCountExactly) {
   f.ps->Clear();
   EXPECT_EQ(f.ps->ParticleCount(), 0);
   EXPECT_TRUE(f.ps->IsPlaying());
+}
+
+// What a file can ask of one system is capped: the values are clamped with a warning, and huge
+// or broken numbers never overflow a count.
+TEST(ParticleSystem, RatesAndCountsAreClampedToTheLimits) {
+  const int cap = AssetLimits::Current().maxParticles;
+  struct Case {
+    float rate;
+    int32_t maxParticles;
+    float burst;
+  };
+  for (const Case& c : std::vector<Case>{{1e9f, INT32_MAX, 0}, {1e30f, -5, 1e30f}, {std::nanf(""), 50, std::nanf("")},
+                                         {-1e30f, INT32_MAX, -1e30f}, {0, INT32_MAX, 3e9f}}) {
+    Fixture f(false);
+    f.ps->startDelay = 0;
+    f.ps->startLifetime = 100;
+    f.ps->loop = true;
+    f.ps->rateOverTime = c.rate;
+    f.ps->maxParticles = c.maxParticles;
+    f.ps->bursts = {{0.0f, c.burst}};
+    f.go->SetActive(true);
+    LogCapture log;
+    f.ps->Play();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is clamped to")) << c.rate;
+    EXPECT_LE(f.ps->maxParticles, cap);
+    EXPECT_GE(f.ps->maxParticles, 0);
+    EXPECT_LE(f.ps->rateOverTime, AssetLimits::Current().maxEmissionRate);
+    f.host.RunFrames(20);
+    EXPECT_LE(f.ps->ParticleCount(), std::max(0, std::min(c.maxParticles, cap))) << c.rate;
+  }
+  // Within the limits nothing is changed or logged.
+  Fixture f(false);
+  f.go->SetActive(true);
+  LogCapture log;
+  f.ps->Play();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(f.ps->rateOverTime, 20);
+  EXPECT_EQ(f.ps->maxParticles, 1000);
 }
 
 TEST(ParticleSystem, SameSeedSameParticlesAndGravityPulls) {

@@ -103,3 +103,27 @@ TEST(AssetChecker, ReportsEveryBrokenFileAndPassesAGoodFolder) {
   for (const auto& f : report.faults) ADD_FAILURE() << f.ToString();
   EXPECT_EQ(report.filesChecked, 9);
 }
+
+// The whole check, as the runner runs it, from a program whose own components (this test
+// program's TestMover and TestMarker) the fixture scenes use.
+TEST(AssetChecker, RunsInAProgramWithItsOwnComponents) {
+  auto run = [](const std::string& folder) {
+    AssetCheckOptions options;
+    options.folder = folder;
+    options.program = "tool";
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int status = RunAssetCheck(options, out, err);
+    std::string text(static_cast<size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    std::fclose(err);
+    return std::make_pair(status, text);
+  };
+  auto [goodStatus, goodOut] = run(GoodAssets());
+  EXPECT_EQ(goodStatus, 0) << goodOut;
+  auto [badStatus, badOut] = run(BadAssets());
+  EXPECT_EQ(badStatus, 1);
+  EXPECT_NE(badOut.find("WrongType.prefab: Coin/Body: TestMover.mSpeed: expected a number"), std::string::npos) << badOut;
+}

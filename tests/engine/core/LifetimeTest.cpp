@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
@@ -213,4 +214,162 @@ TEST(Focus, DeliveredToActiveEnabledBehaviours) {
   EXPECT_EQ(lines.back(), "on.Unfocus") << "quitting delivers focus loss once";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "on.Unfocus"), 1);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("off.", 0) == 0; }), 0);
+}
+
+namespace {
+
+// Makes an object with a Recorder from one of its own hooks, as an effect spawned at level end does.
+struct HookSpawner : Behaviour {
+  enum class In { Disable, Destroy };
+  HookLog* log = nullptr;
+  In in = In::Destroy;
+  bool asChild = true;
+  int chain = 0;  // the spawned object spawns again, this many times
+  void OnDisable() override {
+    if (in == In::Disable) Spawn();
+  }
+  void OnDestroy() override {
+    if (in == In::Destroy) Spawn();
+  }
+  void Spawn() {
+    GameObject* fx = GameObject::Create("fx" + std::to_string(chain), asChild ? &GetTransform() : nullptr);
+    fx->AddComponent<Recorder>(log);
+    if (chain > 0) {
+      auto* next = fx->AddComponent<HookSpawner>();
+      next->log = log;
+      next->in = in;
+      next->asChild = asChild;
+      next->chain = chain - 1;
+    }
+  }
+};
+
+bool Has(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST(Lifecycle, ObjectsMadeInDestroyHooksDieWithFullHooks) {
+  struct Case {
+    HookSpawner::In in;
+    bool asChild;
+    bool bySceneReplace;
+  };
+  const Case cases[] = {
+      {HookSpawner::In::Disable, true, false},  {HookSpawner::In::Destroy, true, false},
+      {HookSpawner::In::Disable, true, true},   {HookSpawner::In::Destroy, false, true},
+      {HookSpawner::In::Disable, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "in " << (c.in == HookSpawner::In::Disable ? "OnDisable" : "OnDestroy")
+                                      << (c.asChild ? ", child" : ", root")
+                                      << (c.bySceneReplace ? ", scene replaced" : ", destroyed"));
+    HookLog log;
+    HeadlessHost host;
+    SceneManager& sm = host.GetEngine().Scenes();
+    GameObject* level = GameObject::Create("level");
+    auto* s = level->AddComponent<HookSpawner>();
+    s->log = &log;
+    s->in = c.in;
+    s->asChild = c.asChild;
+    s->chain = 1;  // fx1 spawns fx0 from its own hook
+    host.Step();
+    if (c.bySceneReplace) {
+      sm.RequestReplace("next", nullptr);
+      host.Step();
+    } else {
+      Object::Destroy(level);
+    }
+    Lines lines = log.Take();
+    for (const char* fx : {"fx1", "fx0"}) {
+      SCOPED_TRACE(fx);
+      const std::string name(fx);
+      EXPECT_TRUE(Has(lines, name + ".Awake"));
+      EXPECT_TRUE(Has(lines, name + ".OnDisable"));
+      EXPECT_TRUE(Has(lines, name + ".OnDestroy"));
+    }
+    EXPECT_EQ(GameObject::Find("fx1"), nullptr);
+    EXPECT_EQ(GameObject::Find("fx0"), nullptr);
+    host.RunFrames(2);  // under ASan: nothing still lists a freed behaviour
+    EXPECT_TRUE(sm.ActiveScene().RootObjects().empty());
+    EXPECT_TRUE(log.Take().empty()) << "nothing made in a hook lives on";
+  }
+}
+
+TEST(Lifecycle, EndlessSpawningInDestroyHooksIsCutOff) {
+  HookLog log;
+  HeadlessHost host;
+  LogCapture capture;
+  GameObject* level = GameObject::Create("level");
+  auto* s = level->AddComponent<HookSpawner>();
+  s->log = &log;
+  s->asChild = false;
+  s->chain = 1000000;
+  host.GetEngine().Scenes().RequestReplace("next", nullptr);
+  host.RunFrames(2);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "OnDestroy"));
+  EXPECT_TRUE(host.GetEngine().Scenes().ActiveScene().RootObjects().empty());
+}
+
+TEST(Lifecycle, ChildDetachedWhileItsParentDiesDiesToo) {
+  // Moved out by the parent's OnDisable, to the scene root or under a live object: it was in
+  // the tree when Destroy was called, so it goes with it, hooks and all.
+  for (bool underLiveObject : {false, true}) {
+    SCOPED_TRACE(underLiveObject ? "under a live object" : "to the root");
+    HookLog log;
+    HeadlessHost host;
+    GameObject* keeper = GameObject::Create("keeper");
+    GameObject* chunk = GameObject::Create("chunk");
+    GameObject* coin = GameObject::Create("coin", &chunk->GetTransform());
+    coin->AddComponent<Recorder>(&log);
+    struct Detacher : Behaviour {
+      Transform* child = nullptr;
+      Transform* to = nullptr;
+      void OnDisable() override { child->SetParent(to); }
+    };
+    auto* d = chunk->AddComponent<Detacher>();
+    d->child = &coin->GetTransform();
+    d->to = underLiveObject ? &keeper->GetTransform() : nullptr;
+    host.Step();
+    log.Take();
+    Ref<GameObject> coinRef(coin);
+    Object::Destroy(chunk);
+    EXPECT_FALSE(coinRef);
+    EXPECT_EQ(log.Take(), (Lines{"coin.OnDisable", "coin.OnDestroy"}));
+    host.RunFrames(2);
+    EXPECT_EQ(keeper->GetTransform().ChildCount(), 0);
+    EXPECT_EQ(host.GetEngine().Scenes().ActiveScene().RootObjects(), (std::vector<GameObject*>{keeper}));
+    EXPECT_TRUE(log.Take().empty());
+  }
+}
+
+TEST(FrameLists, BehavioursLeaveTheListsOfHooksTheyDoNotOverride) {
+  HookLog log;  // outlives the host, whose teardown still logs
+  HeadlessHost host;
+  host.GetEngine().GetTime().fixedDeltaTime = host.FrameDelta();  // one fixed step per frame
+  struct LateOnly : Behaviour {
+    int late = 0;
+    void LateUpdate() override { ++late; }
+  };
+  struct Hookless : Behaviour {};
+  GameObject* go = GameObject::Create("mixed");
+  go->AddComponent<Hookless>();
+  auto* late = go->AddComponent<LateOnly>();
+  go->AddComponent<Hookless>();
+  GameObject::Create("all")->AddComponent<Recorder>(&log);
+  host.Step();
+  FrameLoop& loop = host.GetEngine().Loop();
+  EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kFixedUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 2u);
+  go->SetActive(false);
+  go->SetActive(true);  // enabled again: back in the lists it overrides only
+  host.RunFrames(2);
+  EXPECT_EQ(late->late, 3);
+  EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 2u);
+  Lines lines = log.Take();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.Update"), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.FixedUpdate"), 3);
 }

@@ -96,7 +96,6 @@ TEST_F(SequenceTest, KillEndsChildrenAndUnscaledRunsWhilePaused) {
   Sequence s = CreateSequence();
   s.Append(child);
   s.SetUnscaled();
-  child.Kill();  // the sequence owns it now
   Time::SetTimeScale(0);
   Run(3);
   EXPECT_TRUE(child.IsPlaying());
@@ -129,4 +128,39 @@ TEST_F(SequenceTest, StartedSequenceIsFixed) {
   EXPECT_NEAR(s.Duration(), 1.0f, 1e-6);
   Run(2);
   EXPECT_FALSE(late.IsActive());  // it ran on its own
+}
+
+TEST_F(SequenceTest, KilledChildNeverCompletesAndTheRestPlaysOn) {
+  // Killing a tween of a sequence ends that tween only; the timeline keeps its place.
+  for (bool complete : {false, true}) {
+    SCOPED_TRACE(complete ? "Kill(true)" : "Kill()");
+    events.clear();
+    float v = -1;
+    int kills = 0;
+    Tween a = TweenFloat(0, 1, 0.5f, [&](float x) { v = x; })
+                  .SetEase(Ease::Linear)
+                  .OnComplete([this] { events.push_back("a-"); })
+                  .OnKill([&] { ++kills; });
+    Sequence s = CreateSequence();
+    s.Append(a).Append(Timer(0.3f, "b"));
+    s.OnComplete([this] { events.push_back("done"); });
+    Run(2);
+    EXPECT_NEAR(v, 0.4f, 1e-4);
+    a.Kill(complete);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(v, complete ? 1.0f : 0.4f);
+    EXPECT_TRUE(s.IsActive());
+    Run(2);
+    EXPECT_EQ(events, complete ? (std::vector<std::string>{"a-"}) : std::vector<std::string>{})
+        << "b waits for a's place in the timeline";
+    Run(5);
+    EXPECT_EQ(v, complete ? 1.0f : 0.4f);
+    std::vector<std::string> rest = {"b+", "b-", "done"};
+    if (complete) rest.insert(rest.begin(), "a-");
+    EXPECT_EQ(events, rest);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(TweenManager::Get().ActiveTweeners(), 0);
+  }
 }

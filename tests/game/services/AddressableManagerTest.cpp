@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -113,6 +114,35 @@ TEST_F(AddressableManagerTest, Instantiation) {
   EXPECT_TRUE(noComponentCalled);
   EXPECT_EQ(none, nullptr);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "has no PickupMark"));
+}
+
+// A requester destroyed before its loads complete: none of its callbacks run (a `this` capture
+// would be a dangling pointer) and nothing is built for it; a live owner is served as usual.
+TEST_F(AddressableManagerTest, CallbacksBoundToADestroyedOwnerAreDropped) {
+  struct Requester : engine::Behaviour {
+    ENGINE_COMPONENT(Requester)
+    int heard = 0;
+  };
+  auto* dying = engine::GameObject::Create("Dying")->AddComponent<Requester>();
+  auto* living = engine::GameObject::Create("Living")->AddComponent<Requester>();
+  size_t objectsBefore = host_->GetEngine().Scenes().ActiveScene().ObjectCount();
+  for (Requester* r : {dying, living}) {
+    AddressableManager::LoadAsset<engine::TextAsset>("Data/a.txt", r, [r](std::shared_ptr<engine::TextAsset>) { ++r->heard; });
+    AddressableManager::LoadAssets<engine::TextAsset>({"Data/a.txt", "Data/b.txt"}, r, [r](std::shared_ptr<engine::TextAsset>) { ++r->heard; },
+                                                      game::MergeMode::Union, [r](std::vector<std::shared_ptr<engine::TextAsset>>) { ++r->heard; });
+    AddressableManager::InstantiateObject("Prefabs/Plain.prefab", r, [r](engine::GameObject*) { ++r->heard; });
+    AddressableManager::InstantiateComponent<PickupMark>("Prefabs/Coin.prefab", r, [r](PickupMark*) { ++r->heard; });
+    AddressableManager::InstantiateToParent<PickupMark>("Prefabs/Coin.prefab", nullptr, true, r, [r](PickupMark*) { ++r->heard; });
+    AddressableManager::LoadTexture("UI/icon.png", r, [r](std::shared_ptr<engine::Texture>) { ++r->heard; });
+  }
+  int dyingHeard = 0;
+  AddressableManager::LoadAsset<engine::TextAsset>("Data/a.txt", dying, [&](std::shared_ptr<engine::TextAsset>) { ++dyingHeard; });
+  engine::Object::Destroy(&dying->GetGameObject());
+  host_->RunFrames(2);
+  EXPECT_EQ(dyingHeard, 0);
+  EXPECT_EQ(living->heard, 8);
+  // The dying requester is gone; the living one got three trees; none were made for the other.
+  EXPECT_EQ(host_->GetEngine().Scenes().ActiveScene().ObjectCount(), objectsBefore - 1 + 3);
 }
 
 TEST_F(AddressableManagerTest, LoadSpriteSizesTheImageAndTheLastCompletionWins) {

@@ -1,0 +1,52 @@
+// The asset checker reads each configuration table as its manager does (the same row reader),
+// then holds the ids to what the game relies on: hero ids are row positions (skin keys stand for
+// rows), level rows are in play order with rising ids, and no table repeats an id.
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetChecker.h"
+#include "game/data/HeroInfoManager.h"
+#include "game/data/LevelInfoManager.h"
+#include "game/data/Sheet1Manager.h"
+
+namespace game {
+namespace {
+
+enum class IdRule { RowPosition, Rising };
+
+template <class TManager, class TRow>
+void CheckTable(const std::string& address, const std::string& text, std::vector<engine::AssetFault>& faults,
+                IdRule rule) {
+  if (address != TableAddress::Build(ConfigBase<TManager, TRow>::jsonFolderPath, TRow::kTypeName)) return;
+  std::vector<TRow> rows;
+  try {
+    rows = JsonUtil::ObjectFromJson<std::vector<TRow>>(text);
+  } catch (const std::exception& e) {
+    faults.push_back({address, {}, {}, std::string("not a list of ") + TRow::kTypeName + " rows: " + e.what()});
+    return;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string field = "[" + std::to_string(i) + "].id";
+    auto id = static_cast<long long>(rows[i].id);
+    if (rule == IdRule::RowPosition && id != static_cast<long long>(i)) {
+      faults.push_back({address, {}, field, "hero ids must equal their row positions; row " + std::to_string(i) +
+                                                " has id " + std::to_string(id)});
+    } else if (rule == IdRule::Rising && i > 0 && id <= static_cast<long long>(rows[i - 1].id)) {
+      std::string previous = std::to_string(static_cast<long long>(rows[i - 1].id));
+      faults.push_back({address, {}, field, id == static_cast<long long>(rows[i - 1].id)
+                                                ? "id " + std::to_string(id) + " is repeated"
+                                                : "id " + std::to_string(id) + " comes after " + previous +
+                                                      "; rows are in order of rising ids"});
+    }
+  }
+}
+
+[[maybe_unused]] const bool kTableChecks = engine::RegisterTextFileCheck(
+    [](const std::string& address, const std::string& text, std::vector<engine::AssetFault>& faults) {
+      CheckTable<HeroInfoManager, HeroInfoBean>(address, text, faults, IdRule::RowPosition);
+      CheckTable<LevelInfoManager, LevelInfoBean>(address, text, faults, IdRule::Rising);
+      CheckTable<Sheet1Manager, Sheet1Bean>(address, text, faults, IdRule::Rising);
+    });
+
+}  // namespace
+}  // namespace game
