@@ -159,7 +159,7 @@ def Gaming():
                  [image(WHITE, sprite("ButtonYellow", True)),
                   {"type": "AnimatedWidget", "fields": {
                       "framesPerSecond": 6, "frames": [sprite("ButtonYellow", True), sprite("ButtonOrange", True)]}}],
-                 [label("RushLabel", "RUSH!", rect((0, 88), (300, 70)), 56, ORANGE_DARK)])
+                 [label("RushLabel", "RUSH!", rect((0, -92), (300, 70)), 56, ORANGE_DARK)])
     bar = node("EnergyBar", rect((0, -390), (700, 64), top),
                [image(WHITE if not stand_in else "#2B2B4A99", sprite("EnergyBarBack", True))], [
         node("EnegyFill", rect(stretch=(0, 0, 0, 0)),
@@ -262,7 +262,7 @@ def ToastUI():
                   {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                   {"type": "UIToastItem"}], [
         node("Icon", rect((60, 0), (96, 96), (0, 0.5), (0, 0.5)), [image(WHITE, None)], active=False),
-        label("Notices", "", rect(stretch=(150, 0, 150, 0)), 46, WHITE, bold=True),
+        label("Notices", "", rect(stretch=(50, 0, 50, 0)), 44, WHITE, bold=True),
     ])
     return screen("ToastUI", "UIToast", [toast])
 
@@ -323,8 +323,10 @@ def DebugUI():
         small("CBack", "CAMERA BACK", rect((0, -520), (520, 110)), "Orange"),
         label("DebugHint", "Back key closes this panel", rect((0, -650), (800, 70)), 38, GREY_DARK, bold=False),
     )
+    for row in rows:  # the rows run from +760 to -650: centred on the card
+        row["components"][0]["fields"]["anchoredPosition"][1] -= 55
     bg = node("Bg", full(), [image("#1A1A33B0", None, raycast=True), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-              popup_card(rect((0, 55), (1000, 1580)), rows, "White"), active=False)
+              popup_card(rect((0, 0), (1000, 1600)), rows, "White"), active=False)
     return screen("DebugUI", "DebugUI", [bg])
 
 

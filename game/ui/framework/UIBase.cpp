@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
 #include "game/foundation/AutoLinkUtil.h"
+#include "game/services/ParticleExtension.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UIViewBase.h"
 
@@ -101,6 +102,10 @@ float UIBase::SlideDistance() const {
 void UIBase::InitParticles() {
   particlesDone_ = true;
   mParticles.clear();
+  for (ParticleExtension* p : GetGameObject().GetComponentsInChildren<ParticleExtension>(true)) {
+    p->ApplySortingOrder(SortingOrderOf(mUIType));
+    mParticles.emplace_back(p);
+  }
 }
 
 void UIBase::PushStack(UIBase* ui) {

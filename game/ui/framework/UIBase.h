@@ -24,6 +24,7 @@ class RectTransform;
 
 namespace game {
 
+class ParticleExtension;
 class UIViewBase;
 
 class UIBase : public BaseComponent, public engine::WidgetOwner {
@@ -34,7 +35,7 @@ class UIBase : public BaseComponent, public engine::WidgetOwner {
 
   engine::RectTransform* rectTransform = nullptr;
   engine::Ref<engine::RectTransform> mContent;
-  std::vector<engine::Ref<engine::Behaviour>> mParticles;
+  std::vector<engine::Ref<ParticleExtension>> mParticles;
   std::vector<engine::Ref<UIViewBase>> mViews;
   UIType mUIType = UIType::Gaming;
 

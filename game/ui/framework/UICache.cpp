@@ -64,6 +64,7 @@ void UICache::OnLoaded(engine::GameObject* object, const Callback& callback) {
   ui->OnOpen(uiType, openArg);
   if (isMaskOwner) TakeBlackMask();
   if (callback && UI()) callback(UI());
+  engine::Log::Info("ui", "screen ", EnumUtil::GetName(uiType), " created");
   manager.onScreenCreated.Emit(uiType);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/ParticleSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -108,6 +109,10 @@ TEST(UIManager, TwoOpensDuringALoadMakeOneScreenWithTheSecondArgumentAndTheFirst
   ASSERT_NE(canvas, nullptr);
   EXPECT_TRUE(canvas->overrideSorting);
   EXPECT_EQ(canvas->sortingOrder, 400);
+  // Effects inside a screen draw above it, inactive ones included.
+  auto* sparkle = engine::FindChild<engine::ParticleSystem>(f.Screen(UIType::GameEnd)->GetGameObject(), "Sparkle");
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_EQ(sparkle->SortingOrder(), 405);
 
   // A later open runs the callback before OnOpen.
   gEvents.clear();

@@ -1,7 +1,6 @@
 #include "game/ui/screens/GameBegin/GameBeginScrollView.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "game/foundation/NumberExt.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
+#include "game/ui/framework/UIFormat.h"
 #include "game/ui/framework/UIManager.h"
 
 namespace game {
@@ -128,10 +128,7 @@ void GameBeginScrollView::ShowAdUnlock() {
 }
 
 std::string GameBeginScrollView::ProgressText(float value, int count) {
-  // Whole views read "2/3"; a fractional count keeps its decimals.
-  char views[32];
-  std::snprintf(views, sizeof views, "%g", static_cast<double>(value));
-  return std::string(views) + "/" + std::to_string(count);
+  return UIFormat::Fill(kProgressFormat, {UIFormat::Number(value), std::to_string(count)});
 }
 
 void GameBeginScrollView::OnClick(engine::Button& button) {

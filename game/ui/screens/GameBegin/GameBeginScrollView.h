@@ -23,6 +23,8 @@ class GameBeginScrollView : public UIViewBase {
  public:
   // Shown for heroes that are free from the start.
   static inline const std::string kFreeNotice = "Yours from the start: pick and run!";
+  // Advert views counted, out of those needed.
+  static inline const std::string kProgressFormat = "{}/{}";
 
   void Fields(engine::FieldVisitor& v) override;
 

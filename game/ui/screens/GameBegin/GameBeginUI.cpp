@@ -6,17 +6,16 @@
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/services/SoundsManger.h"
+#include "game/ui/framework/UIFormat.h"
 #include "game/ui/framework/UIManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(GameBeginUI);
 
-std::string GameBeginUI::LevelText(int level) { return kLevelPrefix + std::to_string(level); }
-
 void GameBeginUI::OnOpen(UIType type, const std::any& arg) {
   UIBase::OnOpen(type, arg);
-  if (engine::Text* level = ui_Level.Get()) level->SetText(LevelText(UserInfoManager::Instance().GetLevel()));
+  if (engine::Text* level = ui_Level.Get()) level->SetText(UIFormat::Level(UserInfoManager::Instance().GetLevel()));
   // One loop for the start screen and the runs after it: started once, never restarted here.
   SoundsManger& sounds = SoundsManger::Instance();
   if (sounds.PlayingMusic() != SoundType::Music) sounds.PlayMusic(SoundType::Music);

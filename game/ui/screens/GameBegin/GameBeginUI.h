@@ -17,9 +17,6 @@ class GameBeginUI : public UIBase {
   ENGINE_WIDGETS(ui_Level, ui_BeginBtn, ui_Dash, ui_Magent, ui_Sheild, ui_giftTop, ui_CoinTop, ui_SettingBtn,
                  ui_ScorllView)
  public:
-  static inline const std::string kLevelPrefix = "LEVEL ";
-  static std::string LevelText(int level);
-
   engine::Ref<engine::Text> ui_Level;
   engine::Ref<engine::Button> ui_BeginBtn;
   engine::Ref<engine::Button> ui_Dash;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/LevelBase.h"
@@ -57,8 +58,9 @@ void GameEnd::RefreshResult() {
   if (engine::GameObject* g = ui_Failure.Get()) g->SetActive(!mIsSuccess);
   Terms t = CurrentTerms();
   // The success amount is what the screen shows, on the failure screen too.
-  if (engine::Text* money = ui_Money.Get())
-    money->SetText(UIFormat::Fill(kMoneyFormat, std::to_string(SuccessPay(t.coin, t.rate, t.n))));
+  const int64_t shown = SuccessPay(t.coin, t.rate, t.n);
+  if (engine::Text* money = ui_Money.Get()) money->SetText(UIFormat::Fill(kMoneyFormat, std::to_string(shown)));
+  engine::Log::Info("ui", "result ", mIsSuccess ? "success" : "failure", " shows ", shown);
   if (engine::Image* center = ui_Center.Get())
     AddressableManager::LoadSprite(center, AddressPathConfig::uiSpritePath + (mIsSuccess ? kSuccessPicture : kFailurePicture));
 }
@@ -66,9 +68,11 @@ void GameEnd::RefreshResult() {
 void GameEnd::Pay(int64_t amount) {
   GameCoinFly* fly = UIManager::Instance().mUICoinFly.Get();
   if (!fly) return;
+  const int64_t before = UserInfoManager::Instance().GetMoney();
   glm::vec2 from(0.0f);
   if (engine::Text* money = ui_Money.Get()) from = glm::vec2(money->GetTransform().LocalPosition());
   fly->FlyCoins(from, amount);
+  engine::Log::Info("ui", "result paid ", amount, ": money ", before, " -> ", UserInfoManager::Instance().GetMoney());
 }
 
 void GameEnd::OnClick(engine::Button& button) {

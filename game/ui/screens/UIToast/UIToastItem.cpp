@@ -32,7 +32,17 @@ void UIToastItem::Setup(const std::string& text, glm::vec3 position, std::shared
       icon->SetNativeSize();
     }
   }
-  if (engine::Text* label = ui_Notices.Get()) label->SetText(text);
+  if (engine::Text* label = ui_Notices.Get()) {
+    label->SetText(text);
+    // With an icon the text keeps clear of it; without one it centres on the whole toast.
+    auto& box = engine::RectTransform::Of(label->GetGameObject());
+    float left = kTextMargin;
+    if (engine::Image* icon = ui_Icon.Get(); icon && sprite) {
+      auto& iconRect = engine::RectTransform::Of(icon->GetGameObject());
+      left = iconRect.AnchoredPosition().x + iconRect.SizeDelta().x + kTextMargin / 2;
+    }
+    box.SetOffsetMin({left, box.OffsetMin().y});
+  }
   rise_.Kill();
   fade_.Kill();
   if (engine::CanvasGroup* group = mCanvasGroup.Get()) group->alpha = 0;

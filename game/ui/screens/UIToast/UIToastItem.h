@@ -22,6 +22,7 @@ class UIToastItem : public UIViewBase {
   ENGINE_WIDGETS(ui_Icon, ui_Notices)
  public:
   static constexpr float kRise = 100;
+  static constexpr float kTextMargin = 50;
 
   UIToastItem();
 
