@@ -80,6 +80,8 @@ int RunWindowed(const RunnerOptions& o) {
       frameLimit,
       [&](int frame) {
         script.Apply(frame, input);
+        // The frame before this one is done: its time is the host's to report, the start screen ours.
+        if (frame > 0) automation.AfterFrame(frame - 1, -1);
         automation.BeforeFrame(frame, host->GetEngine());
         // This frame is the bot's last, as headless.
         if (automation.Done()) host->GetEngine().App().RequestQuit();

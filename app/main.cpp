@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <ctime>
 
 #include "app/InputScript.h"
 #include "app/RunnerOptions.h"
@@ -194,7 +195,12 @@ static int RunHeadless(const RunnerOptions& o) {
       }
       script.Apply(frames, host.GetInput());
       automation.BeforeFrame(frames, host.GetEngine());
+      timespec before{}, after{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
       host.Step();
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
+                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
       ++frames;
       if (untilInterrupted) {
         next += frameTime;

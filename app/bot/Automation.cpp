@@ -1,5 +1,8 @@
 #include "app/bot/Automation.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,9 @@
 #include "engine/platform/FileUtil.h"
 
 namespace {
+
+// As early as our code runs: launch times are counted from here.
+const std::chrono::steady_clock::time_point gLaunch = std::chrono::steady_clock::now();
 
 // The wall clock of an automated run moves with its frames, so the calendar repeats too.
 std::time_t gClockStart = 0;
@@ -98,6 +104,16 @@ void Automation::Attach(engine::Engine& engine) {
     engine.GetInput().SetObserver([this](const engine::InputState::Event& e) { record_.events.push_back({recordFrame_, e}); });
 }
 
+void Automation::AfterFrame(int frame, double cpuSeconds) {
+  if (!bot_) return;
+  if (bot_->InLevel() && cpuSeconds >= 0) levelFrameCpu_.push_back(cpuSeconds);
+  if (!startShownReported_ && bot_->StartScreenFrame() >= 0) {
+    startShownReported_ = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gLaunch).count();
+    std::printf("bot: start screen shown %.1f ms after launch (frame %d)\n", ms, frame);
+  }
+}
+
 bool Automation::Done() const { return bot_ && bot_->Done(); }
 
 bool Automation::AfterLastFrame(int frames, engine::Engine& engine) {
@@ -132,6 +148,18 @@ int Automation::Finish(int frames) {
     for (const auto& r : results) finished += r.finished ? 1 : 0;
     std::printf("bot: %zu result(s), %d finished, %zu failed, %d frames\n", results.size(), finished,
                 results.size() - finished, frames);
+    if (!levelFrameCpu_.empty()) {
+      std::vector<double> t = levelFrameCpu_;
+      std::sort(t.begin(), t.end());
+      double sum = 0;
+      for (double v : t) sum += v;
+      const size_t p99 = std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99));
+      std::printf("bot: CPU time per frame in levels: mean %.1f us, p99 %.1f us, max %.1f us over %zu frames\n",
+                  1e6 * sum / static_cast<double>(t.size()), 1e6 * t[p99], 1e6 * t.back(), t.size());
+    }
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+      std::printf("bot: peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     if (options_.levels > 0 && !bot_->Done()) {
       std::printf("bot: stopped at the frame limit after %zu of %d results\n", results.size(), options_.levels);
       status = 1;

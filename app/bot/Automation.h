@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/RunnerOptions.h"
 #include "app/bot/Bot.h"
@@ -30,6 +31,8 @@ class Automation {
   void Attach(engine::Engine& engine);
   // Before frame `frame`: the bot's or the recording's input; watches the input for the recording.
   void BeforeFrame(int frame, engine::Engine& engine);
+  // After frame `frame`, with the CPU time it took (negative: not measured), for the run's figures.
+  void AfterFrame(int frame, double cpuSeconds);
   // Once the run should stop by itself (the bot played its levels).
   bool Done() const;
   // After the last frame, before tear-down: the dump and the recording. False when one failed.
@@ -46,4 +49,6 @@ class Automation {
   Recording record_;
   int recordFrame_ = 0;
   std::string tempDir_;
+  std::vector<double> levelFrameCpu_;
+  bool startShownReported_ = false;
 };

@@ -139,6 +139,7 @@ void Bot::BeforeFrame(int frame, engine::Engine& engine) {
       auto* begin = ShownScreen<game::GameBeginUI>(UIType::GameBegin);
       if (!begin || !player || !player->mCurrentPlayerItem.Get()) return;
       if (state != GameState::None && state != GameState::Main) return;
+      if (startScreenFrame_ < 0) startScreenFrame_ = frame;
       if (TapButton(begin->ui_BeginBtn.Get(), input)) {
         current_ = BotResult{};
         current_.level = level->mLevelId;

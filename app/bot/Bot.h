@@ -38,6 +38,10 @@ class Bot {
   // Looks at the game and injects this frame's touches.
   void BeforeFrame(int frame, engine::Engine& engine);
   bool Done() const { return levels_ > 0 && static_cast<int>(results_.size()) >= levels_; }
+  // Between the start press and the result: the frames of a level proper.
+  bool InLevel() const { return phase_ == Phase::Running; }
+  // The first frame the start screen stood ready with its hero (-1: not yet).
+  int StartScreenFrame() const { return startScreenFrame_; }
   const std::vector<BotResult>& Results() const { return results_; }
   static std::string SummaryLine(const BotResult& r);
 
@@ -72,4 +76,5 @@ class Bot {
   float targetLateral_ = 0;
   bool hasTarget_ = false;
   int lastLives_ = -1;
+  int startScreenFrame_ = -1;
 };
