@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/bot/StateDump.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,9 @@ void Automation::BeforeFrame(int frame, engine::Engine& engine) {
 
 void Automation::Attach(engine::Engine& engine) {
   recordFrame_ = 0;
+  // Loads finish on the frame they are asked on, as headless, not when a worker thread gets to them:
+  // a window then plays a recording exactly as headless does.
+  if (active_) engine.System<engine::AssetLoader>().SetMode(engine::AssetLoader::Mode::Inline);
   if (active_ && !options_.record.empty())
     engine.GetInput().SetObserver([this](const engine::InputState::Event& e) { record_.events.push_back({recordFrame_, e}); });
 }
