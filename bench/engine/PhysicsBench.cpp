@@ -108,8 +108,12 @@ struct Road {
     for (engine::Transform* t : chunks) {
       glm::vec3 p = t->LocalPosition();
       p.x -= kRushSpeed * kStep;
-      if (p.x < -2 * kChunkLength) p.x += kChunks * kChunkLength;
-      t->SetLocalPosition(p);
+      if (p.x < -2 * kChunkLength) {
+        p.x += kChunks * kChunkLength;
+        t->Teleport(p);  // the level root sits at the origin
+      } else {
+        t->SetLocalPosition(p);
+      }
     }
     world.OnFixedStep(kStep);
   }

@@ -60,13 +60,24 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::vector<Asse
     faults.push_back({address, {}, {}, "cannot be read (" + path + ")"});
     return false;
   }
-  std::ostringstream in;
-  in << file.rdbuf();
+  // One read of the size found; a file that grew meanwhile is read to its end (and the cap
+  // still holds).
+  bytes.resize(static_cast<size_t>(size));
+  file.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  if (!file.bad() && file.peek() != std::ifstream::traits_type::eof()) {
+    std::ostringstream rest;
+    rest << file.rdbuf();
+    bytes += std::move(rest).str();
+    if (bytes.size() > limit) {
+      faults.push_back({address, {}, {}, "file too large: it grew past " + std::to_string(limit) + " bytes while read"});
+      return false;
+    }
+  }
   if (file.bad()) {
     faults.push_back({address, {}, {}, "cannot be read (" + path + ")"});
     return false;
   }
-  bytes = std::move(in).str();
   return true;
 }
 

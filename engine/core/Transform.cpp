@@ -47,26 +47,41 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 }  // namespace
 
-Transform::~Transform() = default;
+Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty transform's whole subtree is dirty already
   dirty_ = true;
-  OnTransformChanged();
+  if (!cleanBelow_) return;  // no child was read since the last mark: all are dirty still
+  cleanBelow_ = false;
   for (auto& child : children_) child->GetTransform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = r;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
+}
+
+void Transform::Teleport(const glm::vec3& position) {
+  SetPosition(position);
+  placedStamp_ = ++placements_;
+}
+
+void Transform::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+  placedStamp_ = ++placements_;
 }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
@@ -75,7 +90,12 @@ const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    if (parent_) {
+      localToWorld_ = parent_->LocalToWorld() * local;
+      parent_->cleanBelow_ = true;
+    } else {
+      localToWorld_ = local;
+    }
     dirty_ = false;
     ++worldVersion_;
   }
@@ -96,6 +116,26 @@ glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * l
 
 void Transform::SetRotation(const glm::quat& r) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  if (parent_) {
+    const glm::mat4& m = parent_->LocalToWorld();
+    localPosition_ = glm::vec3(glm::inverse(m) * glm::vec4(p, 1));
+    // The parent's rotation is its world matrix without the scale.
+    glm::mat3 axes(m);
+    for (int i = 0; i < 3; ++i) {
+      float len = glm::length(axes[i]);
+      if (len > 1e-12f) axes[i] /= len;
+    }
+    glm::quat parentRotation = glm::determinant(axes) > 0 ? glm::quat_cast(axes) : parent_->Rotation();
+    localRotation_ = glm::inverse(parentRotation) * r;
+  } else {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
+  MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -224,6 +264,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   dirty_ = false;  // force the subtree to be marked
   MarkDirty();
+  Notify(TransformWatcher::Change::Reparented);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

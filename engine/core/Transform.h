@@ -2,6 +2,7 @@
 // Position, rotation and scale relative to the parent. Coordinates follow the common engine
 // convention: +X right, +Y up, +Z forward (left-handed), angles in degrees, Euler angles applied
 // Z, then X, then Y. A transform owns the game objects of its children, in sibling order.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,20 @@
 namespace engine {
 
 enum class Space { Self, World };
+
+class Transform;
+
+// Told when a transform it watches changes: its own local pose, its parent, or its end. A
+// parent's move is not a change of its children (their local poses stay). One watcher per
+// transform; the engine's physics is the one.
+class TransformWatcher {
+ public:
+  enum class Change { Moved, Reparented, Destroyed };
+  virtual void OnWatchedChanged(uint32_t slot, Change change) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform : public Component {
  public:
@@ -37,6 +52,8 @@ class Transform : public Component {
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 LossyScale() const;
+  // Both at once, reading the parent once: what the physics writes back each step.
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -49,6 +66,15 @@ class Transform : public Component {
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
   glm::vec3 TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorld() * glm::vec4(v, 0)); }
+
+  // Puts the transform somewhere at once (a respawn, a recycled chunk): the physics takes it as
+  // placed there, so triggers between the old and the new place are not swept. Every other
+  // change of position is motion and is swept.
+  void Teleport(const glm::vec3& position);
+  void Teleport(const glm::vec3& position, const glm::quat& rotation);
+  // Bumped by every Teleport anywhere; PlacedStamp() is the count at this transform's last one.
+  static uint64_t Placements() { return placements_; }
+  uint64_t PlacedStamp() const { return placedStamp_; }
 
   void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
   void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
@@ -76,11 +102,19 @@ class Transform : public Component {
     return worldVersion_;
   }
 
+  // One watcher at a time; `slot` is handed back with each change.
+  void SetWatcher(TransformWatcher* watcher, uint32_t slot) {
+    watcher_ = watcher;
+    watchSlot_ = slot;
+  }
+  TransformWatcher* Watcher() const { return watcher_; }
+  uint32_t WatchSlot() const { return watchSlot_; }
+
   // Owned children, for the engine's own traversals.
   const std::vector<std::unique_ptr<GameObject>>& ChildObjects() const { return children_; }
 
  protected:
-  // Called after this transform's world pose may have changed (RectTransform overrides).
+  // Called when this transform's list of children changes.
   virtual void OnTransformChanged() {}
 
  private:
@@ -88,6 +122,9 @@ class Transform : public Component {
   friend class Scene;
   friend class FrameLoop;
   void MarkDirty();
+  void Notify(TransformWatcher::Change change) {
+    if (watcher_) watcher_->OnWatchedChanged(watchSlot_, change);
+  }
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
@@ -96,7 +133,14 @@ class Transform : public Component {
   std::vector<std::unique_ptr<GameObject>> children_;
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool dirty_ = true;
+  // Some child may hold a clean matrix. A dirty transform's whole subtree is dirty, so moving a
+  // chunk whose children nobody has read since its last move does not visit them.
+  mutable bool cleanBelow_ = true;
   mutable uint64_t worldVersion_ = 0;
+  TransformWatcher* watcher_ = nullptr;
+  uint32_t watchSlot_ = 0;
+  uint64_t placedStamp_ = 0;
+  static inline uint64_t placements_ = 0;
 };
 
 }  // namespace engine

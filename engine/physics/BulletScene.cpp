@@ -35,16 +35,25 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+// Steps a resting solid stays in Bullet after the last dynamic body left its neighbourhood.
+constexpr uint64_t kParkAfterSteps = 25;
+
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// Rotation and translation of a matrix whose columns may be scaled.
-btTransform ToBtPose(const glm::mat4& m) {
+// The rotation of a matrix whose columns may be scaled, as a matrix with unit columns.
+glm::mat3 ToBtPoseMatrix(const glm::mat4& m) {
   glm::mat3 r(m);
   for (int i = 0; i < 3; ++i) {
     float len = glm::length(r[i]);
     r[i] = len > 1e-12f ? r[i] / len : glm::vec3(i == 0, i == 1, i == 2);
   }
+  return r;
+}
+
+// Rotation and translation of a matrix whose columns may be scaled.
+btTransform ToBtPose(const glm::mat4& m) {
+  glm::mat3 r = ToBtPoseMatrix(m);
   btMatrix3x3 basis(r[0].x, r[1].x, r[2].x, r[0].y, r[1].y, r[2].y, r[0].z, r[1].z, r[2].z);
   return btTransform(basis, ToBt(glm::vec3(m[3])));
 }
@@ -52,7 +61,12 @@ btTransform ToBtPose(const glm::mat4& m) {
 }  // namespace
 
 BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are written through when made: its default 4096 contact manifolds cost
+  // 4 MB of memory before the first contact. Past a pool's end it allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -75,7 +89,7 @@ void BulletScene::Release(int32_t gi) {
   auto& g = world_.groups_[static_cast<size_t>(gi)];
   if (g.bullet < 0) return;
   auto& o = objects_[static_cast<size_t>(g.bullet)];
-  if (o->body) dynamics_->removeRigidBody(o->body.get());
+  if (o->body && o->inWorld) dynamics_->removeRigidBody(o->body.get());
   if (g.body) g.body->body_ = nullptr;
   o.reset();
   free_.push_back(g.bullet);
@@ -94,7 +108,7 @@ void BulletScene::Rebuild(int32_t gi) {
     }
   }
   auto& slot = objects_[static_cast<size_t>(g.bullet)];
-  if (slot && slot->body) dynamics_->removeRigidBody(slot->body.get());
+  if (slot && slot->body && slot->inWorld) dynamics_->removeRigidBody(slot->body.get());
   slot = std::make_unique<Object>();
   Object& o = *slot;
 
@@ -107,6 +121,7 @@ void BulletScene::Rebuild(int32_t gi) {
   scaleRoot[2][2] = rootScale.z;
   o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
   float minExtent = 1e30f;
+  bool centred = true;
   for (int32_t mi : g.members) {
     const auto& m = world_.members_[static_cast<size_t>(mi)];
     if (m.trigger) continue;
@@ -125,16 +140,21 @@ void BulletScene::Rebuild(int32_t gi) {
     shape->setUserIndex(m.layer);
     glm::mat4 pose(s.axes);
     pose[3] = glm::vec4(s.center, 1.0f);
-    o.compound->addChildShape(ToBtPose(pose), shape.get());
+    btTransform childPose = ToBtPose(pose);
+    if (childPose.getOrigin().length2() > 1e-12f || childPose.getRotation().getAngle() > 1e-6f) centred = false;
+    o.compound->addChildShape(childPose, shape.get());
     o.shapes.push_back(std::move(shape));
   }
+  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk.
+  btCollisionShape* used = o.compound.get();
+  if (o.shapes.size() == 1 && centred) used = o.shapes[0].get();
 
   Rigidbody* rb = g.body;
   bool dynamic = rb && !rb->isKinematic_;
   float mass = dynamic ? rb->mass_ : 0.0f;
   btVector3 inertia(0, 0, 0);
   if (dynamic) inertia = ToBt(rb->InertiaTensor());
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, o.compound.get(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, used, inertia);
   info.m_startWorldTransform = ToBtPose(g.world);
   info.m_friction = 0.6f;
   info.m_restitution = 0.1f;
@@ -142,7 +162,8 @@ void BulletScene::Rebuild(int32_t gi) {
   o.body->setUserIndex(gi);
   if (dynamic) {
     o.body->setActivationState(ACTIVE_TAG);
-    if (minExtent < 1e30f) {
+    // Continuous collision only where asked for: thrown debris does without.
+    if (rb->collisionDetectionMode_ == CollisionDetectionMode::Continuous && minExtent < 1e30f) {
       o.body->setCcdMotionThreshold(minExtent * 0.5f);
       o.body->setCcdSweptSphereRadius(minExtent * 0.4f);
     }
@@ -155,6 +176,7 @@ void BulletScene::Rebuild(int32_t gi) {
   int mask = static_cast<int>(g.solidReach);
   if (g.solids == 0) group = mask = 0;
   dynamics_->addRigidBody(o.body.get(), group, mask);
+  o.inWorld = true;
   if (dynamic) {
     o.body->setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
     o.body->setLinearVelocity(ToBt(rb->velocity_));
@@ -167,6 +189,7 @@ void BulletScene::Rebuild(int32_t gi) {
 
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
+  bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
     auto& g = groups[i];
     if (!g.live) continue;
@@ -179,19 +202,42 @@ void BulletScene::Step(float dt) {
     Object& o = *objects_[static_cast<size_t>(g.bullet)];
     btRigidBody& body = *o.body;
     Rigidbody* rb = g.body;
+    bool near = world_.newDynamic_ || (g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_);
+    if (near != o.inWorld) {
+      if (near) {
+        btTransform pose = ToBtPose(g.world);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        o.pushed = g.world;
+        dynamics_->addRigidBody(&body, static_cast<int>(g.solidLayers), static_cast<int>(g.solidReach));
+        if (g.dynamic) body.activate(true);
+      } else {
+        dynamics_->removeRigidBody(&body);
+      }
+      o.inWorld = near;
+    }
     if (g.dynamic) {
+      rb->velocity_ += rb->pendingForce_ * dt;
+      rb->angularVelocity_ += rb->pendingTorque_ * dt;
+      rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
+      if (!o.inWorld) {
+        FlyAlone(g, o, dt);
+        continue;
+      }
+      any = true;
       if (g.world != o.pushed) {  // placed by code since the last step
         body.setWorldTransform(ToBtPose(g.world));
         body.setInterpolationWorldTransform(body.getWorldTransform());
       }
-      rb->velocity_ += rb->pendingForce_ * dt;
-      rb->angularVelocity_ += rb->pendingTorque_ * dt;
-      rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
       body.setLinearVelocity(ToBt(rb->velocity_));
       body.setAngularVelocity(ToBt(rb->angularVelocity_));
       body.setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
       // Bullet keeps (1 - damping)^t of the speed; drag d should keep e^(-d t).
       body.setDamping(1.0f - std::exp(-std::max(rb->drag_, 0.0f)), 1.0f - std::exp(-std::max(rb->angularDrag_, 0.0f)));
+    } else if (!o.inWorld) {
+      continue;
     } else if (g.world != o.pushed) {
       btTransform pose = ToBtPose(g.world);
       body.setWorldTransform(pose);
@@ -203,6 +249,8 @@ void BulletScene::Step(float dt) {
       body.setLinearVelocity(btVector3(0, 0, 0));
     }
   }
+  world_.newDynamic_ = false;
+  if (!any) return;  // no dynamic body near anything: nothing for the solver
 
   gSteppingMatrix = &world_.matrix_;
   dynamics_->stepSimulation(dt, 0);
@@ -211,18 +259,43 @@ void BulletScene::Step(float dt) {
   for (auto& g : groups) {
     if (!g.live || !g.dynamic || g.bullet < 0) continue;
     Object& o = *objects_[static_cast<size_t>(g.bullet)];
+    if (!o.inWorld) continue;
     const btRigidBody& body = *o.body;
     Rigidbody* rb = g.body;
     const btTransform& t = body.getWorldTransform();
     btQuaternion q = t.getRotation();
-    Transform& tr = rb->GetTransform();
-    tr.SetPosition(ToGlm(t.getOrigin()));
-    tr.SetRotation(glm::quat(q.w(), q.x(), q.y(), q.z()));
+    WriteBack(g, ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z()));
     rb->velocity_ = ToGlm(body.getLinearVelocity());
     rb->angularVelocity_ = ToGlm(body.getAngularVelocity());
-    g.world = tr.LocalToWorld();
     o.pushed = g.world;
   }
+}
+
+// A body out of reach of every solid moves as Bullet would move it alone: gravity, drag, then
+// the step's motion at the new velocity.
+void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
+  Rigidbody* rb = g.body;
+  if (rb->useGravity_) rb->velocity_ += world_.gravity_ * dt;
+  rb->velocity_ *= std::exp(-std::max(rb->drag_, 0.0f) * dt);
+  rb->angularVelocity_ *= std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
+  glm::vec3 position = glm::vec3(g.world[3]) + rb->velocity_ * dt;
+  glm::quat rotation = glm::quat_cast(glm::mat3(ToBtPoseMatrix(g.world)));
+  float angle = glm::length(rb->angularVelocity_) * dt;
+  if (angle > 1e-9f) rotation = glm::normalize(glm::angleAxis(angle, glm::normalize(rb->angularVelocity_)) * rotation);
+  WriteBack(g, position, rotation);
+  o.pushed = g.world;
+}
+
+void BulletScene::WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation) {
+  g.body->GetTransform().SetPositionAndRotation(position, rotation);
+  // The world pose is known: the transform works its matrix out only when someone asks.
+  glm::vec3 scale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
+                  glm::length(glm::vec3(g.world[2])));
+  g.world = glm::mat4_cast(rotation);
+  g.world[0] *= scale.x;
+  g.world[1] *= scale.y;
+  g.world[2] *= scale.z;
+  g.world[3] = glm::vec4(position, 1.0f);
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -19,8 +22,6 @@ class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 
 namespace engine {
-
-class PhysicsWorld;
 
 class BulletScene {
  public:
@@ -40,8 +41,11 @@ class BulletScene {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> body;
     glm::mat4 pushed{1.0f};
+    bool inWorld = false;  // resting solids nothing dynamic is near are kept out of Bullet
   };
   void Rebuild(int32_t group);
+  void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);
+  void WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation);
 
   PhysicsWorld& world_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

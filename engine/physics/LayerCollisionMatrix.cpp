@@ -46,45 +46,63 @@ bool LayerCollisionMatrix::LoadFromText(const std::string& text, const std::stri
   }
   if (!j.is_object() || !j.contains("layerCollisionMatrix")) return true;
   const auto& m = j["layerCollisionMatrix"];
-  if (!m.is_object() || (m.contains("doNotCollide") && !m["doNotCollide"].is_object())) {
+  auto listsOrAbsent = [&](const char* key) { return !m.contains(key) || m[key].is_object(); };
+  if (!m.is_object() || !listsOrAbsent("doNotCollide") || !listsOrAbsent("onlyCollide")) {
     Log::Error("physics", source,
-               ": \"layerCollisionMatrix\" must be an object with \"doNotCollide\": {layer: [layers]}; "
-               "every layer collides with every layer");
+               ": \"layerCollisionMatrix\" must be an object with \"onlyCollide\" and/or \"doNotCollide\": "
+               "{layer: [layers]}; every layer collides with every layer");
     return false;
   }
-  if (!m.contains("doNotCollide")) return true;
-  auto layerOf = [&](const nlohmann::json& name, const std::string& where) {
-    if (!name.is_string()) {
-      Log::Error("physics", source, ": layerCollisionMatrix.doNotCollide", where, " is not a layer name; skipped");
-      return -1;
-    }
-    int layer = Layers::NameToLayer(name.get<std::string>());
-    if (layer < 0)
-      Log::Error("physics", source, ": layerCollisionMatrix.doNotCollide", where, " names unknown layer \"",
-                 name.get<std::string>(), "\"; skipped");
-    return layer;
-  };
   bool clean = true;
-  for (const auto& [key, ignored] : m["doNotCollide"].items()) {
-    int a = layerOf(nlohmann::json(key), "");
-    if (!ignored.is_array()) {
-      Log::Error("physics", source, ": layerCollisionMatrix.doNotCollide.", key, " must be a list of layer names; skipped");
-      clean = false;
-      continue;
-    }
-    if (a < 0) {
-      clean = false;
-      continue;
-    }
-    for (size_t i = 0; i < ignored.size(); ++i) {
-      int b = layerOf(ignored[i], "." + key + "[" + std::to_string(i) + "]");
-      if (b < 0) {
+  // Each entry names a layer and a list of layers; unknown names are skipped and logged.
+  auto forEachEntry = [&](const char* form, auto&& fn) {
+    if (!m.contains(form)) return;
+    auto layerOf = [&](const nlohmann::json& name, const std::string& where) {
+      if (!name.is_string()) {
+        Log::Error("physics", source, ": layerCollisionMatrix.", form, where, " is not a layer name; skipped");
+        return -1;
+      }
+      int layer = Layers::NameToLayer(name.get<std::string>());
+      if (layer < 0)
+        Log::Error("physics", source, ": layerCollisionMatrix.", form, where, " names unknown layer \"",
+                   name.get<std::string>(), "\"; skipped");
+      return layer;
+    };
+    for (const auto& [key, listed] : m[form].items()) {
+      int a = layerOf(nlohmann::json(key), "");
+      if (!listed.is_array()) {
+        Log::Error("physics", source, ": layerCollisionMatrix.", form, ".", key,
+                   " must be a list of layer names; skipped");
         clean = false;
         continue;
       }
-      SetIgnore(a, b, true);
+      if (a < 0) {
+        clean = false;
+        continue;
+      }
+      std::vector<int> others;
+      for (size_t i = 0; i < listed.size(); ++i) {
+        int b = layerOf(listed[i], "." + key + "[" + std::to_string(i) + "]");
+        if (b < 0) {
+          clean = false;
+          continue;
+        }
+        others.push_back(b);
+      }
+      fn(a, others);
     }
-  }
+  };
+  // "onlyCollide": a listed layer meets only the layers on its list (and those that list it).
+  std::vector<std::pair<int, std::vector<int>>> allowed;
+  forEachEntry("onlyCollide", [&](int a, const std::vector<int>& others) { allowed.emplace_back(a, others); });
+  for (const auto& [a, others] : allowed)
+    for (int b = 0; b < kLayers; ++b) SetIgnore(a, b, true);
+  for (const auto& [a, others] : allowed)
+    for (int b : others) SetIgnore(a, b, false);
+  // "doNotCollide": a listed layer ignores the layers on its list; the relation is symmetric.
+  forEachEntry("doNotCollide", [&](int a, const std::vector<int>& others) {
+    for (int b : others) SetIgnore(a, b, true);
+  });
   return clean;
 }
 

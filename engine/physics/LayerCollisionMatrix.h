@@ -1,15 +1,19 @@
 #pragma once
 // Which layers collide with which, for triggers and solid contacts alike. Every pair collides
-// unless the project settings say otherwise. In ProjectSettings.json:
+// unless the project settings say otherwise. In ProjectSettings.json, either form or both:
 //
 //   "layerCollisionMatrix": {
+//     "onlyCollide": { "Coin": ["CoinSensor"], "Piece": ["Piece"] },
 //     "doNotCollide": { "MoneyCheck": ["Player", "Enemy"], "Enemy": ["Enemy"] }
 //   }
 //
-// Each entry names a layer and the layers it ignores; the relation is symmetric.
+// An "onlyCollide" entry names a layer and the only layers it meets; a "doNotCollide" entry
+// names a layer and the layers it ignores, and is applied after. Both relations are symmetric:
+// a pair of listed layers meets when either lists the other.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 

@@ -17,10 +17,9 @@
 namespace engine {
 namespace {
 
-// A body that moves farther than this in one step was placed there, not moved: it is not swept
-// across everything in between.
-constexpr float kMaxSweep = 10.0f;
 constexpr float kMinSweep = 1e-3f;
+// How near a dynamic body's box must come to a resting solid's before Bullet needs that solid.
+constexpr float kSolidMargin = 0.5f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
@@ -47,11 +46,10 @@ glm::mat4 PoseMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s)
 
 }  // namespace
 
-Rigidbody* PhysicsWorld::RegisteredBodyOn(const GameObject& go) {
-  for (const auto& c : go.Components())
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
-      if (rb->IsAlive() && rb->group_ >= 0) return rb;
-  return nullptr;
+Rigidbody* PhysicsWorld::RegisteredBodyOn(const GameObject& go) const {
+  if (dynamicOn_.empty()) return nullptr;
+  auto it = dynamicOn_.find(&go);
+  return it == dynamicOn_.end() ? nullptr : it->second;
 }
 
 namespace {
@@ -69,6 +67,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletScene>(*this)) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& w : watched_)
+    if (w.used && w.t) w.t->SetWatcher(nullptr, 0);
   for (auto& m : members_)
     if (m.collider) m.collider->member_ = -1;
   for (auto& g : groups_)
@@ -110,45 +110,113 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   g.version = ++versionCounter_;
   g.root = root;
   g.body = body;
+  uint32_t w = Watch(*root);
+  watched_[w].rootOf = i;
+  groups_[static_cast<size_t>(i)].rootWatch = w;
   return i;
+}
+
+uint32_t PhysicsWorld::Watch(Transform& t) {
+  if (t.Watcher() == this) return t.WatchSlot();
+  uint32_t slot;
+  if (!freeWatched_.empty()) {
+    slot = freeWatched_.back();
+    freeWatched_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(watched_.size());
+    watched_.emplace_back();
+  }
+  watched_[slot] = Watched{&t, 0, -1, -1, true};
+  t.SetWatcher(this, slot);
+  return slot;
+}
+
+void PhysicsWorld::ReleaseWatch(uint32_t slot) {
+  Watched& w = watched_[slot];
+  if (!w.used || w.links > 0 || w.rootOf >= 0) return;
+  if (w.t) w.t->SetWatcher(nullptr, 0);
+  w = Watched{};
+  freeWatched_.push_back(slot);
+}
+
+void PhysicsWorld::MarkDirty(int32_t gi) {
+  if (gi < 0) return;
+  Group& g = groups_[static_cast<size_t>(gi)];
+  if (!g.live || g.dirty) return;
+  g.dirty = true;
+  dirtyGroups_.push_back(gi);
+}
+
+void PhysicsWorld::OnWatchedChanged(uint32_t slot, Change change) {
+  Watched& w = watched_[slot];
+  switch (change) {
+    case Change::Moved:
+      // A root's own moves are read each step; a link's move may split a group.
+      MarkDirty(w.linkGroup);
+      break;
+    case Change::Reparented:
+      MarkDirty(w.linkGroup);
+      MarkDirty(w.rootOf);
+      break;
+    case Change::Destroyed:
+      staticGroups_.erase(w.t);
+      movingRoots_.erase(w.t);
+      w.t = nullptr;
+      MarkDirty(w.linkGroup);
+      if (w.rootOf >= 0) {
+        groups_[static_cast<size_t>(w.rootOf)].root = nullptr;
+        MarkDirty(w.rootOf);
+      }
+      ReleaseWatch(slot);
+      break;
+  }
+}
+
+// Where a group of unbodied colliders may be rooted: a scene root, a child of one that holds
+// children of its own (so road chunks are groups of their own from the start and their first
+// move costs nothing), or an object that code moved.
+bool PhysicsWorld::IsAnchor(Transform& t) const {
+  Transform* p = t.Parent();
+  return !p || (!p->Parent() && t.ChildCount() > 0) || movingRoots_.count(&t) > 0;
 }
 
 int32_t PhysicsWorld::FindOrMakeGroupFor(Collider& c) {
   Transform* t = &c.GetTransform();
   for (;; t = t->Parent()) {
     if (Rigidbody* rb = RegisteredBodyOn(t->GetGameObject())) return rb->group_;
-    if (!t->Parent() || movingRoots_.count(t)) break;
+    if (IsAnchor(*t)) break;
   }
   if (auto it = staticGroups_.find(t); it != staticGroups_.end()) return it->second;
   int32_t g = NewGroup(t, nullptr);
   staticGroups_[t] = g;
-  groups_[static_cast<size_t>(g)].movingRoot = t->Parent() != nullptr;
+  groups_[static_cast<size_t>(g)].movingRoot = movingRoots_.count(t) > 0;
   return g;
 }
 
-PhysicsWorld::Watch PhysicsWorld::MakeWatch(const Member& m) {
-  Watch w;
-  w.go = &m.collider->GetGameObject();
-  w.layer = m.layer;
-  for (size_t k = 0; k < 2 && k < m.chain.size(); ++k) {
-    const Link& l = m.chain[k];
-    w.links[k] = {l.t, l.parent, l.position, l.rotation, l.scale};
+void PhysicsWorld::ReleaseChain(Member& m) {
+  for (const Link& l : m.chain) {
+    Watched& w = watched_[l.watch];
+    if (--w.links == 0) w.linkGroup = -1;
+    ReleaseWatch(l.watch);
   }
-  w.deep = m.chain.size() > 2;
-  return w;
+  m.chain.clear();
 }
 
-void PhysicsWorld::BuildChain(Member& m, Group& g) {
-  m.chain.clear();
-  for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent())
-    m.chain.push_back({t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+void PhysicsWorld::BuildChain(Member& m, int32_t gi) {
+  ReleaseChain(m);
+  Group& g = groups_[static_cast<size_t>(gi)];
+  for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent()) {
+    uint32_t w = Watch(*t);
+    ++watched_[w].links;
+    watched_[w].linkGroup = gi;
+    m.chain.push_back({t, w, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+  }
   m.local = glm::mat4(1.0f);
   for (size_t i = m.chain.size(); i-- > 0;) {
     const Link& l = m.chain[i];
     m.local = m.local * PoseMatrix(l.position, l.rotation, l.scale);
   }
   m.placedStep = 0;
-  if (m.slot >= 0 && static_cast<size_t>(m.slot) < g.watch.size()) g.watch[static_cast<size_t>(m.slot)] = MakeWatch(m);
   g.version = ++versionCounter_;
 }
 
@@ -158,8 +226,7 @@ void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
   m.group = gi;
   m.slot = static_cast<int32_t>(g.members.size());
   g.members.push_back(mi);
-  g.watch.emplace_back();
-  BuildChain(m, g);
+  BuildChain(m, gi);
   g.localBoxes.push_back(physics::BoundsOf(physics::PlaceShape(m.shape, m.local)));
   g.boundsDirty = g.masksDirty = true;
   if (!m.trigger) g.bulletDirty = true;
@@ -175,12 +242,11 @@ void PhysicsWorld::RemoveFromGroup(int32_t mi) {
   if (slot != last) {
     g.members[slot] = g.members[last];
     g.localBoxes[slot] = g.localBoxes[last];
-    g.watch[slot] = g.watch[last];
     members_[static_cast<size_t>(g.members[slot])].slot = static_cast<int32_t>(slot);
   }
   g.members.pop_back();
   g.localBoxes.pop_back();
-  g.watch.pop_back();
+  ReleaseChain(m);
   g.version = ++versionCounter_;
   g.boundsDirty = g.masksDirty = true;
   if (!m.trigger) g.bulletDirty = true;
@@ -192,9 +258,13 @@ void PhysicsWorld::RemoveFromGroup(int32_t mi) {
 void PhysicsWorld::ReleaseGroupIfEmpty(int32_t gi) {
   Group& g = groups_[static_cast<size_t>(gi)];
   if (!g.live || g.body || !g.members.empty()) return;
-  staticGroups_.erase(g.root);
-  if (g.movingRoot) movingRoots_.erase(g.root);
+  if (g.root) {
+    staticGroups_.erase(g.root);
+    if (g.movingRoot) movingRoots_.erase(g.root);
+  }
   bullet_->Release(gi);
+  watched_[g.rootWatch].rootOf = -1;
+  ReleaseWatch(g.rootWatch);
   g = Group{};
   freeGroups_.push_back(gi);
 }
@@ -230,7 +300,6 @@ void PhysicsWorld::Unregister(Collider& c) {
   Member& freed = members_[static_cast<size_t>(mi)];
   freed.collider = nullptr;
   freed.ref.Reset();
-  freed.chain.clear();
   freeMembers_.push_back(mi);
   c.member_ = -1;
 }
@@ -254,6 +323,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c) {
 void PhysicsWorld::Rehome(int32_t mi) {
   int32_t old = members_[static_cast<size_t>(mi)].group;
   RemoveFromGroup(mi);
+  sameGroupPairs_ = true;
   int32_t g = FindOrMakeGroupFor(*members_[static_cast<size_t>(mi)].collider);
   AddToGroup(mi, g);
   if (old >= 0 && old != g) ReleaseGroupIfEmpty(old);
@@ -293,6 +363,8 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   rb.group_ = gi;
   groups_[static_cast<size_t>(gi)].dynamic = true;
   ++dynamicBodies_;
+  dynamicOn_.emplace(&rb.GetGameObject(), &rb);
+  newDynamic_ = true;
   for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
     if (c->member_ >= 0) Rehome(c->member_);
   UpdateInertia(groups_[static_cast<size_t>(gi)]);
@@ -301,11 +373,18 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
 void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   int32_t gi = rb.group_;
   --dynamicBodies_;
+  for (auto [it, end] = dynamicOn_.equal_range(&rb.GetGameObject()); it != end; ++it)
+    if (it->second == &rb) {
+      dynamicOn_.erase(it);
+      break;
+    }
   rb.group_ = -1;
   std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
   for (int32_t mi : members) Rehome(mi);
   bullet_->Release(gi);
   rb.body_ = nullptr;
+  watched_[groups_[static_cast<size_t>(gi)].rootWatch].rootOf = -1;
+  ReleaseWatch(groups_[static_cast<size_t>(gi)].rootWatch);
   groups_[static_cast<size_t>(gi)] = Group{};
   freeGroups_.push_back(gi);
 }
@@ -352,55 +431,76 @@ void PhysicsWorld::RefreshBounds(Group& g) {
 
 void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
   Group& g = groups_[static_cast<size_t>(gi)];
-  if (!g.body && !g.movingRoot && g.root->Parent()) {  // a scene root was put under another object
+  g.dirty = false;
+  // Its root was destroyed (what is left was parented elsewhere) or a root was put under another.
+  if (!g.root || (!g.body && !IsAnchor(*g.root))) {
     rehome.insert(rehome.end(), g.members.begin(), g.members.end());
     return;
   }
-  for (size_t s = 0; s < g.watch.size(); ++s) {
-    Watch& w = g.watch[s];
-    int highestMoved = -1;
-    bool reparented = false;
-    for (int k = 0; k < 2; ++k) {
-      int state = w.links[k].Check();
-      if (state == 2) reparented = true;
-      if (state == 1) highestMoved = k;
-    }
-    int layer = checkLayers_ ? w.go->GetLayer() : w.layer;
-    if (!w.deep && !reparented && highestMoved < 0 && layer == w.layer) continue;
-
+  for (size_t s = 0; s < g.members.size(); ++s) {
     int32_t mi = g.members[s];
     Member& m = members_[static_cast<size_t>(mi)];
-    for (size_t k = 2; k < m.chain.size() && !reparented; ++k) {
-      const Link& l = m.chain[k];
-      if (l.t->Parent() != l.parent) {
+    // The live chain is walked from the collider up; the kept one is only compared with it, as
+    // its links may be gone.
+    int highestMoved = -1;
+    bool reparented = false;
+    size_t k = 0;
+    for (Transform* t = &m.collider->GetTransform(); t != g.root; t = t->Parent(), ++k) {
+      if (!t || k >= m.chain.size()) {
         reparented = true;
         break;
       }
-      if (l.position != l.t->LocalPosition() || l.rotation != l.t->LocalRotation() || l.scale != l.t->LocalScale())
+      const Link& l = m.chain[k];
+      if (l.t != t || watched_[l.watch].t != t || t->Parent() != l.parent) {
+        reparented = true;
+        break;
+      }
+      if (l.position != t->LocalPosition() || l.rotation != t->LocalRotation() || l.scale != t->LocalScale())
         highestMoved = static_cast<int>(k);
     }
-    if (reparented) {
+    if (reparented || k != m.chain.size()) {
       rehome.push_back(mi);
       continue;
     }
+    int layer = m.collider->GetGameObject().GetLayer();
     if (layer != m.layer) {
-      m.layer = w.layer = layer;
+      m.layer = layer;
       g.masksDirty = true;
       g.version = ++versionCounter_;
       if (!m.trigger) g.bulletDirty = true;
     }
     if (highestMoved < 0) continue;
-    if (!g.body) {
-      // What code moves inside a group of unbodied colliders becomes a group of its own, so a
-      // chunk sliding under the level root costs one update per step, not one per collider.
+    if (!g.body && g.placed) {
+      // What code moves inside a group of unbodied colliders becomes a group of its own, so it
+      // costs one update per step, not one per collider. Before a group's first step, moves
+      // inside it are its layout (a row of coins put in its lane) and only rebuild the member.
       movingRoots_.insert(m.chain[static_cast<size_t>(highestMoved)].t);
       rehome.push_back(mi);
       continue;
     }
-    BuildChain(m, g);
+    BuildChain(m, gi);
     g.localBoxes[s] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
     g.boundsDirty = true;
     if (!m.trigger) g.bulletDirty = true;
+  }
+}
+
+void PhysicsWorld::Revalidate(bool all) {
+  if (all)
+    for (size_t gi = 0; gi < groups_.size(); ++gi) MarkDirty(static_cast<int32_t>(gi));
+  scratchRehome_.clear();
+  for (size_t i = 0; i < dirtyGroups_.size(); ++i) {
+    int32_t gi = dirtyGroups_[i];
+    if (groups_[static_cast<size_t>(gi)].live && groups_[static_cast<size_t>(gi)].dirty)
+      ValidateGroup(gi, scratchRehome_);
+  }
+  dirtyGroups_.clear();
+  for (int32_t mi : scratchRehome_)
+    if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
+  // Groups left without a root have lost their members to others by now.
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    Group& g = groups_[gi];
+    if (g.live && !g.root && !g.body && g.members.empty()) ReleaseGroupIfEmpty(static_cast<int32_t>(gi));
   }
 }
 
@@ -423,22 +523,26 @@ const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
 }
 
 void PhysicsWorld::SyncGroups() {
-  checkLayers_ = seenLayerChanges_ != GameObject::LayerChanges();
+  bool layers = seenLayerChanges_ != GameObject::LayerChanges();
   seenLayerChanges_ = GameObject::LayerChanges();
-  scratchRehome_.clear();
-  for (size_t gi = 0; gi < groups_.size(); ++gi)
-    if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);
-  for (int32_t mi : scratchRehome_)
-    if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
-  for (auto& g : groups_) {
+  Revalidate(layers);
+  // Groups under a transform teleported since the last step are placed, not swept.
+  bool teleports = seenPlacements_ != Transform::Placements();
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    Group& g = groups_[gi];
     if (!g.live) continue;
     const glm::mat4& w = g.root->LocalToWorld();
-    g.prevWorld = g.placed ? g.world : w;
+    g.sweeps = g.placed;
+    if (teleports)
+      for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
+        if (t->PlacedStamp() > seenPlacements_) g.sweeps = false;
+    g.prevWorld = g.sweeps ? g.world : w;
     g.world = w;
     g.placed = true;
     if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
     RefreshBounds(g);
   }
+  seenPlacements_ = Transform::Placements();
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -448,14 +552,13 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;
-    glm::vec3 moved = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
-    g.sweeps = glm::dot(moved, moved) <= kMaxSweep * kMaxSweep;
     g.box = physics::TransformAabb(g.localBounds, g.world);
     if (g.sweeps) g.box = g.box.Union(physics::TransformAabb(g.localBounds, g.prevWorld));
   }
 
   scratchPairs_.clear();
   FindOverlaps(scratchPairs_);
+  if (sameGroupPairs_) KeepSameGroupPairs(scratchPairs_);
   std::sort(scratchPairs_.begin(), scratchPairs_.end());
   scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end()), scratchPairs_.end());
 
@@ -468,16 +571,73 @@ void PhysicsWorld::OnFixedStep(float dt) {
   if (!exits.empty() || !enters.empty()) Deliver(exits, enters);
 }
 
+// Keeps `order` to the groups `eligible` takes, sorted by the left edge of their boxes. Boxes
+// move little from one step to the next, so last step's order is nearly sorted already.
+template <class Eligible>
+void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible) {
+  size_t kept = 0;
+  for (int32_t gi : order) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    if (g.live && (g.inOrder & bit) && eligible(g)) {
+      order[kept++] = gi;
+    } else {
+      g.inOrder &= static_cast<uint8_t>(~bit);
+    }
+  }
+  order.resize(kept);
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    Group& g = groups_[gi];
+    if (g.live && !(g.inOrder & bit) && eligible(g)) {
+      g.inOrder |= bit;
+      order.push_back(static_cast<int32_t>(gi));
+    }
+  }
+  for (size_t i = 1; i < order.size(); ++i) {
+    int32_t gi = order[i];
+    float x = groups_[static_cast<size_t>(gi)].box.min.x;
+    size_t j = i;
+    for (; j > 0 && groups_[static_cast<size_t>(order[j - 1])].box.min.x > x; --j) order[j] = order[j - 1];
+    order[j] = gi;
+  }
+}
+
+// Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
+// are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
+// of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
+// off it cost the solver nothing while they are apart. Near means within reach by the next step
+// at the pair's own relative speed (debris falling side by side is not near), plus a margin.
+void PhysicsWorld::FindNearSolids() {
+  UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; });
+  // The sweep runs along x, so what bounds it is how fast solids close in along x.
+  float maxReachX = 0;
+  for (int32_t gi : solidOrder_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
+    maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
+  }
+  for (size_t i = 0; i < solidOrder_.size(); ++i) {
+    Group& a = groups_[static_cast<size_t>(solidOrder_[i])];
+    float bound = 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin;
+    for (size_t j = i + 1; j < solidOrder_.size(); ++j) {
+      Group& b = groups_[static_cast<size_t>(solidOrder_[j])];
+      if (b.box.min.x > a.box.max.x + bound) break;
+      if ((a.dynamic || b.dynamic) && (a.solidReach & b.solidLayers) &&
+          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
+        a.nearStep = b.nearStep = step_;
+    }
+  }
+}
+
 void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
   if ((step_ & 63) == 0)
     std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
-  sweepOrder_.clear();
-  for (size_t gi = 0; gi < groups_.size(); ++gi) {
-    const Group& g = groups_[gi];
-    if (g.live && !g.members.empty()) sweepOrder_.push_back(static_cast<int32_t>(gi));
-  }
-  std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int32_t a, int32_t b) {
-    return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
+  if (dynamicBodies_ > 0) FindNearSolids();
+  // Only groups that hold a trigger, or that some trigger collides with, can make a pair.
+  uint32_t reached = 0;
+  for (const auto& g : groups_)
+    if (g.live) reached |= g.triggerReach;
+  UpdateOrder(sweepOrder_, kTriggerOrder, [reached](const Group& g) {
+    return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0);
   });
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
     const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
@@ -510,6 +670,21 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
       cache.step = step_;
     }
   }
+}
+
+void PhysicsWorld::KeepSameGroupPairs(std::vector<uint64_t>& out) {
+  bool any = false;
+  for (uint64_t k : overlaps_) {
+    auto ia = byUid_.find(FirstOf(k));
+    auto ib = byUid_.find(SecondOf(k));
+    if (ia == byUid_.end() || ib == byUid_.end()) continue;
+    Member& a = members_[static_cast<size_t>(ia->second)];
+    Member& b = members_[static_cast<size_t>(ib->second)];
+    if (a.group < 0 || a.group != b.group) continue;
+    any = true;
+    if (physics::Overlap(Placed(a), Placed(b))) out.push_back(k);
+  }
+  sameGroupPairs_ = any;
 }
 
 void PhysicsWorld::CollideGroups(int32_t ai, int32_t bi, std::vector<uint64_t>& out) {
@@ -599,12 +774,7 @@ void PhysicsWorld::Deliver(const std::vector<uint64_t>& exits, const std::vector
 void PhysicsWorld::ForEachQueryCandidate(const std::function<bool(const physics::Aabb&)>& groupTest,
                                          uint32_t layerMask, bool hitTriggers,
                                          const std::function<void(Collider&, const physics::WorldShape&)>& fn) {
-  checkLayers_ = true;
-  scratchRehome_.clear();
-  for (size_t gi = 0; gi < groups_.size(); ++gi)
-    if (groups_[gi].live) ValidateGroup(static_cast<int32_t>(gi), scratchRehome_);
-  for (int32_t mi : scratchRehome_)
-    if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
+  Revalidate(seenLayerChanges_ != GameObject::LayerChanges());
   std::vector<Ref<Collider>> hits;
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;

@@ -2,8 +2,8 @@
 // The physics of the loaded scenes: colliders, rigid bodies, trigger overlaps and queries.
 //
 // Each fixed step (after FixedUpdate):
-//   1. sync     every group's transform is read (objects moved by code), colliders that moved
-//               inside their group or changed size are refreshed
+//   1. sync     every group's transform is read; groups that were told of a move, a reparenting
+//               or a destruction inside them (transforms tell the world) are checked again
 //   2. bodies   while any dynamic body exists, Bullet steps the solid shapes and dynamic bodies
 //               are written back to their transforms
 //   3. overlaps trigger overlaps are found (swept over the step, so fast small triggers do
@@ -13,9 +13,14 @@
 //               disable or destroy anything
 //
 // Colliders form groups that move as one: one per dynamic rigidbody, and for the others one per
-// scene root, from which any object that code moves is split off as a group of its own (a road
-// chunk, the player). Pairs inside a group are never reported: like two static colliders,
-// colliders that move together do not meet.
+// scene root and per child of one that holds children (a road chunk, the player), from which any object
+// that code moves further down is split off as a group of its own. Pairs that start inside a
+// group are never reported: like two static colliders, colliders that move together do not
+// meet. A pair that overlapped before its colliders came into one group (a coin parented
+// under the magnet that took it) stays overlapping while it does, with no exit.
+//
+// Motion is swept: a trigger crossed within one step is met, however fast. A transform put
+// somewhere with Transform::Teleport is not swept along the way.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -49,7 +54,7 @@ struct RaycastHit {
   float distance = 0;
 };
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, private TransformWatcher {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -91,7 +96,8 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Link {
-    Transform* t = nullptr;
+    Transform* t = nullptr;  // compared, never read: the live chain is walked from the collider
+    uint32_t watch = 0;
     Transform* parent = nullptr;
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
@@ -112,26 +118,13 @@ class PhysicsWorld : public EngineSystem {
     physics::WorldShape world;
     glm::vec3 prevCenter{0.0f};
   };
-  // The first two links of a member's chain and its object, kept beside the group's member
-  // list so the per-step check reads little memory.
-  struct WatchedLink {
-    Transform* t = nullptr;  // null: no such link
-    Transform* parent = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
-    // 0: unchanged, 1: moved, 2: put under another parent
-    int Check() const {
-      if (!t) return 0;
-      if (t->Parent() != parent) return 2;
-      return position != t->LocalPosition() || rotation != t->LocalRotation() || scale != t->LocalScale() ? 1 : 0;
-    }
-  };
-  struct Watch {
-    WatchedLink links[2];
-    const GameObject* go = nullptr;
-    int layer = 0;
-    bool deep = false;  // more links above the second
+  // A transform the world is told about: a group root, or a link of some member's chain.
+  struct Watched {
+    Transform* t = nullptr;  // null once destroyed
+    int32_t links = 0;       // chain links through it
+    int32_t rootOf = -1;     // the group it is the root of
+    int32_t linkGroup = -1;  // the group whose chains run through it
+    bool used = false;
   };
   struct PairCache {
     uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
@@ -145,7 +138,8 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* body = nullptr;
     std::vector<int32_t> members;
     std::vector<physics::Aabb> localBoxes;  // per member, in group-root space
-    std::vector<Watch> watch;               // per member
+    uint32_t rootWatch = 0;
+    bool dirty = false;  // something inside moved, was reparented or destroyed since the last check
     physics::Aabb localBounds;
     bool boundsDirty = true;
     bool masksDirty = true;
@@ -159,7 +153,7 @@ class PhysicsWorld : public EngineSystem {
     glm::mat4 world{1.0f};
     glm::mat4 prevWorld{1.0f};
     bool placed = false;
-    bool sweeps = false;  // moved a plausible distance this step (not teleported)
+    bool sweeps = false;  // moved this step rather than being teleported
     glm::mat4 inverse{1.0f};
     uint64_t inverseStep = 0;
     physics::Aabb box;  // swept world box for this step
@@ -167,17 +161,28 @@ class PhysicsWorld : public EngineSystem {
     bool movingRoot = false;  // an unbodied group split off because code moves its root
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
+    glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
+    uint64_t nearStep = 0;
+    uint8_t inOrder = 0;  // which sweep orders list it  // the last step its solids came near those of a dynamic body
   };
 
-  static Rigidbody* RegisteredBodyOn(const GameObject& go);
+  void OnWatchedChanged(uint32_t slot, Change change) override;
+  uint32_t Watch(Transform& t);
+  void ReleaseWatch(uint32_t slot);
+  void MarkDirty(int32_t group);
+  void ReleaseChain(Member& m);
+  bool IsAnchor(Transform& t) const;
+  void Revalidate(bool all);
+
+  // The dynamic body on `go` that carries colliders below it, if any.
+  Rigidbody* RegisteredBodyOn(const GameObject& go) const;
   int32_t NewMember();
   int32_t FindOrMakeGroupFor(Collider& c);
   int32_t NewGroup(Transform* root, Rigidbody* body);
   void AddToGroup(int32_t m, int32_t g);
   void RemoveFromGroup(int32_t m);
   void ReleaseGroupIfEmpty(int32_t g);
-  void BuildChain(Member& m, Group& g);
-  static Watch MakeWatch(const Member& m);
+  void BuildChain(Member& m, int32_t group);
   void Rehome(int32_t m);
   // Rechecks each member's place in the group; false when the group itself must be rebuilt.
   void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
@@ -189,7 +194,12 @@ class PhysicsWorld : public EngineSystem {
   const physics::WorldShape& Placed(Member& m);
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
+  static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
+  template <class Eligible>
+  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible);
+  void FindNearSolids();
   void FindOverlaps(std::vector<uint64_t>& out);
+  void KeepSameGroupPairs(std::vector<uint64_t>& out);
   void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
   void Deliver(const std::vector<uint64_t>& exits, const std::vector<uint64_t>& enters);
   void DropOverlapsOf(uint32_t uid);
@@ -205,7 +215,14 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int32_t> freeGroups_;
   std::unordered_map<Transform*, int32_t> staticGroups_;
   std::unordered_set<Transform*> movingRoots_;
+  std::vector<Watched> watched_;
+  std::vector<uint32_t> freeWatched_;
+  std::vector<int32_t> dirtyGroups_;
+  uint64_t seenPlacements_ = 0;
+  bool sameGroupPairs_ = false;
+  bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step  // some overlapping pair may have come into one group
   std::unordered_map<uint32_t, int32_t> byUid_;
+  std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   uint32_t nextUid_ = 1;
   uint64_t step_ = 0;
   int dynamicBodies_ = 0;
@@ -214,8 +231,7 @@ class PhysicsWorld : public EngineSystem {
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
   uint64_t seenLayerChanges_ = 0;
-  bool checkLayers_ = true;
-  std::vector<int32_t> sweepOrder_;
+  std::vector<int32_t> sweepOrder_, solidOrder_;
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<BulletScene> bullet_;

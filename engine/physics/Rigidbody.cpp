@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -32,6 +33,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   if (kinematic) {
     velocity_ = angularVelocity_ = pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
   }
+  if (auto* w = World()) w->OnBodyModeChanged(*this);
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+  if (collisionDetectionMode_ == mode) return;
+  collisionDetectionMode_ = mode;
   if (auto* w = World()) w->OnBodyModeChanged(*this);
 }
 
@@ -64,8 +71,20 @@ static glm::mat3 InverseInertiaWorld(const Rigidbody& rb, const glm::vec3& inert
   return r * glm::mat3(glm::vec3(inv.x, 0, 0), glm::vec3(0, inv.y, 0), glm::vec3(0, 0, inv.z)) * glm::transpose(r);
 }
 
+bool Rigidbody::RefuseWhileKinematic(const char* what) {
+  if (!isKinematic_) return false;
+  // Code moves kinematic bodies, forces do not; said once per body, as callers often retry.
+  if (!warnedKinematic_) {
+    warnedKinematic_ = true;
+    Log::Warning("physics", "'", GetGameObject().GetName(), "': ", what,
+                 " ignored because the body is kinematic; clear isKinematic first");
+  }
+  return true;
+}
+
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (isKinematic_) return;  // code moves kinematic bodies, forces do not
+  if (RefuseWhileKinematic(mode == ForceMode::Impulse || mode == ForceMode::VelocityChange ? "an impulse" : "a force"))
+    return;
   switch (mode) {
     case ForceMode::Force: pendingForce_ += force / mass_; break;
     case ForceMode::Acceleration: pendingForce_ += force; break;
@@ -76,7 +95,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  if (isKinematic_) return;
+  if (RefuseWhileKinematic("a torque")) return;
   glm::mat3 invI = InverseInertiaWorld(*this, InertiaTensor());
   switch (mode) {
     case ForceMode::Force: pendingTorque_ += invI * torque; break;
@@ -89,7 +108,7 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
-  if (isKinematic_) return;
+  if (RefuseWhileKinematic("an explosion force")) return;
   glm::vec3 com = WorldCenterOfMass();
   glm::vec3 nearest = com;
   float best = -1;
@@ -121,6 +140,7 @@ void Rigidbody::Fields(FieldVisitor& v) {
   v("useGravity", useGravity_);
   v("drag", drag_);
   v("angularDrag", angularDrag_);
+  v("collisionDetectionMode", collisionDetectionMode_);
 }
 
 void Rigidbody::OnEnable() {

@@ -18,6 +18,10 @@ enum class ForceMode {
   Impulse,         // mass x distance / s, at once
   VelocityChange,  // distance / s, at once, mass ignored
 };
+// How a dynamic body meets solids: Discrete tests where each step leaves it (cheap; a small,
+// fast body may pass through a thin wall); Continuous sweeps its motion over the step.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 class Rigidbody : public Behaviour {
   ENGINE_COMPONENT(Rigidbody)
  public:
@@ -32,6 +36,8 @@ class Rigidbody : public Behaviour {
   float Drag() const { return drag_; }
   void SetDrag(float drag) { drag_ = drag; }
   float AngularDrag() const { return angularDrag_; }
+  CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode mode);
   void SetAngularDrag(float drag) { angularDrag_ = drag; }
 
   // World-space, units per second; angular velocity in radians per second about each axis.
@@ -64,18 +70,22 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   friend class BulletScene;
   void Wake();
+  // True (and a warning, once) when the body is kinematic and `what` cannot act on it.
+  bool RefuseWhileKinematic(const char* what);
 
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 pendingForce_{0.0f};   // velocity change per second, for the next step
   glm::vec3 pendingTorque_{0.0f};  // angular velocity change per second, for the next step
   glm::vec3 inertia_{1.0f / 6.0f};  // per unit mass until the world measures the colliders
   bool registered_ = false;
+  bool warnedKinematic_ = false;
   int32_t group_ = -1;             // the world's group while registered and dynamic
   btRigidBody* body_ = nullptr;    // owned by the world's Bullet scene
 };
@@ -83,3 +93,4 @@ class Rigidbody : public Behaviour {
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange");
+ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, "Discrete", "Continuous");

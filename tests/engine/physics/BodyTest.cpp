@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestKit.h"
+#include "engine/core/Log.h"
 
 using namespace physics_test;
 using engine::GameObject;
@@ -39,6 +40,32 @@ TEST(Body, LandsOnASolidFloorThatTheMatrixLetsItHit) {
   EXPECT_LT(falls->GetTransform().Position().y, -5.0f);
 }
 
+// Walls that no body came near for a long while rest outside the solver; a body sent at one
+// later still stops at it, from rush speed to a throw that crosses most of the wall in a step.
+struct WallCase {
+  const char* name;
+  float speed;
+};
+
+class RestingWall : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(RestingWall, StopsABodySentAtItLater) {
+  const WallCase wc = GetParam();
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* wall = MakeBox("wall", {0, 0, 0}, {0.5f, 4, 4}, false);
+  wall->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Rigidbody* ball = MakeBody("ball", {-40, 0, 0});
+  ball->SetUseGravity(false);
+  host.RunFrames(60);
+  ball->SetVelocity({wc.speed, 0, 0});
+  host.RunFrames(100);
+  EXPECT_LT(ball->GetTransform().Position().x, 0) << wc.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RestingWall,
+                         ::testing::Values(WallCase{"rush", 20}, WallCase{"throw", 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Body, ImpulsesChangeVelocityAtOnceAndForcesOverAStep) {
   engine::HeadlessHost host(TestConfig(), 0.02f);
   Rigidbody* rb = MakeBody("crate", {0, 0, 0});
@@ -68,7 +95,16 @@ TEST(Body, AngularImpulseSpinsByTheInverseInertia) {
 TEST(Body, KinematicBodiesIgnoreForcesUntilReleased) {
   engine::HeadlessHost host(TestConfig(), 0.02f);
   Rigidbody* piece = MakeBody("piece", {0, 0, 0}, true);
-  piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+  {
+    // The dropped push is said once, naming the body, however often it is tried.
+    engine::LogCapture log;
+    piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+    piece->AddForce({10, 0, 0}, engine::ForceMode::Impulse);
+    piece->AddTorque({0, 1, 0});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'piece'"));
+    EXPECT_TRUE(log.Contains("kinematic"));
+  }
   host.RunFrames(5);
   EXPECT_EQ(piece->GetTransform().Position(), glm::vec3(0, 0, 0));
   // Scattering: released, then thrown in the same frame.

@@ -60,6 +60,39 @@ TEST(LayerMatrix, BrokenSettingsAreLoggedWithTheFileAndLeaveLayersColliding) {
   EXPECT_FALSE(m.Collides(enemy, player));
 }
 
+// Five allowed pairs in five short lines: each listed layer meets only what it lists or what
+// lists it, unlisted layers keep meeting each other, and a later "doNotCollide" still cuts.
+TEST(LayerMatrix, AllowListNamesTheOnlyPairsThatMeet) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  const std::string file = std::string(RUNNER_TEST_FIXTURES) + "/physics/only-collide.json";
+  ASSERT_TRUE(engine::Layers::LoadProjectSettings(file));
+  engine::LogCapture log;
+  LayerCollisionMatrix m;
+  ASSERT_TRUE(m.LoadProjectSettings(file));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  auto L = [](const char* n) { return engine::Layers::NameToLayer(n); };
+  struct Pair {
+    const char* a;
+    const char* b;
+    bool meets;
+  };
+  const Pair pairs[] = {
+      {"Coin", "CoinSensor", true},     {"CoinSensor", "Coin", true},   {"Coin", "Coin", false},
+      {"Coin", "Default", false},       {"Coin", "PropSensor", false},  {"Prop", "PropSensor", true},
+      {"Enemy", "Contact", true},       {"Piece", "Piece", true},       {"Piece", "Contact", false},
+      {"Contact", "Prop", false},       {"CoinSensor", "PropSensor", true},  // neither is listed
+      {"Default", "Default", true},
+  };
+  for (const auto& p : pairs) EXPECT_EQ(m.Collides(L(p.a), L(p.b)), p.meets) << p.a << " / " << p.b;
+  // A broken allow-list is logged with the file, like the other form.
+  engine::LogCapture bad;
+  LayerCollisionMatrix broken;
+  EXPECT_FALSE(broken.LoadFromText(R"({"layerCollisionMatrix": {"onlyCollide": ["Coin"]}})", "bad.json"));
+  EXPECT_TRUE(bad.Contains(engine::LogLevel::Error, "bad.json"));
+  EXPECT_TRUE(broken.Collides(L("Coin"), L("Coin")));
+  engine::Layers::ResetToDefaults();
+}
+
 TEST(Query, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
   engine::HeadlessHost host(TestConfig(), 0.02f);
   auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();

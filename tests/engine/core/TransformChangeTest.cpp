@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/host/HeadlessHost.h"
+
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+struct Heard : engine::TransformWatcher {
+  std::vector<std::pair<uint32_t, Change>> changes;
+  void OnWatchedChanged(uint32_t slot, Change change) override { changes.emplace_back(slot, change); }
+  int Count(uint32_t slot, Change change) const {
+    int n = 0;
+    for (const auto& c : changes) n += c.first == slot && c.second == change;
+    return n;
+  }
+};
+
+}  // namespace
+
+// A moved parent's children are marked only when someone read them since its last move; the
+// world poses come out right whatever was read in between.
+TEST(TransformChange, WorldPosesFollowEveryMoveWhateverWasRead) {
+  engine::HeadlessHost host;
+  Transform& root = GameObject::Create("road")->GetTransform();
+  Transform& mid = GameObject::Create("chunk", &root)->GetTransform();
+  Transform& leaf = GameObject::Create("coin", &mid)->GetTransform();
+  leaf.SetLocalPosition({0, 0, 1});
+  float rootX = 0, midX = 0;
+  // Each step: who moves (0 root, 1 mid) and whether the coin is read afterwards.
+  const std::pair<int, bool> steps[] = {{0, true}, {0, false}, {0, false}, {1, true},  {0, true},
+                                        {1, false}, {0, false}, {0, true}, {1, false}, {1, true}};
+  for (const auto& [who, read] : steps) {
+    if (who == 0) {
+      root.SetLocalPosition({rootX += 1, 0, 0});
+    } else {
+      mid.SetLocalPosition({midX += 10, 0, 0});
+    }
+    if (read) {
+      EXPECT_EQ(leaf.Position(), glm::vec3(rootX + midX, 0, 1));
+    } else {
+      (void)mid.Position();  // the middle read alone, its child not
+    }
+  }
+  EXPECT_EQ(leaf.Position(), glm::vec3(rootX + midX, 0, 1));
+}
+
+// A watcher hears of its own transform's moves, reparenting and end, not of its parent's moves;
+// Teleport stamps the transform it placed.
+TEST(TransformChange, WatchersHearOwnChangesAndTeleportsAreStamped) {
+  engine::HeadlessHost host;
+  Heard heard;
+  Transform& chunk = GameObject::Create("chunk")->GetTransform();
+  GameObject* coinObject = GameObject::Create("coin", &chunk);
+  Transform& coin = coinObject->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  coin.SetWatcher(&heard, 7);
+  using C = engine::TransformWatcher::Change;
+  chunk.SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(heard.changes.empty());
+  coin.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(heard.Count(7, C::Moved), 1);
+  coin.SetParent(&other);
+  EXPECT_EQ(heard.Count(7, C::Reparented), 1);
+  uint64_t before = Transform::Placements();
+  coin.Teleport({5, 0, 0});
+  EXPECT_GT(Transform::Placements(), before);
+  EXPECT_EQ(coin.PlacedStamp(), Transform::Placements());
+  EXPECT_EQ(coin.Position(), glm::vec3(5, 0, 0));
+  EXPECT_EQ(chunk.PlacedStamp() < coin.PlacedStamp(), true);
+  engine::Object::Destroy(coinObject);
+  host.RunFrames(1);
+  EXPECT_EQ(heard.Count(7, C::Destroyed), 1);
+}
