@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/JsonUtil.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
@@ -33,6 +34,9 @@ struct Fnv {
 };
 
 void HashTree(engine::Transform& t, Fnv& fnv) {
+  // A rectangle is laid out when something reads it (a window's drawing does every frame): lay it
+  // out here, so a headless dump and a windowed one see the same places.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&t)) rect->EnsureLayout();
   const engine::GameObject& go = t.GetGameObject();
   fnv.Bytes(go.GetName().data(), go.GetName().size());
   unsigned char active = go.ActiveSelf() ? 1 : 0;
