@@ -31,6 +31,9 @@ ROAD_HALF = 2.5     # half width of the road
 LIMIT = 1.9         # steering limit either side
 LANES = (1.6, 0.0, -1.6)  # left, middle, right
 ROAD_START = -6.0   # x of the first chunk's start
+# Pixels of drag per unit of steering: at 60 frames a second a drag of a third of the 540-pixel
+# window takes the hero from the middle lane past an obstacle in it.
+STEER_RATE = 12
 TURN = (0, 90, 0)   # art faces +Z / -Z; the road here runs along +X
 
 
@@ -870,7 +873,7 @@ def make_level(n):
         obj("Player", layer="Player",
             comps=[box_collider((0.8, 1.8, 0.8), (0, 0.9, 0), trigger=True), comp("PlayerNormalCheck"),
                    comp("PlayerCtrl", mLeftMaxPos="Limits/Left", mRightMaxPos="Limits/Right", mPhoneMoveSpeed=6,
-                        mPhoneMoveRate=40, mRushSpeed=round(params["speed"] * 2.4, 1), mNormalCheck="Player",
+                        mPhoneMoveRate=STEER_RATE, mRushSpeed=round(params["speed"] * 2.4, 1), mNormalCheck="Player",
                         mMaxEnergy=100, mRushTime=4, mShiledEffect="Player/Shield", mMagnetEffect="Player/Magnet",
                         mGetPropEffect="Player/PropFx", mRushEffect="Player/RushFx")],
             children=[effect("FX_Dunpai", "Shield", (0, 1.0, 0)), effect("FX_xishou", "Magnet", (0, 0.8, 0)),
