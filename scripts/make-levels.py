@@ -147,10 +147,12 @@ EFFECT_FALLBACK = {
 }
 
 
-def effect(name, node_name, pos=(0, 0, 0), active=False):
+def effect(name, node_name, pos=(0, 0, 0), active=False, lift=0.0):
+    """`pos` is where a stand-in's particles start. An art effect brings its own heights above its
+    root, which stands on the ground (raised by `lift`), and faces +Z like all art."""
     address = "Effects/%s.prefab" % name
     if exists(address):
-        return obj(node_name, pos=pos, prefab=address, active=active)
+        return obj(node_name, pos=(pos[0], lift, pos[2]), rot=TURN, prefab=address, active=active)
     f = dict(EFFECT_FALLBACK[name])
     f.update(playOnAwake=True, colorOverLifetime=True, endSizeFactor=0.3, simulationSpace="World",
              blendMode="Additive" if name in ("FX_Light", "Jida", "FX_Wudi") else "Alpha")
@@ -500,7 +502,7 @@ def end_figure_prefab():
         look = animated("Figure", a, "Levels/Common/EndFigure.controller.json")
     root = obj(name, comps=[comp("LevelEndEnemy", mAnimator=name + "/Figure", mHitedAnimationName="Hit",
                                  mDieAnimationName="Die", mHitedEffect=name + "/HitFx")],
-               children=[look, effect("Jida", "HitFx", (0, 2.0, 0))])
+               children=[look, effect("Jida", "HitFx", (0, 2.0, 0), lift=1.0)])
     write("Levels/Common/EndFigure.prefab", {"root": root})
 
 
