@@ -35,6 +35,9 @@ ROAD_HALF = 2.5     # half width of the road
 LIMIT = 1.9         # steering limit either side
 LANES = (1.6, 0.0, -1.6)  # left, middle, right
 ROAD_START = -6.0   # x of the first chunk's start
+# Pixels of drag per unit of steering: at 60 frames a second a drag of a third of the 540-pixel
+# window takes the hero from the middle lane past an obstacle in it.
+STEER_RATE = 12
 TURN = (0, 90, 0)   # art faces +Z / -Z; the road here runs along +X
 
 
@@ -148,10 +151,12 @@ EFFECT_FALLBACK = {
 }
 
 
-def effect(name, node_name, pos=(0, 0, 0), active=False):
+def effect(name, node_name, pos=(0, 0, 0), active=False, lift=0.0):
+    """`pos` is where a stand-in's particles start. An art effect brings its own heights above its
+    root, which stands on the ground (raised by `lift`), and faces +Z like all art."""
     address = "Effects/%s.prefab" % name
     if exists(address):
-        return obj(node_name, pos=pos, prefab=address, active=active)
+        return obj(node_name, pos=(pos[0], lift, pos[2]), rot=TURN, prefab=address, active=active)
     f = dict(EFFECT_FALLBACK[name])
     f.update(playOnAwake=True, colorOverLifetime=True, endSizeFactor=0.3, simulationSpace="World",
              blendMode="Additive" if name in ("FX_Light", "Jida", "FX_Wudi") else "Alpha")
@@ -501,7 +506,7 @@ def end_figure_prefab():
         look = animated("Figure", a, "Levels/Common/EndFigure.controller.json")
     root = obj(name, comps=[comp("LevelEndEnemy", mAnimator=name + "/Figure", mHitedAnimationName="Hit",
                                  mDieAnimationName="Die", mHitedEffect=name + "/HitFx")],
-               children=[look, effect("Jida", "HitFx", (0, 2.0, 0))])
+               children=[look, effect("Jida", "HitFx", (0, 2.0, 0), lift=1.0)])
     write("Levels/Common/EndFigure.prefab", {"root": root})
 
 
@@ -878,7 +883,7 @@ def make_level(n):
         obj("Player", layer="Player",
             comps=[box_collider((0.8, 1.8, 0.8), (0, 0.9, 0), trigger=True), comp("PlayerNormalCheck"),
                    comp("PlayerCtrl", mLeftMaxPos="Limits/Left", mRightMaxPos="Limits/Right", mPhoneMoveSpeed=6,
-                        mPhoneMoveRate=40, mRushSpeed=round(params["speed"] * 2.4, 1), mNormalCheck="Player",
+                        mPhoneMoveRate=STEER_RATE, mRushSpeed=round(params["speed"] * 2.4, 1), mNormalCheck="Player",
                         mMaxEnergy=100, mRushTime=4, mShiledEffect="Player/Shield", mMagnetEffect="Player/Magnet",
                         mGetPropEffect="Player/PropFx", mRushEffect="Player/RushFx")],
             children=[effect("FX_Dunpai", "Shield", (0, 1.0, 0)), effect("FX_xishou", "Magnet", (0, 0.8, 0)),

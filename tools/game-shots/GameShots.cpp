@@ -4,7 +4,9 @@
 //   xvfb-run -a -s "-screen 0 540x960x24" build/dev/tools/game-shots OUTDIR [LEVEL...]
 // writes OUTDIR/level<N>-run.png, -punch.png, -rush.png, -end.png, -end2.png and -result.png. With --crash
 // before the levels the autopilot steers into obstacles instead and lets the revive offer run out:
-// level<N>-hit.png (a life lost), -revive.png and -failure.png.
+// level<N>-hit.png (a life lost), -revive.png and -failure.png. GAME_SHOTS_AT=SECONDS adds
+// level<N>-at.png at that time of the run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,23 +64,32 @@ bool ButtonPoint(game::UIType type, const std::string& name, glm::vec2& point) {
   return false;
 }
 
-// The lane to be in: away from obstacles ahead, toward enemies; toward obstacles when crashing.
+// The lane to be in: the one whose way there stays clear of obstacles longest (a lane crossed on
+// the way counts too), then toward enemies; toward obstacles when crashing.
 float ChooseLane(engine::Engine& engine, float z, bool crash) {
+  const float lanes[3] = {1.6f, 0.0f, -1.6f};
+  float nearest[3] = {30, 30, 30};
+  for (auto* ob : engine.Scenes().FindObjectsOfType<game::LevelObstacle>()) {
+    auto* box = dynamic_cast<engine::BoxCollider*>(ob->mCollider.Get());
+    const glm::vec3 p = ob->GetTransform().Position();
+    if (!box || !box->Enabled() || p.x < -1 || p.x > 25) continue;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(p.z - lanes[i]) < box->Size().z / 2 + 0.5f) nearest[i] = std::min(nearest[i], p.x);
+  }
   float best = z, bestScore = -1e9f;
-  for (float lane : {1.6f, 0.0f, -1.6f}) {
-    float score = -std::abs(lane - z) * 0.3f;
-    for (auto* ob : engine.Scenes().FindObjectsOfType<game::LevelObstacle>()) {
-      auto* box = dynamic_cast<engine::BoxCollider*>(ob->mCollider.Get());
-      const glm::vec3 p = ob->GetTransform().Position();
-      if (!box || !box->Enabled() || p.x < -1 || p.x > 22) continue;
-      if (std::abs(p.z - lane) < box->Size().z / 2 + 0.5f) score += crash ? 100 - p.x : -(100 - p.x);
-    }
-    for (auto* e : engine.Scenes().FindObjectsOfType<game::LevelNormalEnemy>()) {
-      const glm::vec3 p = e->GetTransform().Position();
-      if (!e->mCollider || !e->mCollider->Enabled() || p.x < 0 || p.x > 18) continue;
-      if (std::abs(p.z - lane) < 0.7f && !crash) score += 20 - p.x;
-    }
-    if (score > bestScore) bestScore = score, best = lane;
+  for (int i = 0; i < 3; ++i) {
+    float clear = 30;
+    for (int j = 0; j < 3; ++j)
+      if (j == i || ((lanes[j] - z) * (lanes[j] - lanes[i]) < 0 && std::abs(lanes[j] - z) > 0.8f))
+        clear = std::min(clear, nearest[j]);
+    float score = (crash ? -nearest[i] : clear) - std::abs(lanes[i] - z) * 0.3f;
+    if (!crash && clear > 12)
+      for (auto* e : engine.Scenes().FindObjectsOfType<game::LevelNormalEnemy>()) {
+        const glm::vec3 p = e->GetTransform().Position();
+        if (!e->mCollider || !e->mCollider->Enabled() || p.x < 0 || p.x > 12) continue;
+        if (std::abs(p.z - lanes[i]) < 0.7f) score += (12 - p.x) * 0.5f;
+      }
+    if (score > bestScore) bestScore = score, best = lanes[i];
   }
   return best;
 }
@@ -112,7 +123,10 @@ int PlayLevel(const std::string& out, int level, bool crash) {
   bool rushShot = false, runShot = false, endShot = false, end2Shot = false, resultShot = false;
   bool hitShot = false, reviveShot = false, punchShot = false;
   double punchAt = -1;
-  int lives = -1;
+  // GAME_SHOTS_AT=SECONDS adds level<N>-at.png at that time of the run.
+  const double shotAt = std::getenv("GAME_SHOTS_AT") ? std::atof(std::getenv("GAME_SHOTS_AT")) : 0;
+  bool atShot = false;
+  int lives = -1, shownLives = -1;
   double hitAt = -1, reviveTime = 0;
   bool down = false;
   glm::vec2 finger(270, 480);
@@ -147,10 +161,25 @@ int PlayLevel(const std::string& out, int level, bool crash) {
         }
         const float z = player->GetTransform().Position().z;
         const float gap = ChooseLane(engine, z, crash) - z;
-        finger.x += std::abs(gap) < 0.08f ? 0.0f : (gap < 0 ? 25.0f : -25.0f);
+        // A drag in proportion to the way left, so the hero settles in the lane instead of swinging past it.
+        finger.x += std::abs(gap) < 0.05f ? 0.0f : std::clamp(-gap * 14.0f, -25.0f, 25.0f);
         input.InjectTouchMove(0, finger);
         if (!runShot && runTime > 6) runShot = Shot(*host, base + "-run.png");
+        if (!atShot && shotAt > 0 && runTime > shotAt) atShot = Shot(*host, base + "-at.png");
         if (lives < 0) lives = player->mLifeCount;
+        if (player->mLifeCount != shownLives) {
+          // Where a life went: the hero's lane and the obstacles around him.
+          if (shownLives >= 0 && player->mLifeCount < shownLives) {
+            std::printf("game-shots: level %d: a life lost at %.1f s, hero at z %.2f; obstacles near:", level, runTime,
+                        player->GetTransform().Position().z);
+            for (auto* ob : engine.Scenes().FindObjectsOfType<game::LevelObstacle>()) {
+              const glm::vec3 p = ob->GetTransform().Position();
+              if (p.x > -3 && p.x < 3) std::printf(" (x %.1f, z %.2f)", p.x, p.z);
+            }
+            std::printf("\n");
+          }
+          shownLives = player->mLifeCount;
+        }
         game::PlayerItem* hero = player->mCurrentPlayerItem.Get();
         engine::Animator* animator = hero ? hero->mAnimator.Get() : nullptr;
         if (!crash && punchAt < 0 && runTime > 2 && !player->mIsOnRush && animator &&

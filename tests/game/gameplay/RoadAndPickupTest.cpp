@@ -1,10 +1,11 @@
-#include "GameplayKit.h"
+#include <set>
 
 #include "engine/assets/AssetLoader.h"
+
 #include "game/flow/GameManager.h"
 #include "game/gameplay/RunnerChunk.h"
 
-#include <set>
+#include "GameplayKit.h"
 
 using engine::GameObject;
 using kit::GameplayTest;
@@ -134,6 +135,36 @@ TEST_F(Road, ShippedLevelsLoadWithTheirFinishAndAllPropKinds) {
   EXPECT_EQ(kinds.size(), 5u);
   EXPECT_GT(dash, 0);
   EXPECT_GT(punch, 0);
+}
+
+// Steering is felt per frame (frame time x pixels dragged), so the shipped tuning is checked as a
+// player at 60 frames a second would drag: a third of the 540-pixel window, 180 pixels, is the
+// same sum of frame time x pixels as the 150 dragged here at this host's 50.
+TEST_F(Road, OnShippedLevelsAThirdOfTheWindowSteersPastAnObstacleInTheMiddleLane) {
+  for (int n : {1, 10}) {
+    auto& loader = host_->GetEngine().System<engine::AssetLoader>();
+    bool done = false;
+    loader.LoadScene("Levels/Level" + std::to_string(n) + ".scene", [&](bool) { done = true; });
+    ASSERT_TRUE(host_->RunUntil([&] { return done; }, 600)) << n;
+    game::LevelBase* level = Flow().mCurrentLevel.Get();
+    ASSERT_NE(level, nullptr);
+    game::PlayerCtrl* player = level->mPlayer.Get();
+    ASSERT_NE(player, nullptr);
+    level->StartRun();
+    Frames(1);
+    glm::vec2 finger(270, 480);
+    Input().InjectTouchDown(0, finger);
+    Frames(1);
+    for (int i = 0; i < 10; ++i) {
+      finger.x += 15;
+      Input().InjectTouchMove(0, finger);
+      Frames(1);
+    }
+    Input().InjectTouchUp(0, finger);
+    Frames(1);
+    // Lanes 1.6 apart, obstacles at most 1.9 wide, the hero 0.8 wide.
+    EXPECT_LE(player->GetTransform().Position().z, -(0.95f + 0.4f)) << n;
+  }
 }
 
 class Pickup : public GameplayTest {
