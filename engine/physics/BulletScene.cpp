@@ -36,7 +36,7 @@ struct LayerFilter : btOverlapFilterCallback {
 };
 
 // Steps a resting solid stays in Bullet after the last dynamic body left its neighbourhood.
-constexpr uint64_t kParkAfterSteps = 25;
+constexpr uint64_t kParkAfterSteps = 5;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -189,6 +189,7 @@ void BulletScene::Rebuild(int32_t gi) {
 
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
+  frame_ = Frame{};
   bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
     auto& g = groups[i];
@@ -271,23 +272,59 @@ void BulletScene::Step(float dt) {
   }
 }
 
+const BulletScene::Frame& BulletScene::FrameOf(const Transform* parent) {
+  static const Frame kWorld;
+  if (!parent) return kWorld;
+  uint64_t version = parent->WorldVersion();
+  if (frame_.parent == parent && frame_.version == version) return frame_;
+  const glm::mat4& m = parent->LocalToWorld();
+  frame_.parent = parent;
+  frame_.version = version;
+  frame_.origin = glm::vec3(m[3]);
+  frame_.inverseLinear = glm::inverse(glm::mat3(m));
+  // As Transform::SetRotation reads a parent's rotation: the product of the chain's rotations.
+  frame_.inverseRotation = glm::inverse(parent->Rotation());
+  return frame_;
+}
+
 // A body out of reach of every solid moves as Bullet would move it alone: gravity, drag, then
-// the step's motion at the new velocity.
+// the step's motion at the new velocity. Worked out in its parent's frame, so no world pose is
+// turned back into a local one.
 void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   Rigidbody* rb = g.body;
   if (rb->useGravity_) rb->velocity_ += world_.gravity_ * dt;
-  rb->velocity_ *= std::exp(-std::max(rb->drag_, 0.0f) * dt);
-  rb->angularVelocity_ *= std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
-  glm::vec3 position = glm::vec3(g.world[3]) + rb->velocity_ * dt;
-  glm::quat rotation = glm::quat_cast(glm::mat3(ToBtPoseMatrix(g.world)));
-  float angle = glm::length(rb->angularVelocity_) * dt;
-  if (angle > 1e-9f) rotation = glm::normalize(glm::angleAxis(angle, glm::normalize(rb->angularVelocity_)) * rotation);
-  WriteBack(g, position, rotation);
+  if (o.keptFor[0] != rb->drag_ || o.keptFor[1] != rb->angularDrag_ || o.keptFor[2] != dt) {
+    o.linearKeep = std::exp(-std::max(rb->drag_, 0.0f) * dt);
+    o.angularKeep = std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
+    o.keptFor[0] = rb->drag_;
+    o.keptFor[1] = rb->angularDrag_;
+    o.keptFor[2] = dt;
+  }
+  rb->velocity_ *= o.linearKeep;
+  rb->angularVelocity_ *= o.angularKeep;
+  Transform& t = rb->GetTransform();
+  const Frame& f = FrameOf(t.Parent());
+  glm::vec3 motion = rb->velocity_ * dt;
+  glm::quat localRotation = t.LocalRotation();
+  glm::mat3 axes(g.world);
+  float speed = glm::length(rb->angularVelocity_);
+  float angle = speed * dt;
+  if (angle > 1e-9f) {
+    glm::vec3 axis = rb->angularVelocity_ / speed;
+    // The same turn about the same world axis, seen from the parent.
+    localRotation = glm::normalize(glm::angleAxis(angle, f.inverseRotation * axis) * localRotation);
+    axes = glm::mat3_cast(glm::angleAxis(angle, axis)) * axes;
+  }
+  t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  g.world = glm::mat4(glm::vec4(axes[0], 0), glm::vec4(axes[1], 0), glm::vec4(axes[2], 0),
+                      glm::vec4(glm::vec3(g.world[3]) + motion, 1));
   o.pushed = g.world;
 }
 
 void BulletScene::WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation) {
-  g.body->GetTransform().SetPositionAndRotation(position, rotation);
+  Transform& t = g.body->GetTransform();
+  const Frame& f = FrameOf(t.Parent());
+  t.SetLocalPositionAndRotation(f.inverseLinear * (position - f.origin), f.inverseRotation * rotation);
   // The world pose is known: the transform works its matrix out only when someone asks.
   glm::vec3 scale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
                   glm::length(glm::vec3(g.world[2])));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -149,13 +150,16 @@ void PhysicsWorld::MarkDirty(int32_t gi) {
 
 void PhysicsWorld::OnWatchedChanged(uint32_t slot, Change change) {
   Watched& w = watched_[slot];
+  // A root's own moves are read each step: nothing to note for a transform that is only a root
+  // (a thrown piece written back).
+  if (change == Change::Moved && w.links == 0) return;
   if (!w.changed) {
     w.changed = true;
     changedWatches_.push_back(slot);
   }
   switch (change) {
     case Change::Moved:
-      // A root's own moves are read each step; a link's move may split a group.
+      // A link's move may split a group.
       MarkDirty(w.linkGroup);
       break;
     case Change::Reparented:
@@ -531,7 +535,7 @@ const physics::WorldShape& PhysicsWorld::Placed(Member& m) {
 
 const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
   if (g.inverseStep != step_) {
-    g.inverse = glm::inverse(g.world);
+    g.inverse = glm::affineInverse(g.world);
     g.inverseStep = step_;
   }
   return g.inverse;
@@ -565,8 +569,16 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;
-    g.box = physics::TransformAabb(g.localBounds, g.world);
-    if (g.sweeps) g.box = g.box.Union(physics::TransformAabb(g.localBounds, g.prevWorld));
+    physics::Aabb end = physics::TransformAabb(g.localBounds, g.world);
+    g.box = end;
+    if (g.sweeps) {
+      // Where the last step left it is where this one starts: its box is known already.
+      bool known = g.endBoxStep + 1 == step_ && g.endBoxBounds == g.localBounds;
+      g.box = g.box.Union(known ? g.endBox : physics::TransformAabb(g.localBounds, g.prevWorld));
+    }
+    g.endBox = end;
+    g.endBoxBounds = g.localBounds;
+    g.endBoxStep = step_;
   }
 
   scratchPairs_.clear();
@@ -630,20 +642,32 @@ void PhysicsWorld::FindNearSolids() {
   UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; });
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
   float maxReachX = 0;
-  for (int32_t gi : solidOrder_) {
-    Group& g = groups_[static_cast<size_t>(gi)];
+  solidSweep_.resize(solidOrder_.size());
+  for (size_t i = 0; i < solidOrder_.size(); ++i) {
+    Group& g = groups_[static_cast<size_t>(solidOrder_[i])];
     g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
     maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
+    SolidEntry& e = solidSweep_[i];
+    e.box = g.box;
+    e.motion = g.stepMotion;
+    e.reach = glm::length(g.stepMotion);
+    e.layers = g.solidLayers;
+    e.reachMask = g.solidReach;
+    e.dynamic = g.dynamic;
   }
-  for (size_t i = 0; i < solidOrder_.size(); ++i) {
-    Group& a = groups_[static_cast<size_t>(solidOrder_[i])];
-    float bound = 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin;
-    for (size_t j = i + 1; j < solidOrder_.size(); ++j) {
-      Group& b = groups_[static_cast<size_t>(solidOrder_[j])];
+  size_t n = solidSweep_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SolidEntry& a = solidSweep_[i];
+    float bound = 2 * (std::abs(a.motion.x) + maxReachX) + kSolidMargin;
+    for (size_t j = i + 1; j < n; ++j) {
+      const SolidEntry& b = solidSweep_[j];
       if (b.box.min.x > a.box.max.x + bound) break;
-      if ((a.dynamic || b.dynamic) && (a.solidReach & b.solidLayers) &&
-          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
-        a.nearStep = b.nearStep = step_;
+      if (!(a.dynamic || b.dynamic) || !(a.reachMask & b.layers)) continue;
+      // 2 (|a| + |b|) bounds 2 |a - b|: most pairs fail the wide test, with no root taken.
+      if (!a.box.Expanded(2 * (a.reach + b.reach) + kSolidMargin).Overlaps(b.box)) continue;
+      if (a.box.Expanded(2 * glm::length(a.motion - b.motion) + kSolidMargin).Overlaps(b.box))
+        groups_[static_cast<size_t>(solidOrder_[i])].nearStep = groups_[static_cast<size_t>(solidOrder_[j])].nearStep =
+            step_;
     }
   }
 }

@@ -158,6 +158,9 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     glm::mat4 inverse{1.0f};
     uint64_t inverseStep = 0;
     physics::Aabb box;  // swept world box for this step
+    physics::Aabb endBox;        // world box where the step left it, and the bounds it was for:
+    physics::Aabb endBoxBounds;  // the start of the next step's swept box
+    uint64_t endBoxStep = 0;
     bool dynamic = false;
     bool movingRoot = false;  // an unbodied group split off because code moves its root
     bool bulletDirty = true;
@@ -234,6 +237,15 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   uint64_t versionCounter_ = 0;
   uint64_t seenLayerChanges_ = 0;
   std::vector<int32_t> sweepOrder_, solidOrder_;
+  // The solids of solidOrder_, packed in its order for the sweep that finds what is near.
+  struct SolidEntry {
+    physics::Aabb box;
+    glm::vec3 motion{0.0f};
+    float reach = 0;  // length of motion
+    uint32_t layers = 0, reachMask = 0;
+    bool dynamic = false;
+  };
+  std::vector<SolidEntry> solidSweep_;
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<BulletScene> bullet_;
