@@ -96,7 +96,7 @@ void BulletScene::Release(int32_t gi) {
   g.bullet = -1;
 }
 
-void BulletScene::Rebuild(int32_t gi) {
+BulletScene::Object& BulletScene::ObjectOf(int32_t gi) {
   auto& g = world_.groups_[static_cast<size_t>(gi)];
   if (g.bullet < 0) {
     if (!free_.empty()) {
@@ -106,11 +106,24 @@ void BulletScene::Rebuild(int32_t gi) {
       objects_.emplace_back();
       g.bullet = static_cast<int32_t>(objects_.size() - 1);
     }
+    objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
   }
-  auto& slot = objects_[static_cast<size_t>(g.bullet)];
-  if (slot && slot->body && slot->inWorld) dynamics_->removeRigidBody(slot->body.get());
-  slot = std::make_unique<Object>();
-  Object& o = *slot;
+  return *objects_[static_cast<size_t>(g.bullet)];
+}
+
+void BulletScene::DropBody(PhysicsWorld::Group& g, Object& o) {
+  if (o.body && o.inWorld) dynamics_->removeRigidBody(o.body.get());
+  if (g.body) g.body->body_ = nullptr;
+  o.body.reset();
+  o.shapes.clear();
+  o.compound.reset();
+  o.inWorld = false;
+}
+
+void BulletScene::Rebuild(int32_t gi) {
+  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  Object& o = ObjectOf(gi);
+  DropBody(g, o);
 
   // Shapes in the body's unscaled frame: the root's scale is baked into them.
   glm::vec3 rootScale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
@@ -119,7 +132,7 @@ void BulletScene::Rebuild(int32_t gi) {
   scaleRoot[0][0] = rootScale.x;
   scaleRoot[1][1] = rootScale.y;
   scaleRoot[2][2] = rootScale.z;
-  o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+  std::vector<btTransform> poses;
   float minExtent = 1e30f;
   bool centred = true;
   for (int32_t mi : g.members) {
@@ -142,12 +155,16 @@ void BulletScene::Rebuild(int32_t gi) {
     pose[3] = glm::vec4(s.center, 1.0f);
     btTransform childPose = ToBtPose(pose);
     if (childPose.getOrigin().length2() > 1e-12f || childPose.getRotation().getAngle() > 1e-6f) centred = false;
-    o.compound->addChildShape(childPose, shape.get());
+    poses.push_back(childPose);
     o.shapes.push_back(std::move(shape));
   }
-  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk.
-  btCollisionShape* used = o.compound.get();
-  if (o.shapes.size() == 1 && centred) used = o.shapes[0].get();
+  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk or keep.
+  btCollisionShape* used = o.shapes.empty() ? nullptr : o.shapes[0].get();
+  if (o.shapes.size() != 1 || !centred) {
+    o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(o.shapes.size()));
+    for (size_t i = 0; i < o.shapes.size(); ++i) o.compound->addChildShape(poses[i], o.shapes[i].get());
+    used = o.compound.get();
+  }
 
   Rigidbody* rb = g.body;
   bool dynamic = rb && !rb->isKinematic_;
@@ -190,6 +207,7 @@ void BulletScene::Rebuild(int32_t gi) {
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
   frame_ = Frame{};
+  if (world_.newDynamic_) world_.FindNearNewBodies(dt);
   bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
     auto& g = groups[i];
@@ -199,12 +217,18 @@ void BulletScene::Step(float dt) {
       if (g.bullet >= 0) Release(static_cast<int32_t>(i));
       continue;
     }
-    if (g.bullet < 0 || g.bulletDirty) Rebuild(static_cast<int32_t>(i));
-    Object& o = *objects_[static_cast<size_t>(g.bullet)];
-    btRigidBody& body = *o.body;
+    // Bullet objects are made when something comes near: a road of resting solids and debris
+    // flying alone have none.
+    bool near = g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_;
+    Object& o = ObjectOf(static_cast<int32_t>(i));
+    if (near && (!o.body || g.bulletDirty)) {
+      Rebuild(static_cast<int32_t>(i));
+    } else if (!near && o.body && g.bulletDirty) {
+      DropBody(g, o);
+    }
     Rigidbody* rb = g.body;
-    bool near = world_.newDynamic_ || (g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_);
     if (near != o.inWorld) {
+      btRigidBody& body = *o.body;  // near: built above
       if (near) {
         btTransform pose = ToBtPose(g.world);
         body.setWorldTransform(pose);
@@ -227,6 +251,7 @@ void BulletScene::Step(float dt) {
         FlyAlone(g, o, dt);
         continue;
       }
+      btRigidBody& body = *o.body;
       any = true;
       if (g.world != o.pushed) {  // placed by code since the last step
         body.setWorldTransform(ToBtPose(g.world));
@@ -240,6 +265,7 @@ void BulletScene::Step(float dt) {
     } else if (!o.inWorld) {
       continue;
     } else if (g.world != o.pushed) {
+      btRigidBody& body = *o.body;
       btTransform pose = ToBtPose(g.world);
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
@@ -247,10 +273,9 @@ void BulletScene::Step(float dt) {
       body.setLinearVelocity(ToBt((glm::vec3(g.world[3]) - glm::vec3(o.pushed[3])) / std::max(dt, 1e-6f)));
       o.pushed = g.world;
     } else {
-      body.setLinearVelocity(btVector3(0, 0, 0));
+      o.body->setLinearVelocity(btVector3(0, 0, 0));
     }
   }
-  world_.newDynamic_ = false;
   if (!any) return;  // no dynamic body near anything: nothing for the solver
 
   gSteppingMatrix = &world_.matrix_;

@@ -44,6 +44,7 @@ class BulletScene {
     std::unique_ptr<btRigidBody> body;
     glm::mat4 pushed{1.0f};
     bool inWorld = false;  // resting solids nothing dynamic is near are kept out of Bullet
+    // (body, shapes and compound are made only when something comes near)
     // What a flying body keeps of its speeds per step, for the drags and step they were worked out for.
     float keptFor[3] = {-1, -1, -1};
     float linearKeep = 1, angularKeep = 1;
@@ -56,6 +57,9 @@ class BulletScene {
     glm::mat3 inverseLinear{1.0f};
     glm::quat inverseRotation{1, 0, 0, 0};
   };
+  // The group's object, made (with no Bullet body yet) on first use.
+  Object& ObjectOf(int32_t group);
+  void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
   const Frame& FrameOf(const Transform* parent);
   void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);

@@ -266,3 +266,28 @@ INSTANTIATE_TEST_SUITE_P(Frames, ThrownUnderParent,
                                            ParentFrameCase{"turnedAndScaled", {0, 45, 0}, 2, {0, 0, 0}},
                                            ParentFrameCase{"carriedAlong", {0, 0, 0}, 1, {10, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A piece thrown at the wall it stands against meets it in its first step: the wall, resting
+// outside the solver until then, is found near from where the piece is and how fast it goes.
+TEST(Body, APieceThrownAtItsNeighbourMeetsItInItsFirstStep) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* level = GameObject::Create("level");
+  GameObject* chunk = GameObject::Create("chunk", &level->GetTransform());
+  auto piece = [&](const char* name, float x) {
+    GameObject* p = MakeBox(name, {x, 0, 0}, {0.9f, 0.9f, 0.9f}, false, &chunk->GetTransform());
+    auto* rb = p->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    return rb;
+  };
+  Rigidbody* thrown = piece("thrown", 0);
+  Rigidbody* wall = piece("wall", 0.9f);
+  host.RunFrames(30);
+  thrown->SetIsKinematic(false);
+  thrown->AddForce({40, 0, 0}, engine::ForceMode::Impulse);  // alone, a step would take it past the wall's middle
+  host.RunFrames(1);
+  EXPECT_LT(thrown->GetTransform().Position().x, 0.2f) << "stopped at the wall";
+  host.RunFrames(20);
+  EXPECT_LT(thrown->GetTransform().Position().x, 0.2f);
+  EXPECT_NEAR(wall->GetTransform().Position().x, 0.9f, 1e-4f) << "the wall is kinematic: it stays";
+}
