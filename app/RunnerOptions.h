@@ -19,6 +19,12 @@ struct RunnerOptions {
   bool help = false;
   bool verbose = false;
   std::string scene;  // --scene: open this scene instead of the game's start-up scene
+  bool autoplay = false;   // the bot plays
+  int levels = 0;          // --levels: results the bot plays before quitting (0: no limit)
+  std::string record;      // --record: every frame's input written here at the end
+  std::string replay;      // --replay: input played back from this recording
+  std::string dumpState;   // --dump-state: the game state written here at the end
+  bool listComponents = false;
 };
 
 // Parses the command line; false (with a message on stderr) on a bad flag.
@@ -27,6 +33,7 @@ void PrintRunnerHelp();
 
 // Each lives in its own file of app/.
 int RunCheckAssets(const std::string& dir);           // CheckAssets.cpp
+int RunListComponents();                              // bot/ComponentList.cpp
 int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
 // Builds the start-up scene into a freshly made engine (both hosts call it).
 inline constexpr const char* kDefaultStartScene = "Start.scene";

@@ -8,8 +8,10 @@
 
 #include "app/InputScript.h"
 #include "app/RunnerOptions.h"
+#include "app/bot/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/host/sdl/SdlHost.h"
+#include "engine/platform/Application.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 
@@ -37,6 +39,8 @@ int RunWindowed(const RunnerOptions& o) {
   engine::EngineConfig config;
   config.dataDir = o.dataDir;
   config.seed = o.seed;
+  Automation automation;
+  if (!automation.Prepare(o, config)) return 2;
   engine::WindowConfig window;
   window.width = o.width;
   window.height = o.height;
@@ -44,6 +48,8 @@ int RunWindowed(const RunnerOptions& o) {
   window.uncapped = uncapped && *uncapped && *uncapped != '0';
   const char* gles = std::getenv("RUNNER_GLES");
   window.gles = gles && *gles && *gles != '0';
+  // Automated runs step the game by a fixed time, so a window plays a recording as headless does.
+  if (automation.Active()) window.fixedDelta = 1.0f / 60.0f;
 
   std::string error;
   auto host = engine::SdlHost::Create(config, window, error);
@@ -65,11 +71,21 @@ int RunWindowed(const RunnerOptions& o) {
     }
   }
 
+  automation.Attach(host->GetEngine());
   BootStartScene(host->GetEngine());
   bool shotOk = true;
   auto& input = host->GetEngine().GetInput();
+  const int frameLimit = automation.FrameLimit();
   int frames = host->Run(
-      o.frames, [&](int frame) { script.Apply(frame, input); },
+      frameLimit,
+      [&](int frame) {
+        script.Apply(frame, input);
+        // The frame before this one is done: its time is the host's to report, the start screen ours.
+        if (frame > 0) automation.AfterFrame(frame - 1, -1);
+        automation.BeforeFrame(frame, host->GetEngine());
+        // This frame is the bot's last, as headless.
+        if (automation.Done()) host->GetEngine().App().RequestQuit();
+      },
       [&] {
         if (!o.screenshot.empty()) shotOk = WriteScreenshot(*host, o.screenshot);
       });
@@ -79,9 +95,11 @@ int RunWindowed(const RunnerOptions& o) {
     shotOk = WriteScreenshot(*host, o.screenshot);
   }
 
+  bool written = automation.AfterLastFrame(frames, host->GetEngine());
   engine::HostFrameStats s = host->Stats();
   // Torn down before the summary, and counted from the start, so every error line printed is in it.
   host.reset();
+  int status = automation.Finish(frames);
   double fps = s.seconds > 0 ? s.frames / s.seconds : 0;
   double workMs = s.frames > 0 ? 1000.0 * s.workSeconds / s.frames : 0;
   double calls = s.frames > 0 ? static_cast<double>(s.drawCalls) / s.frames : 0;
@@ -89,5 +107,5 @@ int RunWindowed(const RunnerOptions& o) {
   std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls per frame, "
               "%d error line(s)\n",
               frames, fps, workMs, s.vsync ? ", vsync" : "", calls, errors);
-  return errors == 0 && shotOk ? 0 : 1;
+  return errors == 0 && shotOk && written ? status : 1;
 }

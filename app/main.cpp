@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <ctime>
 
 #include "app/InputScript.h"
 #include "app/RunnerOptions.h"
+#include "app/bot/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
@@ -22,13 +25,19 @@ void PrintRunnerHelp() {
       "runner %s — a casual 3-D runner\n\n"
       "usage: runner [options]\n"
       "  --headless           run without a window (no display needed)\n"
-      "  --frames N           quit after N frames (headless without it: until Ctrl+C or SIGTERM)\n"
+      "  --frames N           quit after N frames (headless without it: until Ctrl+C or SIGTERM; a bot's limit)\n"
       "  --data-dir DIR       private data folder (save file, settings); also RUNNER_DATA_DIR\n"
       "  --seed S             seed of the random generator\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
+      "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
+      "  --levels N           with --autoplay: quit after N results\n"
+      "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
+      "  --replay FILE        play a recording back on the same build (same frames, same state)\n"
+      "  --dump-state FILE    write the game state as JSON to FILE at the end\n"
+      "  --list-components    print every component with its designer fields and their types\n"
       "  --verbose            log debug lines too\n"
       "  --help               this text\n",
       engine::build::kVersion);
@@ -63,13 +72,17 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.help = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--list-components") {
+      o.listComponents = true;
     } else if (a == "--check-assets") {
       o.checkAssets = true;
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
-    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height") {
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels") {
       const char* value = needValue(i, a.c_str());
       long long max = a == "--seed" ? 4294967295LL : 1000000000LL;
-      long long min = a == "--frames" || a == "--seed" ? 0 : 16;
+      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" ? 1 : 16;
       if (!value || !toInt(value, min, max, v)) {
         if (value) std::fprintf(stderr, "runner: %s needs a whole number from %lld to %lld\n", a.c_str(), min, max);
         return false;
@@ -78,14 +91,36 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--seed") o.seed = static_cast<uint32_t>(v);
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
-    } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene") {
+      if (a == "--levels") o.levels = static_cast<int>(v);
+    } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--record" || a == "--replay" ||
+               a == "--dump-state") {
       const char* value = needValue(i, a.c_str());
       if (!value) return false;
-      (a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : o.screenshot) = value;
+      if (!*value) {
+        std::fprintf(stderr, "runner: %s needs a non-empty value\n", a.c_str());
+        return false;
+      }
+      (a == "--data-dir"     ? o.dataDir
+       : a == "--scene"      ? o.scene
+       : a == "--record"     ? o.record
+       : a == "--replay"     ? o.replay
+       : a == "--dump-state" ? o.dumpState
+                             : o.screenshot) = value;
     } else {
       std::fprintf(stderr, "runner: unknown option '%s' (see --help)\n", a.c_str());
       return false;
     }
+  }
+  // A replay's input, seed and length come from its file.
+  const char* clash = nullptr;
+  if (o.levels > 0 && !o.autoplay) clash = "--levels needs --autoplay";
+  if (!o.replay.empty() && o.autoplay) clash = "--replay plays a recording's input: it cannot be given with --autoplay";
+  if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
+  if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
+  if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (clash) {
+    std::fprintf(stderr, "runner: %s\n", clash);
+    return false;
   }
   return true;
 }
@@ -122,6 +157,8 @@ static int RunHeadless(const RunnerOptions& o) {
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  Automation automation;
+  if (!automation.Prepare(o, config)) return 2;
   // The same timed input as the windowed runner, for automation without a display.
   InputScript script;
   if (const char* path = std::getenv("RUNNER_INPUT_SCRIPT"); path && *path) {
@@ -132,10 +169,14 @@ static int RunHeadless(const RunnerOptions& o) {
     }
   }
   CatchStopSignals();
-  bool untilInterrupted = o.frames <= 0;
+  int status = 0;
+  const int frameLimit = automation.FrameLimit();
+  // A bot plays as fast as it can until its levels are done; others without a count keep real time.
+  bool untilInterrupted = frameLimit <= 0 && !automation.Active();
   int frames = 0;
   {
     engine::HeadlessHost host(config);
+    automation.Attach(host.GetEngine());
     BootStartScene(host.GetEngine());
     if (untilInterrupted) {
       std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
@@ -145,14 +186,21 @@ static int RunHeadless(const RunnerOptions& o) {
     auto next = std::chrono::steady_clock::now();
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
-    while (!host.GetEngine().App().QuitRequested() && (untilInterrupted || frames < o.frames)) {
+    while (!host.GetEngine().App().QuitRequested() && (frameLimit <= 0 || frames < frameLimit) &&
+           !automation.Done()) {
       if (gStopSignal) {
         engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
         host.GetEngine().App().RequestQuit();
         break;
       }
       script.Apply(frames, host.GetInput());
+      automation.BeforeFrame(frames, host.GetEngine());
+      timespec before{}, after{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
       host.Step();
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
+                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
       ++frames;
       if (untilInterrupted) {
         next += frameTime;
@@ -161,13 +209,16 @@ static int RunHeadless(const RunnerOptions& o) {
         std::this_thread::sleep_until(next);
       }
     }
+    bool written = automation.AfterLastFrame(frames, host.GetEngine());
     // The same focus loss as a window's close: progress is written before the summary.
     host.NotifyQuit();
+    if (!written) status = 1;
   }
+  status = std::max(status, automation.Finish(frames));
   // Counted from the start of the process and after tear-down, so every error line printed is in it.
   int errors = engine::Log::ErrorCount();
   std::printf("runner: %d frames headless, %d error line(s)\n", frames, errors);
-  return errors == 0 ? 0 : 1;
+  return errors == 0 ? status : 1;
 }
 
 int main(int argc, char** argv) {
@@ -179,6 +230,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
+  if (options.listComponents) return RunListComponents();
   SetStartScene(options.scene);
   if (options.headless) return RunHeadless(options);
   return RunWindowed(options);

@@ -9,6 +9,9 @@
   Start.scene                      the start-up scene
 
 Run it as `python3 scripts/make-levels.py` (add -v for a summary of each level).
+`make-levels.py --stress N DIR` writes the same files under DIR (never assets/) with Level1's road made
+N chunks long, all laid out at once, for measuring how frame cost grows with road length; copy
+assets/ to DIR first so the level finds its art, sounds and screens there.
 
 The output is committed; CI runs this script again and checks that nothing changes, so edit the
 tables below (or the level files by hand, after which this script must not be rerun). Geometry:
@@ -26,6 +29,7 @@ import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")  # read: art, hero models
 OUT = ROOT  # written; `make-levels.py DIR` writes under DIR instead (scripts/check-levels compares)
+STRESS = 0  # --stress N: Level1's road is N chunks long
 CHUNK = 20.0        # chunk length along the road (two art road tiles)
 ROAD_HALF = 2.5     # half width of the road
 LIMIT = 1.9         # steering limit either side
@@ -853,11 +857,15 @@ def make_level(n):
     # The road: two start chunks, the middle chunks in a shuffled order with no template twice in a
     # row, then the finish.
     # The level's share of the road has an obstacle row, each template in its pool used in turn.
+    middle = params["chunks"]
+    if STRESS and n == 1:
+        # Each prop left over below becomes one extra chunk: the road comes to STRESS chunks in all.
+        middle = max(1, STRESS - 3 - len(props))
     order = ["Lead", "Start"]
     last = None
     used = [0] * count
-    with_row_at = [True] * int(round(params["obstacle_rate"] * params["chunks"]))
-    with_row_at += [False] * (params["chunks"] - len(with_row_at))
+    with_row_at = [True] * int(round(params["obstacle_rate"] * middle))
+    with_row_at += [False] * (middle - len(with_row_at))
     rnd.shuffle(with_row_at)
     for row in with_row_at:
         pool = [k for k in range(count) if (k in with_rows) == row] or list(range(count))
@@ -921,7 +929,7 @@ def make_level(n):
                         lookAtDamping=0.1, fieldOfView=55, farClipPlane=160)]),
     ]
     write("Levels/Level%d.scene" % n, {"objects": objects})
-    middle = params["chunks"] + extra
+    middle += extra
     return dict(level=n, speed=params["speed"], chunks=len(chunk_list),
                 seconds=round((2 * CHUNK + middle * CHUNK) / params["speed"], 1), end_type=params["end_type"],
                 end_points=params["end_points"])
@@ -973,8 +981,21 @@ def main():
             print(s)
 
 
-if __name__ == "__main__":
-    args = [a for a in sys.argv[1:] if not a.startswith("-")]
+def parse_args(argv):
+    global OUT, STRESS
+    args = [a for a in argv if a != "-v"]
+    if args[:1] == ["--stress"]:
+        if len(args) != 3 or not args[1].isdigit() or int(args[1]) < 4:
+            sys.exit("usage: make-levels.py --stress N DIR   (N >= 4 chunks; DIR outside assets/)")
+        STRESS, args = int(args[1]), args[2:]
+        if os.path.realpath(args[0]) == os.path.realpath(ROOT):
+            sys.exit("make-levels.py: the stress level is for measuring; write it to a scratch folder, not assets/")
+    if len(args) > 1 or any(a.startswith("-") for a in args):
+        sys.exit("usage: make-levels.py [-v] [DIR]   or   make-levels.py [-v] --stress N DIR")
     if args:
         OUT = args[0]
+
+
+if __name__ == "__main__":
+    parse_args(sys.argv[1:])
     main()

@@ -27,12 +27,12 @@ void SampleTapCounter::Update() {
   glm::vec2 lo(corners[0]), hi(corners[2]);
   glm::vec4 c{1.0f};
   if (auto* img = b->GetComponent<engine::Image>()) c = img->color.ToVec4();
-  engine::Log::Info("sample", "button at ", std::lround(lo.x), " ", std::lround(lo.y), " ", std::lround(hi.x - lo.x), " ",
+  engine::Log::Debug("sample", "button at ", std::lround(lo.x), " ", std::lround(lo.y), " ", std::lround(hi.x - lo.x), " ",
                     std::lround(hi.y - lo.y), " colour ", std::lround(c.x * 255), " ", std::lround(c.y * 255), " ",
                     std::lround(c.z * 255));
   if (engine::GameObject* go = label.Get()) {
     auto text = engine::RectTransform::Of(*go).WorldCorners();
-    engine::Log::Info("sample", "counter at ", std::lround(text[0].x), " ", std::lround(text[0].y), " ",
+    engine::Log::Debug("sample", "counter at ", std::lround(text[0].x), " ", std::lround(text[0].y), " ",
                       std::lround(text[2].x - text[0].x), " ", std::lround(text[2].y - text[0].y));
   }
 }

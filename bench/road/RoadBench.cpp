@@ -166,18 +166,24 @@ class RoadBench : public engine::Behaviour {
       engine::Log::Error("road", address, ": chunk prefab did not load; the road is empty");
       return;
     }
+    // Chunks are laid out under an inactive holder and then put on the road, as a level
+    // builder would: what they hold starts where it belongs.
+    engine::GameObject* staging = engine::GameObject::Create("Staging");
+    staging->SetActive(false);
     for (int i = 0; i < gOptions.chunks; ++i) {
-      engine::GameObject* chunk = loader.Instantiate(*prefab, &GetTransform());
+      engine::GameObject* chunk = loader.Instantiate(*prefab, &staging->GetTransform());
       if (!chunk) continue;
       chunk->GetTransform().SetLocalPosition({-chunkLength_ * static_cast<float>(i + 2), 0, 0});
       // coins run in one lane per chunk
       if (engine::Transform* coins = chunk->GetTransform().Find("Coins"))
         coins->SetLocalPosition({0, 0, 2.0f * static_cast<float>((i % 3) - 1)});
+      chunk->GetTransform().SetParent(&GetTransform(), false);
       Chunk c{&chunk->GetTransform(), {}};
       for (engine::Collider* col : chunk->GetComponentsInChildren<engine::Collider>(true))
         if (col->IsTrigger()) c.triggers.push_back(col);
       chunks_.push_back(std::move(c));
     }
+    engine::Object::Destroy(staging);
     intervals.reserve(static_cast<size_t>(gOptions.frames));
     builtAt = Clock::now();
   }
@@ -195,8 +201,8 @@ class RoadBench : public engine::Behaviour {
     } else {
       int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(now - prevFrame).count();
       intervals.push_back(us);
-      // frame 1 moved the road first; its physics runs in the frame after
-      if (frame == 3) firstMovingFrameUs = us;
+      // frame 1 moved the road first; the first physics step sees it in frame 2
+      if (frame == 2) firstMovingFrameUs = us;
     }
     prevFrame = lastFrame = now;
 

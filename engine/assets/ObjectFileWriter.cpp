@@ -54,7 +54,8 @@ struct TreeWriter {
     nlohmann::ordered_json components = nlohmann::ordered_json::array();
     for (const auto& c : go.Components()) {
       if (!c->IsAlive()) continue;
-      const auto* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+      const Component& component = *c;
+      const auto* type = ComponentRegistry::Instance().Find(std::type_index(typeid(component)));
       if (!type) {
         if (c.get() != &t) Log::Warning("assets", "'", go.GetName(), "': a component of an unregistered type is not written");
         continue;

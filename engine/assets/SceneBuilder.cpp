@@ -216,8 +216,10 @@ struct Builder {
   }
 
   static Component* FindExact(GameObject& go, const ComponentRegistry::Entry& type) {
-    for (const auto& c : go.Components())
-      if (c->IsAlive() && std::type_index(typeid(*c)) == type.type) return c.get();
+    for (const auto& c : go.Components()) {
+      const Component& component = *c;
+      if (c->IsAlive() && std::type_index(typeid(component)) == type.type) return c.get();
+    }
     return nullptr;
   }
 

@@ -56,9 +56,9 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { wants_[kUpdateHook] = false; }
-  virtual void FixedUpdate() { wants_[kFixedUpdateHook] = false; }
-  virtual void LateUpdate() { wants_[kLateUpdateHook] = false; }
+  virtual void Update() { wants_ &= ~(1u << kUpdateHook); }
+  virtual void FixedUpdate() { wants_ &= ~(1u << kFixedUpdateHook); }
+  virtual void LateUpdate() { wants_ &= ~(1u << kLateUpdateHook); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -78,14 +78,16 @@ class Behaviour : public Component {
   // behaviour that dies or is freed while still enabled.
   void Unlist();
 
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool enabledState_ = false;  // OnEnable ran and OnDisable has not
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyHooksDone_ = false;
-  // Cleared by the base hooks, so behaviours without an override drop out of the frame lists.
-  bool wants_[kFrameHookCount] = {true, true, true};
+  // Bits, so a small behaviour stays small.
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool enabledState_ : 1 = false;  // OnEnable ran and OnDisable has not
+  bool started_ : 1 = false;
+  bool startQueued_ : 1 = false;
+  bool destroyHooksDone_ : 1 = false;
+  // One bit per FrameHook, cleared by the base hooks, so behaviours without an override drop
+  // out of the frame lists.
+  uint8_t wants_ : kFrameHookCount = (1u << kFrameHookCount) - 1;
   int listIndex_[kFrameHookCount] = {-1, -1, -1};
   // Bumped whenever all its routines stop (disable, destroy): routines started under an older
   // value are over, so stopping them costs nothing per routine.

@@ -42,7 +42,7 @@ void FrameLoop::Frame(float unscaledDelta) {
       t.inFixedStep = true;
       t.fixedTime += t.fixedDeltaTime;
       RunStarts();
-      Dispatch(kFixedUpdateHook);
+      Dispatch<kFixedUpdateHook>();
       const float dt = t.fixedDeltaTime;
       e.ForEachSystem([dt](EngineSystem& s) { s.OnFixedStep(dt); });
       t.inFixedStep = false;
@@ -53,7 +53,7 @@ void FrameLoop::Frame(float unscaledDelta) {
 
   // 5. update
   RunStarts();
-  Dispatch(kUpdateHook);
+  Dispatch<kUpdateHook>();
 
   // 6. routines and delayed calls
   engine_.Routines().Tick();
@@ -63,7 +63,7 @@ void FrameLoop::Frame(float unscaledDelta) {
   e.ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
 
   // 9. late update
-  Dispatch(kLateUpdateHook);
+  Dispatch<kLateUpdateHook>();
 
   // 10-11. camera, render
   e.ForEachSystem([](EngineSystem& s) { s.OnCamera(); });
@@ -76,23 +76,23 @@ void FrameLoop::Frame(float unscaledDelta) {
   CompactLists();
 }
 
-void FrameLoop::DispatchUpdate() { Dispatch(kUpdateHook); }
+void FrameLoop::DispatchUpdate() { Dispatch<kUpdateHook>(); }
 
-void FrameLoop::Dispatch(FrameHook hook) {
+template <FrameHook hook>
+void FrameLoop::Dispatch() {
   ++dispatchDepth_;
   std::vector<Behaviour*>& list = lists_[hook].items;
   const size_t count = list.size();  // those enabled during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
     if (b == nullptr || !b->started_) continue;
-    switch (hook) {
-      case kFixedUpdateHook: b->FixedUpdate(); break;
-      case kUpdateHook: b->Update(); break;
-      case kLateUpdateHook: b->LateUpdate(); break;
-      case kFrameHookCount: break;
+    if (!(b->wants_ & (1u << hook))) {  // its last call reached the base hook: no override
+      Unlist(hook, *b);
+      continue;
     }
-    // Still listed here (not disabled or destroyed by its own hook) but without an override.
-    if (list[i] == b && !b->wants_[hook]) Unlist(hook, *b);
+    if constexpr (hook == kFixedUpdateHook) b->FixedUpdate();
+    if constexpr (hook == kUpdateHook) b->Update();
+    if constexpr (hook == kLateUpdateHook) b->LateUpdate();
   }
   --dispatchDepth_;
 }
@@ -116,7 +116,7 @@ void FrameLoop::RunStarts() {
 
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   for (int h = 0; h < kFrameHookCount; ++h) {
-    if (!b.wants_[h] || b.listIndex_[h] >= 0) continue;
+    if (!(b.wants_ & (1u << h)) || b.listIndex_[h] >= 0) continue;
     b.listIndex_[h] = static_cast<int>(lists_[h].items.size());
     lists_[h].items.push_back(&b);
   }

@@ -61,7 +61,8 @@ class FrameLoop {
   };
 
   void RunStarts();
-  void Dispatch(FrameHook hook);
+  template <FrameHook hook>
+  void Dispatch();
   void Unlist(FrameHook hook, Behaviour& b);
   void CompactLists();
 

@@ -6,13 +6,18 @@
 
 namespace engine {
 
-void InputState::InjectTouchDown(int id, glm::vec2 p) { queue_.push_back({Event::Down, id, p, KeyCode::None, {}}); }
-void InputState::InjectTouchMove(int id, glm::vec2 p) { queue_.push_back({Event::Move, id, p, KeyCode::None, {}}); }
-void InputState::InjectTouchUp(int id, glm::vec2 p) { queue_.push_back({Event::Up, id, p, KeyCode::None, {}}); }
-void InputState::InjectTouchCancel(int id) { queue_.push_back({Event::Cancel, id, {}, KeyCode::None, {}}); }
-void InputState::InjectKeyDown(KeyCode k) { queue_.push_back({Event::KeyDown, 0, {}, k, {}}); }
-void InputState::InjectKeyUp(KeyCode k) { queue_.push_back({Event::KeyUp, 0, {}, k, {}}); }
-void InputState::InjectText(const std::string& utf8) { queue_.push_back({Event::Text, 0, {}, KeyCode::None, utf8}); }
+void InputState::Push(Event e) {
+  if (observer_) observer_(e);
+  queue_.push_back(std::move(e));
+}
+
+void InputState::InjectTouchDown(int id, glm::vec2 p) { Push({Event::Down, id, p, KeyCode::None, {}}); }
+void InputState::InjectTouchMove(int id, glm::vec2 p) { Push({Event::Move, id, p, KeyCode::None, {}}); }
+void InputState::InjectTouchUp(int id, glm::vec2 p) { Push({Event::Up, id, p, KeyCode::None, {}}); }
+void InputState::InjectTouchCancel(int id) { Push({Event::Cancel, id, {}, KeyCode::None, {}}); }
+void InputState::InjectKeyDown(KeyCode k) { Push({Event::KeyDown, 0, {}, k, {}}); }
+void InputState::InjectKeyUp(KeyCode k) { Push({Event::KeyUp, 0, {}, k, {}}); }
+void InputState::InjectText(const std::string& utf8) { Push({Event::Text, 0, {}, KeyCode::None, utf8}); }
 
 Touch* InputState::FindTouch(int id) {
   for (auto& t : touches_)

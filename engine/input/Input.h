@@ -3,6 +3,7 @@
 // bottom-left of the screen (y up), as common engines report them. Hosts and tests feed raw
 // events through InputState::Inject*; they take effect at the input phase of the next frame.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class InputState {
   bool GetKeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
   const std::string& TextThisFrame() const { return text_; }
 
- private:
+  // A raw event as injected.
   struct Event {
     enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text } kind;
     int id;
@@ -50,6 +51,11 @@ class InputState {
     KeyCode key;
     std::string text;
   };
+  // Sees every raw event as it is injected, from any host (recordings of a run's input).
+  void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+
+ private:
+  void Push(Event e);
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   Touch* FindTouch(int id);
 
@@ -59,6 +65,7 @@ class InputState {
   bool keyHeld_[static_cast<size_t>(KeyCode::Count)] = {};
   bool keyUp_[static_cast<size_t>(KeyCode::Count)] = {};
   std::string text_;
+  std::function<void(const Event&)> observer_;
 };
 
 // Static front over the current engine's input.

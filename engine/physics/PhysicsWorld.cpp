@@ -149,6 +149,10 @@ void PhysicsWorld::MarkDirty(int32_t gi) {
 
 void PhysicsWorld::OnWatchedChanged(uint32_t slot, Change change) {
   Watched& w = watched_[slot];
+  if (!w.changed) {
+    w.changed = true;
+    changedWatches_.push_back(slot);
+  }
   switch (change) {
     case Change::Moved:
       // A root's own moves are read each step; a link's move may split a group.
@@ -440,6 +444,9 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
   for (size_t s = 0; s < g.members.size(); ++s) {
     int32_t mi = g.members[s];
     Member& m = members_[static_cast<size_t>(mi)];
+    bool touched = false;
+    for (const Link& l : m.chain) touched |= watched_[l.watch].changed;
+    if (!touched) continue;
     // The live chain is walked from the collider up; the kept one is only compared with it, as
     // its links may be gone.
     int highestMoved = -1;
@@ -462,13 +469,6 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
       rehome.push_back(mi);
       continue;
     }
-    int layer = m.collider->GetGameObject().GetLayer();
-    if (layer != m.layer) {
-      m.layer = layer;
-      g.masksDirty = true;
-      g.version = ++versionCounter_;
-      if (!m.trigger) g.bulletDirty = true;
-    }
     if (highestMoved < 0) continue;
     if (!g.body && g.placed) {
       // What code moves inside a group of unbodied colliders becomes a group of its own, so it
@@ -485,9 +485,22 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
   }
 }
 
-void PhysicsWorld::Revalidate(bool all) {
-  if (all)
-    for (size_t gi = 0; gi < groups_.size(); ++gi) MarkDirty(static_cast<int32_t>(gi));
+void PhysicsWorld::Revalidate() {
+  // Some object changed its layer (a level being built sets thousands): one look at each
+  // collider's layer, not a check of every group.
+  if (seenLayerChanges_ != GameObject::LayerChanges()) {
+    seenLayerChanges_ = GameObject::LayerChanges();
+    for (Member& m : members_) {
+      if (!m.collider || m.group < 0) continue;
+      int layer = m.collider->GetGameObject().GetLayer();
+      if (layer == m.layer) continue;
+      m.layer = layer;
+      Group& g = groups_[static_cast<size_t>(m.group)];
+      g.masksDirty = true;
+      g.version = ++versionCounter_;
+      if (!m.trigger) g.bulletDirty = true;
+    }
+  }
   scratchRehome_.clear();
   for (size_t i = 0; i < dirtyGroups_.size(); ++i) {
     int32_t gi = dirtyGroups_[i];
@@ -495,6 +508,8 @@ void PhysicsWorld::Revalidate(bool all) {
       ValidateGroup(gi, scratchRehome_);
   }
   dirtyGroups_.clear();
+  for (uint32_t w : changedWatches_) watched_[w].changed = false;
+  changedWatches_.clear();
   for (int32_t mi : scratchRehome_)
     if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
   // Groups left without a root have lost their members to others by now.
@@ -523,9 +538,7 @@ const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
 }
 
 void PhysicsWorld::SyncGroups() {
-  bool layers = seenLayerChanges_ != GameObject::LayerChanges();
-  seenLayerChanges_ = GameObject::LayerChanges();
-  Revalidate(layers);
+  Revalidate();
   // Groups under a transform teleported since the last step are placed, not swept.
   bool teleports = seenPlacements_ != Transform::Placements();
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
@@ -591,6 +604,13 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
       g.inOrder |= bit;
       order.push_back(static_cast<int32_t>(gi));
     }
+  }
+  auto left = [&](int32_t a, int32_t b) {
+    return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
+  };
+  if (order.size() - kept > 16) {  // a level just built: far from sorted
+    std::sort(order.begin(), order.end(), left);
+    return;
   }
   for (size_t i = 1; i < order.size(); ++i) {
     int32_t gi = order[i];
@@ -774,7 +794,7 @@ void PhysicsWorld::Deliver(const std::vector<uint64_t>& exits, const std::vector
 void PhysicsWorld::ForEachQueryCandidate(const std::function<bool(const physics::Aabb&)>& groupTest,
                                          uint32_t layerMask, bool hitTriggers,
                                          const std::function<void(Collider&, const physics::WorldShape&)>& fn) {
-  Revalidate(seenLayerChanges_ != GameObject::LayerChanges());
+  Revalidate();
   std::vector<Ref<Collider>> hits;
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;

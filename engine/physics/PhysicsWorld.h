@@ -125,6 +125,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     int32_t rootOf = -1;     // the group it is the root of
     int32_t linkGroup = -1;  // the group whose chains run through it
     bool used = false;
+    bool changed = false;  // told of a change since the groups were last checked
   };
   struct PairCache {
     uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
@@ -172,7 +173,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void MarkDirty(int32_t group);
   void ReleaseChain(Member& m);
   bool IsAnchor(Transform& t) const;
-  void Revalidate(bool all);
+  void Revalidate();
 
   // The dynamic body on `go` that carries colliders below it, if any.
   Rigidbody* RegisteredBodyOn(const GameObject& go) const;
@@ -184,7 +185,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void ReleaseGroupIfEmpty(int32_t g);
   void BuildChain(Member& m, int32_t group);
   void Rehome(int32_t m);
-  // Rechecks each member's place in the group; false when the group itself must be rebuilt.
+  // Checks again the members with a changed link; all of them when the group's root went.
   void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
   void MakeBodyGroup(Rigidbody& rb);
   void DropBodyGroup(Rigidbody& rb);
@@ -218,6 +219,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::vector<Watched> watched_;
   std::vector<uint32_t> freeWatched_;
   std::vector<int32_t> dirtyGroups_;
+  std::vector<uint32_t> changedWatches_;
   uint64_t seenPlacements_ = 0;
   bool sameGroupPairs_ = false;
   bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step  // some overlapping pair may have come into one group

@@ -1,8 +1,9 @@
 // The game itself in a real window under Xvfb: it boots to the start screen, the start button
-// starts a run, a run without steering reaches the result, and the double button pays twice the
-// shown amount into the counter. Taps go through the runner's input script; what happened is
-// read from its log and its save file, what it looks like from its last frame. Places follow the
-// screen layouts (reference 1080 x 1920, so half that in the 540 x 960 window).
+// starts a run, a run without steering reaches the result, the double button pays twice the shown
+// amount into the counter, and a headless recording replays in the window to the same state. Taps
+// go through the runner's input script; what happened is read from its log and its save file, what
+// it looks like from its last frame. Places follow the screen layouts (reference 1080 x 1920, so
+// half that in the 540 x 960 window).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -174,6 +175,30 @@ TEST_F(GameRun, ARunReachesTheResultAndTheDoubleButtonPaysTwiceTheShownAmount) {
   EXPECT_TRUE(Whitish(shot_.At(kCounterX, kCounterY))) << "money counter " << shot_.Describe(kCounterX, kCounterY);
   const uint8_t* pause = shot_.At(kPauseX, kPauseY);
   EXPECT_LT(pause[2], 180) << "the HUD under the result is not dimmed " << shot_.Describe(kPauseX, kPauseY);
+}
+
+// A recording made headless plays the same game in a window: the bot's first seconds of Level1,
+// replayed windowed, end in the same state, down to every transform.
+TEST_F(GameRun, AHeadlessRecordingReplaysInAWindowToTheSameState) {
+  auto sh = [&](const std::string& cmd) {
+    int status = std::system((cmd + " >>'" + (dir_ / "log.txt").string() + "' 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string rec = (dir_ / "run.rec").string(), a = (dir_ / "headless.json").string(),
+                    b = (dir_ / "windowed.json").string();
+  ASSERT_EQ(sh("'" RUNNER_EXE "' --headless --autoplay --frames 360 --seed 9 --record '" + rec + "' --dump-state '" + a + "'"), 0)
+      << read(dir_ / "log.txt");
+  ASSERT_EQ(sh("xvfb-run -a -s '-screen 0 540x960x24' '" RUNNER_EXE "' --replay '" + rec + "' --dump-state '" + b + "'"), 0)
+      << read(dir_ / "log.txt");
+  const std::string dump = read(a);
+  EXPECT_NE(dump.find("\"state\": \"Gameing\""), std::string::npos) << "the bot is not playing by the end\n" << dump;
+  EXPECT_EQ(dump, read(b));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class WindowedRun : public testing::Test {
       env = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() + "' ";
     }
     std::string cmd = env + "xvfb-run -a -s '-screen 0 540x960x24' '" RUNNER_EXE "' --frames " +
-                      std::to_string(frames) + " --scene Sample/Sample.scene --seed 3 --data-dir '" + (dir_ / ("data" + std::to_string(runs_))).string() +
+                      std::to_string(frames) + " --verbose --scene Sample/Sample.scene --seed 3 --data-dir '" + (dir_ / ("data" + std::to_string(runs_))).string() +
                       "' --screenshot '" + shot.string() + "' > '" + log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
@@ -13,6 +17,36 @@
 
 namespace engine {
 
+namespace {
+
+// The sound library prints its own lines on stderr (eight of them when there is no sound card);
+// they are counted and the last is kept for one line of ours.
+int gAlsaMessages = 0;
+std::string gAlsaLast;
+
+void CollectAlsaMessage(const char*, int, const char* function, int, const char* format, ...) {
+  ++gAlsaMessages;
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  gAlsaLast = std::string(function ? function : "?") + ": " + text;
+}
+
+// After the device is open the library may call from the mixer's thread: nothing is kept.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void ReportAlsaMessages() {
+  if (gAlsaMessages > 0)
+    Log::Info("audio", "ALSA: ", gAlsaMessages, " message(s) while opening the device, the last: ", gAlsaLast);
+  gAlsaMessages = 0;
+  gAlsaLast.clear();
+  snd_lib_error_set_handler(&DropAlsaMessage);
+}
+
+}  // namespace
+
 bool InstallSdlAudioBackend() {
   auto backend = SdlAudioBackend::Open();
   if (!backend) return false;
@@ -21,12 +55,16 @@ bool InstallSdlAudioBackend() {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+  snd_lib_error_set_handler(&CollectAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReportAlsaMessages();
     Log::Warning("audio", "no audio device (", SDL_GetError(), "); sound stays silent");
     return nullptr;
   }
   int formats = Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  const int opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+  ReportAlsaMessages();
+  if (opened != 0) {
     Log::Warning("audio", "no audio device (", Mix_GetError(), "); sound stays silent");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -258,7 +258,9 @@ int SdlHost::Run(int maxFrames, const std::function<void(int)>& beforeFrame, con
     if (closeRequested_) break;
 
     double frameStart = Now();
-    float delta = frames == 0 ? static_cast<float>(frameTarget_) : static_cast<float>(frameStart - last);
+    float delta = windowConfig_.fixedDelta > 0 ? windowConfig_.fixedDelta
+                  : frames == 0                  ? static_cast<float>(frameTarget_)
+                                                 : static_cast<float>(frameStart - last);
     last = frameStart;
     if (beforeFrame) beforeFrame(frames);
     engine_->Frame(delta);

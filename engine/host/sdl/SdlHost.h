@@ -32,6 +32,8 @@ struct WindowConfig {
   bool uncapped = false;
   // An OpenGL ES 3.0 context instead of GL 3.3 core, as on a phone (checks the shaders there).
   bool gles = false;
+  // Seconds every frame advances the game by, whatever the wall clock did (replays, bots); 0: real time.
+  float fixedDelta = 0;
 };
 
 struct HostFrameStats {

@@ -358,7 +358,7 @@ TEST(FrameLists, BehavioursLeaveTheListsOfHooksTheyDoNotOverride) {
   auto* late = go->AddComponent<LateOnly>();
   go->AddComponent<Hookless>();
   GameObject::Create("all")->AddComponent<Recorder>(&log);
-  host.Step();
+  host.RunFrames(2);  // a hook reaching the base once leaves its list at the next pass
   FrameLoop& loop = host.GetEngine().Loop();
   EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
   EXPECT_EQ(loop.ListedCount(kFixedUpdateHook), 1u);
@@ -366,10 +366,10 @@ TEST(FrameLists, BehavioursLeaveTheListsOfHooksTheyDoNotOverride) {
   go->SetActive(false);
   go->SetActive(true);  // enabled again: back in the lists it overrides only
   host.RunFrames(2);
-  EXPECT_EQ(late->late, 3);
+  EXPECT_EQ(late->late, 4);
   EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
   EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 2u);
   Lines lines = log.Take();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.Update"), 3);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.FixedUpdate"), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.Update"), 4);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.FixedUpdate"), 4);
 }

@@ -30,5 +30,9 @@ INSTANTIATE_TEST_SUITE_P(All, PointerMapping,
                                          PointerCase{{540, 960, 1080, 1920}, {100, 200}, {200, 1520}},
                                          PointerCase{{400, 800, 600, 1200}, {400, 0}, {600, 1200}}),
                          [](const testing::TestParamInfo<PointerCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                           const PointerCase& c = info.param;
+                           auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+                           // window size, drawable size, point: 540x960On1080x1920At100x200
+                           return n(c.m.windowWidth) + "x" + n(c.m.windowHeight) + "On" + n(c.m.drawableWidth) + "x" +
+                                  n(c.m.drawableHeight) + "At" + n(c.window.x) + "x" + n(c.window.y);
                          });

@@ -1,0 +1,345 @@
+#include "app/bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/UserInfoManager.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/ChunkSpawner.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelCoinItem.h"
+#include "game/gameplay/LevelNormalEnemy.h"
+#include "game/gameplay/LevelObstacle.h"
+#include "game/gameplay/LevelPrpoBase.h"
+#include "game/gameplay/PlayerCtrl.h"
+#include "game/gameplay/PlayerItem.h"
+#include "game/ui/framework/UICache.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/GameBegin/GameBeginUI.h"
+#include "game/ui/screens/GameEnd/GameEnd.h"
+#include "game/ui/screens/GameGetCoin/GameGetCoin.h"
+#include "game/ui/screens/GameNextDay/GameNextDay.h"
+#include "game/ui/screens/GameRevive/GameRevive.h"
+#include "game/ui/screens/Settings/GameSetting.h"
+
+namespace {
+
+using game::GameState;
+using game::UIType;
+
+constexpr int kTapHoldFrames = 2;
+// A button may wait out its double-click window before it reports the click.
+constexpr int kAfterTapFrames = 40;
+constexpr int kSteadyFrames = 6;
+constexpr float kMaxDragPixels = 40;
+
+template <class T>
+T* ShownScreen(UIType type) {
+  game::UIManager* ui = game::UIManager::TryInstance();
+  game::UICache* cache = ui ? ui->GetCache(type) : nullptr;
+  if (!cache || !cache->IsShow() || !cache->UI() || !cache->UI()->GetGameObject().ActiveInHierarchy()) return nullptr;
+  return dynamic_cast<T*>(cache->UI());
+}
+
+bool Pressable(engine::Button* b) {
+  return b && b->GetGameObject().ActiveInHierarchy() && b->Enabled() && b->IsInteractable();
+}
+
+bool CentreOf(engine::Button* b, glm::vec2& out) {
+  auto* rect = b ? dynamic_cast<engine::RectTransform*>(&b->GetTransform()) : nullptr;
+  if (!rect) return false;
+  // Screen canvases are laid out in screen pixels.
+  auto c = rect->WorldCorners();
+  out = glm::vec2((c[0] + c[2]) * 0.5f);
+  return true;
+}
+
+bool Alive(const engine::Collider* c) { return c && c->Enabled() && c->GetGameObject().ActiveInHierarchy(); }
+
+}  // namespace
+
+std::string Bot::SummaryLine(const BotResult& r) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "level %d %s: %s, coins %.0f, end index %d, total energy %.0f, revives %d, money %lld, frames %d",
+                r.level, r.name.c_str(), r.finished ? "finished" : "failed", r.coins, r.endIndex, r.energy, r.revives,
+                static_cast<long long>(r.money), r.frames);
+  return buf;
+}
+
+bool Bot::ContinueTap(engine::InputState& input) {
+  if (!tapping_) return false;
+  if (frame_ == tapUpFrame_) input.InjectTouchUp(0, tapPoint_);
+  if (frame_ >= tapReadyFrame_) tapping_ = false;
+  return true;
+}
+
+// Presses `button` once it has sat still for a few frames; true when the press began.
+bool Bot::TapButton(engine::Button* button, engine::InputState& input) {
+  glm::vec2 p;
+  if (!Pressable(button) || !CentreOf(button, p)) return false;
+  if (watched_.Get() != button || glm::length(p - watchedPoint_) > 0.5f) {
+    watched_ = engine::Ref<engine::Button>(button);
+    watchedPoint_ = p;
+    watchedSince_ = frame_;
+    return false;
+  }
+  if (frame_ - watchedSince_ < kSteadyFrames) return false;
+  Lift(input);
+  input.InjectTouchDown(0, p);
+  tapping_ = true;
+  tapPoint_ = p;
+  tapUpFrame_ = frame_ + kTapHoldFrames;
+  tapReadyFrame_ = tapUpFrame_ + kAfterTapFrames;
+  watched_ = {};
+  return true;
+}
+
+void Bot::Lift(engine::InputState& input) {
+  if (!fingerDown_) return;
+  input.InjectTouchUp(0, finger_);
+  fingerDown_ = false;
+}
+
+void Bot::BeforeFrame(int frame, engine::Engine& engine) {
+  frame_ = frame;
+  engine::InputState& input = engine.GetInput();
+  if (ContinueTap(input) || Done()) return;
+  game::GameManager* flow = game::GameManager::TryInstance();
+  if (!flow) return;
+  const GameState state = flow->CurrentState();
+  game::LevelBase* level = flow->mCurrentLevel.Get();
+  game::PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+
+  // Popups opened over the start screen (gift, coin offer, settings) are closed first.
+  if (auto* s = ShownScreen<game::GameNextDay>(UIType::GameNextDay)) {
+    TapButton(s->ui_Close.Get(), input);
+    return;
+  }
+  if (auto* s = ShownScreen<game::GameGetCoin>(UIType::GameGetCoin)) {
+    TapButton(s->ui_Close.Get(), input);
+    return;
+  }
+  if (auto* s = ShownScreen<game::GameSetting>(UIType::GameSetting)) {
+    TapButton(s->ui_Close.Get(), input);
+    return;
+  }
+
+  switch (phase_) {
+    case Phase::WaitStart: {
+      auto* begin = ShownScreen<game::GameBeginUI>(UIType::GameBegin);
+      if (!begin || !player || !player->mCurrentPlayerItem.Get()) return;
+      if (state != GameState::None && state != GameState::Main) return;
+      if (startScreenFrame_ < 0) startScreenFrame_ = frame;
+      if (TapButton(begin->ui_BeginBtn.Get(), input)) {
+        current_ = BotResult{};
+        current_.level = level->mLevelId;
+        current_.name = flow->HasLevelInfo() ? flow->CurrentLevelInfo().name : std::string();
+        startFrame_ = frame;
+        hasTarget_ = false;
+        lastLives_ = -1;
+        phase_ = Phase::Running;
+      }
+      return;
+    }
+    case Phase::Running: {
+      if (auto* revive = ShownScreen<game::GameRevive>(UIType::GameRevive)) {
+        Lift(input);
+        if (TapButton(revive->ui_Revive.Get(), input)) ++current_.revives;
+        return;
+      }
+      if (state == GameState::Gameing && flow->IsRunning() && player) {
+        Steer(engine, input);
+        return;
+      }
+      Lift(input);
+      if (state == GameState::GameSuccess || state == GameState::GameSuccessEnd || state == GameState::GameFailure ||
+          state == GameState::GameFailureEnd)
+        phase_ = Phase::WaitResult;
+      return;
+    }
+    case Phase::WaitResult: {
+      auto* end = ShownScreen<game::GameEnd>(UIType::GameEnd);
+      if (!end || !level || !player) return;
+      current_.finished = end->mIsSuccess;
+      current_.coins = level->mCurrentCoin;
+      current_.endIndex = player->GetEndIndex();
+      current_.energy = player->TotalEnergy();
+      current_.frames = frame - startFrame_;
+      engine::Button* button = !end->mIsSuccess         ? end->ui_FailureBtn.Get()
+                               : resultCount_ % 2 == 0 ? end->ui_SuccessBtn.Get()
+                                                        : end->ui_DoubleBtn.Get();
+      if (!Pressable(button)) button = end->mIsSuccess ? end->ui_SuccessBtn.Get() : end->ui_FailureBtn.Get();
+      if (TapButton(button, input)) {
+        if (end->mIsSuccess) ++resultCount_;
+        phase_ = Phase::WaitPayout;
+      }
+      return;
+    }
+    case Phase::WaitPayout: {
+      // The payout has landed once the next start screen is up.
+      if ((state != GameState::None && state != GameState::Main) || !ShownScreen<game::GameBeginUI>(UIType::GameBegin))
+        return;
+      if (!player || !player->mCurrentPlayerItem.Get()) return;
+      if (auto* users = game::UserInfoManager::TryInstance()) current_.money = users->GetMoney();
+      results_.push_back(current_);
+      std::printf("bot: %s\n", SummaryLine(current_).c_str());
+      std::fflush(stdout);
+      phase_ = Phase::WaitStart;
+      return;
+    }
+  }
+}
+
+void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
+  game::GameManager& flow = game::GameManager::Instance();
+  game::LevelBase* level = flow.mCurrentLevel.Get();
+  game::PlayerCtrl* player = level->mPlayer.Get();
+  engine::Transform& me = player->GetTransform();
+  engine::Transform* parent = me.Parent();
+  auto toWorld = [&](const glm::vec3& local) { return parent ? parent->TransformPoint(local) : local; };
+  const glm::vec3 left = toWorld(player->LeftLimit());
+  const glm::vec3 right = toWorld(player->RightLimit());
+  const glm::vec3 pos = me.Position();
+  glm::vec3 side = right - left;
+  const float width = glm::length(side);
+  if (width < 1e-3f) return;
+  side /= width;
+  // The road slides toward the hero, so ahead is against its motion.
+  glm::vec3 ahead{1, 0, 0};
+  if (game::ChunkSpawner* road = level->mRoadCtrl.Get(); road && glm::length(road->moveDirection) > 0)
+    ahead = -glm::normalize(road->moveDirection);
+  const float here = glm::dot(pos - left, side);  // 0 at the left limit, width at the right
+
+  const bool safe = player->mIsOnRush || player->IsInvincible() || player->IsPropShield();
+  auto& scenes = engine.Scenes();
+  // The hero's own box across the road decides how close to an obstacle it may pass.
+  float half = 0.4f;
+  if (auto* body = player->GetGameObject().GetComponent<engine::Collider>()) {
+    engine::Bounds b = body->GetBounds();
+    half = std::max(std::abs(glm::dot(b.max - b.min, side)) * 0.5f, 0.1f);
+  }
+  // Aims keep a little more room than the box needs, so steering that stops just short still clears.
+  const float margin = half + 0.08f;
+  const float pass = half + 0.03f;
+  const bool lostLife = lastLives_ >= 0 && player->mLifeCount < lastLives_;
+
+  struct Block {
+    float lo, hi, nearest;
+  };
+  std::vector<Block> blocks;
+  for (auto* ob : scenes.FindObjectsOfType<game::LevelObstacle>()) {
+    engine::Collider* c = ob->mCollider.Get();
+    if (!c || (!Alive(c) && !lostLife)) continue;
+    engine::Bounds b = c->GetBounds();
+    float lo = 1e9f, hi = -1e9f, nearest = 1e9f, far = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+      glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+      float across = glm::dot(p - left, side);
+      lo = std::min(lo, across);
+      hi = std::max(hi, across);
+      nearest = std::min(nearest, glm::dot(p - pos, ahead));
+      far = std::max(far, glm::dot(p - pos, ahead));
+    }
+    if (far < -half || nearest > 22.0f) continue;
+    if (lostLife)
+      engine::Log::Debug("bot", "  obstacle ", ob->GetGameObject().GetName(), " across ", lo, "..", hi, " ahead ",
+                         nearest, "..", far, Alive(c) ? "" : " (hit)");
+    if (!safe && Alive(c)) blocks.push_back({lo, hi, std::max(nearest, 0.0f)});
+  }
+
+  // Candidate places across the road: an even spread, the previous aim, and the middle of every
+  // gap between obstacles of one row (a gap may be narrower than the spread's step).
+  std::vector<float> lanes;
+  constexpr int kSpread = 13;
+  for (int i = 0; i < kSpread; ++i) lanes.push_back(width * static_cast<float>(i) / (kSpread - 1));
+  if (hasTarget_) lanes.push_back(targetLateral_);
+  for (const Block& a : blocks) {
+    lanes.push_back(std::clamp(a.lo - margin, 0.0f, width));
+    lanes.push_back(std::clamp(a.hi + margin, 0.0f, width));
+    for (const Block& b : blocks)
+      if (b.lo > a.hi && std::abs(b.nearest - a.nearest) < 3.0f) lanes.push_back(std::clamp((a.hi + b.lo) * 0.5f, 0.0f, width));
+  }
+  std::vector<float> score(lanes.size(), 0.0f);
+  auto addNear = [&](const glm::vec3& p, float reach, float worth) {
+    const float d = glm::dot(p - pos, ahead);
+    if (d < -0.5f || d > 22.0f) return;
+    const float l = glm::dot(p - left, side);
+    for (size_t i = 0; i < lanes.size(); ++i)
+      if (std::abs(l - lanes[i]) < reach) score[i] += worth / (1.0f + 0.2f * d);
+  };
+  for (auto* coin : scenes.FindObjectsOfType<game::LevelCoinItem>())
+    if (Alive(coin->mCollider.Get()) && !coin->IsFlying()) addNear(coin->GetTransform().Position(), 0.7f, 2.0f);
+  for (auto* prop : scenes.FindObjectsOfType<game::LevelPrpoBase>()) addNear(prop->GetTransform().Position(), 0.8f, 8.0f);
+  for (auto* enemy : scenes.FindObjectsOfType<game::LevelNormalEnemy>())
+    if (Alive(enemy->mCollider.Get())) addNear(enemy->GetTransform().Position(), 0.8f, 4.0f);
+  for (const Block& b : blocks) {
+    const float threat = 300.0f / (1.0f + 0.2f * b.nearest);
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      const float x = lanes[i];
+      // How far the hero's box would reach into the obstacle there: worse the deeper.
+      const float into = std::min(x + pass - b.lo, b.hi - (x - pass));
+      if (into > 0) {
+        score[i] -= threat * (1.0f + into);
+        continue;
+      }
+      // Sweeping across a close obstacle on the way there is nearly as bad as stopping in it.
+      const float sweepLo = std::min(x, here) - half, sweepHi = std::max(x, here) + half;
+      if (b.nearest < 9.0f && sweepLo < b.hi && sweepHi > b.lo) score[i] -= threat * 0.8f;
+    }
+  }
+  size_t best = 0;
+  float bestScore = -1e30f;
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const float s = score[i] - 0.3f * std::abs(lanes[i] - here);
+    if (s > bestScore) bestScore = s, best = i;
+  }
+  // Keep the aim already chosen unless another is clearly better, so the hero does not wobble.
+  if (hasTarget_) {
+    const size_t kept = kSpread;  // the previous aim
+    const float keptScore = score[kept] - 0.3f * std::abs(lanes[kept] - here);
+    if (keptScore > bestScore - 0.5f) best = kept;
+  }
+  targetLateral_ = lanes[best];
+  hasTarget_ = true;
+  if (player->mLifeCount != lastLives_) {
+    if (lostLife)
+      engine::Log::Debug("bot", "frame ", frame_, ": lost a life at ", here, " of ", width, " (aiming at ", targetLateral_, ")");
+    lastLives_ = player->mLifeCount;
+  }
+
+  const float screenW = static_cast<float>(engine::Screen::Width());
+  const float screenH = static_cast<float>(engine::Screen::Height());
+  if (!fingerDown_) {
+    finger_ = {screenW * 0.5f, screenH * 0.35f};
+    input.InjectTouchDown(0, finger_);
+    fingerDown_ = true;
+    return;
+  }
+  // A drag of dx pixels moves the hero dt * speed * |dx| / rate of the way to the limit it points at.
+  const float gap = targetLateral_ - here;
+  if (std::abs(gap) < 0.02f) return;
+  const float toLimit = gap > 0 ? width - here : here;
+  if (toLimit < 1e-3f) return;
+  const float dt = engine.GetTime().deltaTime > 0 ? engine.GetTime().deltaTime : 1.0f / 60.0f;
+  const float speed = player->mPhoneMoveSpeed != 0 ? player->mPhoneMoveSpeed : 1.0f;
+  const float rate = player->mPhoneMoveRate != 0 ? player->mPhoneMoveRate : 1.0f;
+  float dx = std::min(std::abs(gap) / toLimit, 1.0f) * rate / (dt * speed);
+  dx = std::min(dx, kMaxDragPixels) * (gap > 0 ? 1.0f : -1.0f);
+  if (finger_.x + dx < 10 || finger_.x + dx > screenW - 10) {
+    // Out of room on the glass: lift and put the finger back in the middle, as a thumb would.
+    Lift(input);
+    return;
+  }
+  finger_.x += dx;
+  input.InjectTouchMove(0, finger_);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// A player made of code: it reads the game only through its public state (the flow, the level,
+// the screens' buttons where they sit on the screen) and acts only through touches, as a finger
+// would: it presses start, steers toward coins, props and enemies and away from obstacles
+// (unless rushing or shielded), takes the revive, collects the result (collect and double in
+// turn) and goes on to the next level.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Engine;
+class InputState;
+}  // namespace engine
+
+struct BotResult {
+  int level = 0;
+  std::string name;
+  bool finished = false;
+  float coins = 0;
+  int endIndex = -1;
+  float energy = 0;
+  int revives = 0;
+  int64_t money = 0;  // after the payout
+  int frames = 0;     // from the start press to the result
+};
+
+class Bot {
+ public:
+  // `levels`: results to play (0: no limit).
+  explicit Bot(int levels) : levels_(levels) {}
+
+  // Looks at the game and injects this frame's touches.
+  void BeforeFrame(int frame, engine::Engine& engine);
+  bool Done() const { return levels_ > 0 && static_cast<int>(results_.size()) >= levels_; }
+  // Between the start press and the result: the frames of a level proper.
+  bool InLevel() const { return phase_ == Phase::Running; }
+  // The first frame the start screen stood ready with its hero (-1: not yet).
+  int StartScreenFrame() const { return startScreenFrame_; }
+  const std::vector<BotResult>& Results() const { return results_; }
+  static std::string SummaryLine(const BotResult& r);
+
+ private:
+  enum class Phase { WaitStart, Running, WaitResult, WaitPayout };
+  bool TapButton(engine::Button* button, engine::InputState& input);
+  bool ContinueTap(engine::InputState& input);
+  void Steer(engine::Engine& engine, engine::InputState& input);
+  void Lift(engine::InputState& input);
+
+  int levels_;
+  int frame_ = 0;
+  Phase phase_ = Phase::WaitStart;
+  std::vector<BotResult> results_;
+  BotResult current_;
+  int startFrame_ = 0;
+  int resultCount_ = 0;  // results collected, for the collect / double turns
+
+  // A tap in progress: down, then up a couple of frames later, then a pause for the screen.
+  bool tapping_ = false;
+  int tapUpFrame_ = 0;
+  int tapReadyFrame_ = 0;
+  glm::vec2 tapPoint_{0};
+  // A button must stay put for a few frames (screens slide in) before it is pressed.
+  engine::Ref<engine::Button> watched_;
+  glm::vec2 watchedPoint_{0};
+  int watchedSince_ = 0;
+
+  // The steering finger.
+  bool fingerDown_ = false;
+  glm::vec2 finger_{0};
+  float targetLateral_ = 0;
+  bool hasTarget_ = false;
+  int lastLives_ = -1;
+  int startScreenFrame_ = -1;
+};

@@ -1,0 +1,108 @@
+#include "app/bot/StateDump.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/JsonUtil.h"
+#include "game/data/UserInfoManager.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/LevelBase.h"
+#include "game/gameplay/PlayerCtrl.h"
+#include "game/ui/framework/UICache.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+
+struct Fnv {
+  uint64_t h = 1469598103934665603ULL;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  }
+  void Float(float f) {
+    if (f == 0) f = 0;  // -0 and 0 are the same place
+    Bytes(&f, sizeof f);
+  }
+};
+
+void HashTree(engine::Transform& t, Fnv& fnv) {
+  // A rectangle is laid out when something reads it (a window's drawing does every frame): lay it
+  // out here, so a headless dump and a windowed one see the same places.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&t)) rect->EnsureLayout();
+  const engine::GameObject& go = t.GetGameObject();
+  fnv.Bytes(go.GetName().data(), go.GetName().size());
+  unsigned char active = go.ActiveSelf() ? 1 : 0;
+  fnv.Bytes(&active, 1);
+  const glm::vec3 p = t.LocalPosition(), s = t.LocalScale();
+  const glm::quat r = t.LocalRotation();
+  for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z, s.x, s.y, s.z}) fnv.Float(f);
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (engine::Transform* c = t.GetChild(i)) HashTree(*c, fnv);
+}
+
+// Fixed six decimals: the same float always prints the same text.
+nlohmann::ordered_json Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  if (std::strcmp(buf, "-0.000000") == 0) std::strcpy(buf, "0.000000");
+  return nlohmann::ordered_json::parse(buf);
+}
+
+}  // namespace
+
+uint64_t TransformHash(engine::Engine& engine) {
+  Fnv fnv;
+  for (engine::Scene* scene : engine.Scenes().LoadedScenes()) {
+    fnv.Bytes(scene->Name().data(), scene->Name().size());
+    for (engine::GameObject* root : scene->RootObjects()) HashTree(root->GetTransform(), fnv);
+  }
+  return fnv.h;
+}
+
+std::string StateDumpJson(engine::Engine& engine) {
+  nlohmann::ordered_json j;
+  game::GameManager* flow = game::GameManager::TryInstance();
+  j["state"] = flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
+  j["paused"] = flow && flow->mIsPause;
+  game::LevelBase* level = flow ? flow->mCurrentLevel.Get() : nullptr;
+  j["level"] = level ? level->mLevelId : 0;
+  j["levelName"] = flow && flow->HasLevelInfo() ? flow->CurrentLevelInfo().name : "";
+  j["levelCoins"] = level ? Num(level->mCurrentCoin) : Num(0);
+  if (game::UserInfoManager* users = game::UserInfoManager::TryInstance()) {
+    j["money"] = users->GetMoney();
+    j["record"] = nlohmann::ordered_json::parse(game::JsonUtil::ObjectToJson(users->_data));
+  } else {
+    j["money"] = 0;
+    j["record"] = nullptr;
+  }
+  nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+  if (game::UIManager* ui = game::UIManager::TryInstance())
+    for (const auto& [type, cache] : ui->mCacheDict)
+      if (cache && cache->IsShow() && cache->UI() && cache->UI()->GetGameObject().ActiveInHierarchy())
+        screens.push_back(engine::EnumNames<game::UIType>::Names()[static_cast<int>(type)]);
+  j["openScreens"] = screens;
+  game::PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  if (player) {
+    const glm::vec3 p = player->GetTransform().Position();
+    j["player"] = {{"position", {Num(p.x), Num(p.y), Num(p.z)}},
+                   {"energy", Num(player->mCurrentEnergy)},
+                   {"totalEnergy", Num(player->TotalEnergy())},
+                   {"lives", player->mLifeCount},
+                   {"rush", player->mIsOnRush},
+                   {"endIndex", player->GetEndIndex()}};
+  } else {
+    j["player"] = nullptr;
+  }
+  char hash[32];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(TransformHash(engine)));
+  j["transformHash"] = hash;
+  return j.dump(2) + "\n";
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The game's state at the end of a run as JSON: the flow, the level, the money and the whole
+// record, the open screens, the player, and one hash of every transform in every loaded scene.
+// Numbers are written the same way on every run, so two runs that played alike give the same bytes.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+std::string StateDumpJson(engine::Engine& engine);
+// FNV-1a over each object's name, active flag and local position, rotation and scale, depth first.
+uint64_t TransformHash(engine::Engine& engine);
