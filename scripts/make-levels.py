@@ -651,18 +651,26 @@ def road_base(theme, idx, rnd, stripes=True):
     return kids
 
 
-def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False):
+def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False, plan=None):
+    """`plan` (row x positions are drawn here): a list with one entry per obstacle row, True where
+    the row closes two lanes; None draws the rows by the level's rates instead."""
     kids = road_base(theme, idx, rnd)
     lanes = list(LANES)
     # An obstacle row near the middle of the chunk, leaving at least one lane open.
     blocked = []
     rows = []
-    if rnd.random() < params["obstacle_rate"]:
+    if plan is None:
+        plan = []
+        if rnd.random() < params["obstacle_rate"]:
+            plan.append(rnd.random() < params["double_rate"])
+            if rnd.random() < params["second_row"]:
+                plan.append(rnd.random() < params["double_rate"])
+    if plan:
         rows.append(rnd.uniform(6.5, 9.5))
-        if rnd.random() < params["second_row"]:
-            rows.append(rows[0] + rnd.uniform(5.0, 6.0))
+    if len(plan) > 1:
+        rows.append(rows[0] + rnd.uniform(5.0, 6.0))
     for r, x in enumerate(rows):
-        nblock = 2 if rnd.random() < params["double_rate"] else 1
+        nblock = 2 if plan[r] else 1
         these = rnd.sample(lanes, nblock)
         if blocked:
             # A second row close behind keeps one lane of the first open, so there is always a way.
@@ -833,28 +841,47 @@ def make_level(n):
     props = list(params["props"])
     rnd.shuffle(props)
     count = 8
+    # Exactly the level's share of the templates has an obstacle row (and of those a second row, and
+    # of all rows the ones closing two lanes), and every template is used about as often as any
+    # other: obstacles come more often level after level, not by luck.
+    pick = random.Random(n)
+    with_rows = pick.sample(range(count), int(round(params["obstacle_rate"] * count)))
+    with_second = set(pick.sample(with_rows, int(round(params["second_row"] * len(with_rows)))))
+    slots = [(i, r) for i in with_rows for r in range(2 if i in with_second else 1)]
+    doubles = set(pick.sample(slots, int(round(params["double_rate"] * len(slots)))))
     for i in range(count):
-        write(folder + "/Chunk%d.prefab" % i, middle_chunk(n, theme, params, i, rnd, props))
+        plan = [(i, r) in doubles for r in range(2 if i in with_second else 1)] if i in with_rows else []
+        write(folder + "/Chunk%d.prefab" % i, middle_chunk(n, theme, params, i, rnd, props, plan=plan))
     finish, finish_length = finish_chunk(n, theme, params, rnd)
     write(folder + "/Finish.prefab", finish)
     # The road: two start chunks, the middle chunks in a shuffled order with no template twice in a
     # row, then the finish.
+    # The level's share of the road has an obstacle row, each template in its pool used in turn.
     middle = params["chunks"]
     if STRESS and n == 1:
         # Each prop left over below becomes one extra chunk: the road comes to STRESS chunks in all.
         middle = max(1, STRESS - 3 - len(props))
     order = ["Lead", "Start"]
     last = None
-    for i in range(middle):
-        choices = [k for k in range(count) if k != last]
-        last = rnd.choice(choices)
+    used = [0] * count
+    with_row_at = [True] * int(round(params["obstacle_rate"] * middle))
+    with_row_at += [False] * (middle - len(with_row_at))
+    rnd.shuffle(with_row_at)
+    for row in with_row_at:
+        pool = [k for k in range(count) if (k in with_rows) == row] or list(range(count))
+        choices = [k for k in pool if k != last] or pool
+        fewest = min(used[k] for k in choices)
+        last = rnd.choice([k for k in choices if used[k] == fewest])
+        used[last] += 1
         order.append("Chunk%d" % last)
     order.append("Finish")
     chunk_list = ["%s/%s.prefab" % (folder, name) for name in order]
-    # Props that no chunk took go into extra chunks, so every level offers its props.
+    # Props that no chunk took go into extra chunks (a breather without obstacles), so every level
+    # offers its props.
     extra = 0
     while props:
-        write(folder + "/Extra%d.prefab" % extra, middle_chunk(n, theme, params, 100 + extra, rnd, props, force_prop=True))
+        write(folder + "/Extra%d.prefab" % extra, middle_chunk(n, theme, params, 100 + extra, rnd, props, force_prop=True,
+                                                                               plan=[]))
         chunk_list.insert(4 + extra * 7, "%s/Extra%d.prefab" % (folder, extra))
         extra += 1
 

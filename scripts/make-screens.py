@@ -159,7 +159,9 @@ def Gaming():
                  [image(WHITE, sprite("ButtonYellow", True)),
                   {"type": "AnimatedWidget", "fields": {
                       "framesPerSecond": 6, "frames": [sprite("ButtonYellow", True), sprite("ButtonOrange", True)]}}],
-                 [label("RushLabel", "RUSH!", rect((0, -92), (300, 70)), 56, ORANGE_DARK)])
+                 # On a pill of its own so it reads over dark roads too.
+                 [node("RushPill", rect((0, -96), (260, 84)), [image("#FFFFFFE0", white_panel())],
+                       [label("RushLabel", "RUSH!", full(), 56, ORANGE_DARK)])])
     bar = node("EnergyBar", rect((0, -390), (700, 64), top),
                [image(WHITE if not stand_in else "#2B2B4A99", sprite("EnergyBarBack", True))], [
         node("EnegyFill", rect(stretch=(0, 0, 0, 0)),
@@ -226,9 +228,11 @@ def GameEnd():
     ))
     failure = node("Failure", full(), [], flat(
         label("FailureTitle", "LEVEL FAILED", rect((0, 530), (840, 130)), 78, RED_DARK),
-        raised("FailureBtn", rect((0, -330), (620, 170)), "Orange", [
+        raised("FailureBtn", rect((0, -300), (620, 170)), "Orange", [
             glyph("IconRetry", (96, 96), (-200, 4), text_instead=None),
             caption("Label", "TRY AGAIN", rect((50, 0), (440, 150)), 68)], bounce=True),
+        label("Tip", "Tip: a full energy bar starts a rush that smashes through obstacles",
+              rect((0, -480), (760, 120)), 40, GREY_DARK, bold=False),
     ), active=False)
     picture = sprite("ResultSuccess")
     return screen("GameEnd", "GameEnd", [
@@ -491,7 +495,8 @@ def GameGetCoin():
 def GameNextDay():
     return screen("GameNextDay", "GameNextDay", [
         node("Content", full(), [], popup_card(rect((0, 0), (860, 1120)), flat(
-            label("Title", "NEXT-DAY GIFT", rect((0, 450), (760, 130)), 80),
+            # Narrower than the card's top so the close button in its corner stays clear.
+            label("Title", "NEXT-DAY GIFT", rect((-20, 440), (620, 130)), 70),
             close_button((390, 520)),
             node("HeroBack", rect((0, 160), (340, 340)), [image(WHITE, sprite("PanelPink", True))
                                                           if art("PanelPink") else image(PINK, ROUNDED)]),

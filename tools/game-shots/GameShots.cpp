@@ -2,7 +2,8 @@
 // writes pictures of the run, the first rush, the end sequence and the result, for looking at
 // the game as a player sees it:
 //   xvfb-run -a -s "-screen 0 540x960x24" build/dev/tools/game-shots OUTDIR [LEVEL...]
-// writes OUTDIR/level<N>-run.png, -punch.png, -rush.png, -end.png, -end2.png and -result.png. With --crash
+// writes OUTDIR/level<N>-run.png, -punch.png, -rush.png, -end.png, -end2.png, -result.png and
+// -pay.png (coins flying to the counter after the double button). With --crash
 // before the levels the autopilot steers into obstacles instead and lets the revive offer run out:
 // level<N>-hit.png (a life lost), -revive.png and -failure.png. GAME_SHOTS_AT=SECONDS adds
 // level<N>-at.png at that time of the run.
@@ -126,6 +127,7 @@ int PlayLevel(const std::string& out, int level, bool crash) {
   // GAME_SHOTS_AT=SECONDS adds level<N>-at.png at that time of the run.
   const double shotAt = std::getenv("GAME_SHOTS_AT") ? std::atof(std::getenv("GAME_SHOTS_AT")) : 0;
   bool atShot = false;
+  double payAt = -1;
   int lives = -1, shownLives = -1;
   double hitAt = -1, reviveTime = 0;
   bool down = false;
@@ -220,11 +222,19 @@ int PlayLevel(const std::string& out, int level, bool crash) {
       if (!end2Shot && endTime > 0.9) end2Shot = Shot(*host, base + "-end2.png");
       game::UICache* result = game::UIManager::Instance().GetCache(game::UIType::GameEnd);
       if (result && result->UI() && result->UI()->GetGameObject().ActiveInHierarchy()) {
-        if (++shown > 40 && !resultShot) {
-          resultShot = Shot(*host, base + (crash ? "-failure.png" : "-result.png"));
-          phase = Phase::Done;
-          engine::Application::Quit();
+        if (++shown > 40 && !resultShot) resultShot = Shot(*host, base + (crash ? "-failure.png" : "-result.png"));
+        // Then the payout: press the screen's first button and look at the coins flying.
+        glm::vec2 p;
+        if (resultShot && payAt < 0 && ButtonPoint(game::UIType::GameEnd, crash ? "FailureBtn" : "DoubleBtn", p)) {
+          input.InjectTouchDown(0, p);
+          input.InjectTouchUp(0, p);
+          payAt = endTime;
         }
+      }
+      if (payAt >= 0 && endTime - payAt > 1.0) {
+        Shot(*host, base + "-pay.png");
+        phase = Phase::Done;
+        engine::Application::Quit();
       }
     }
   });

@@ -103,9 +103,10 @@ TEST_F(Road, SlidesOnlyInARunAndHidesChunksStrictlyPastTheZone) {
   EXPECT_FLOAT_EQ(s->Spawned()[1]->GetTransform().Position().x, x);
 }
 
-TEST_F(Road, ShippedLevelsLoadWithTheirFinishAndAllPropKinds) {
+TEST_F(Road, ShippedLevelsLoadWithTheirFinishAndAllPropKindsAndGrowHarder) {
   std::set<game::PropType> kinds;
   int dash = 0, punch = 0;
+  float lastSpeed = 0, lastObstaclesPerSecond = 0;
   for (int n = 1; n <= 10; ++n) {
     auto& loader = host_->GetEngine().System<engine::AssetLoader>();
     bool done = false, ok = false;
@@ -131,6 +132,13 @@ TEST_F(Road, ShippedLevelsLoadWithTheirFinishAndAllPropKinds) {
     const float seconds = length / level->mRoadCtrl->BaseSpeed();
     EXPECT_GE(seconds, 30) << n;
     EXPECT_LE(seconds, 60) << n;
+    // Each level is faster and meets obstacles more often than the one before.
+    const float perSecond =
+        static_cast<float>(host_->GetEngine().Scenes().FindObjectsOfType<game::LevelObstacle>().size()) / seconds;
+    EXPECT_GT(level->mRoadCtrl->BaseSpeed(), lastSpeed) << n;
+    EXPECT_GE(perSecond, lastObstaclesPerSecond) << n;
+    lastSpeed = level->mRoadCtrl->BaseSpeed();
+    lastObstaclesPerSecond = perSecond;
   }
   EXPECT_EQ(kinds.size(), 5u);
   EXPECT_GT(dash, 0);
