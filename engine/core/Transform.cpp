@@ -159,12 +159,12 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQu
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
-  if (relativeTo == Space::World) {
-    SetPosition(Position() + delta);
-  } else if (parent_) {
-    SetPosition(Position() + Rotation() * delta);
+  glm::vec3 world = relativeTo == Space::World ? delta : Rotation() * delta;
+  // A move in the world is the same move in the parent's axes: its own matrix is not needed.
+  if (parent_) {
+    SetLocalPosition(localPosition_ + glm::inverse(glm::mat3(parent_->LocalToWorld())) * world);
   } else {
-    SetLocalPosition(localPosition_ + localRotation_ * delta);
+    SetLocalPosition(localPosition_ + world);
   }
 }
 

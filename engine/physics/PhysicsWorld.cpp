@@ -520,14 +520,19 @@ void PhysicsWorld::Revalidate() {
   }
 }
 
-const physics::WorldShape& PhysicsWorld::Placed(Member& m) {
-  if (m.placedStep != step_) {
-    const Group& g = groups_[static_cast<size_t>(m.group)];
-    m.world = physics::PlaceShape(m.shape, g.world * m.local);
-    m.prevCenter = glm::vec3(g.prevWorld * (m.local * glm::vec4(m.shape.center, 1.0f)));
-    m.placedStep = step_;
+PhysicsWorld::PlacedShape PhysicsWorld::Placed(Member& m) {
+  if (placedFor_ != step_) {
+    placed_.clear();
+    placedFor_ = step_;
   }
-  return m.world;
+  if (m.placedStep == step_) return placed_[static_cast<size_t>(m.placed)];
+  const Group& g = groups_[static_cast<size_t>(m.group)];
+  PlacedShape p{physics::PlaceShape(m.shape, g.world * m.local),
+                glm::vec3(g.prevWorld * (m.local * glm::vec4(m.shape.center, 1.0f)))};
+  m.placed = static_cast<int32_t>(placed_.size());
+  m.placedStep = step_;
+  placed_.push_back(p);
+  return p;
 }
 
 const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
@@ -756,7 +761,7 @@ void PhysicsWorld::KeepSameGroupPairs(std::vector<uint64_t>& out) {
     Member& b = members_[static_cast<size_t>(ib->second)];
     if (a.group < 0 || a.group != b.group) continue;
     any = true;
-    if (physics::Overlap(Placed(a), Placed(b))) out.push_back(k);
+    if (physics::Overlap(Placed(a).world, Placed(b).world)) out.push_back(k);
   }
   sameGroupPairs_ = any;
 }
@@ -788,11 +793,13 @@ void PhysicsWorld::CollideGroups(int32_t ai, int32_t bi, std::vector<uint64_t>& 
       Member& mb = members_[static_cast<size_t>(mbi)];
       if (!ma.trigger && !mb.trigger) continue;
       if (!matrix_.Collides(ma.layer, mb.layer)) continue;
-      const physics::WorldShape& sa = Placed(ma);
-      const physics::WorldShape& sb = Placed(mb);
+      const PlacedShape pa = Placed(ma);
+      const PlacedShape pb = Placed(mb);
+      const physics::WorldShape& sa = pa.world;
+      const physics::WorldShape& sb = pb.world;
       bool hit = physics::Overlap(sa, sb);
       if (!hit && sweeps) {
-        glm::vec3 motion = (sa.center - ma.prevCenter) - (sb.center - mb.prevCenter);
+        glm::vec3 motion = (sa.center - pa.prevCenter) - (sb.center - pb.prevCenter);
         // Shapes that moved together (or hardly at all) were tested where they are.
         if (glm::dot(motion, motion) > kMinSweep * kMinSweep) hit = physics::SweptOverlap(sa, motion, sb);
       }

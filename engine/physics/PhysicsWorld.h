@@ -114,7 +114,12 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     physics::LocalShape shape;
     std::vector<Link> chain;  // from the collider's transform up to, not including, the group root
     glm::mat4 local{1.0f};    // collider space to group-root space
-    uint64_t placedStep = 0;
+    uint64_t placedStep = 0;  // the step whose placed shape is placed_[placed]
+    int32_t placed = -1;
+  };
+  // A member's shape where this step leaves it, and the centre where the step found it. Only
+  // the few members that meet another group's box are placed in a step.
+  struct PlacedShape {
     physics::WorldShape world;
     glm::vec3 prevCenter{0.0f};
   };
@@ -197,7 +202,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void RefreshMasks(Group& g);
   void RefreshBounds(Group& g);
   void UpdateInertia(Group& g);
-  const physics::WorldShape& Placed(Member& m);
+  PlacedShape Placed(Member& m);
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
   static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
@@ -251,6 +256,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   };
   std::vector<SolidEntry> solidSweep_;
   std::vector<physics::Aabb> nearBoxes_;
+  std::vector<PlacedShape> placed_;
+  uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<BulletScene> bullet_;

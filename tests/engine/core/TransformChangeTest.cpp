@@ -77,3 +77,31 @@ TEST(TransformChange, WatchersHearOwnChangesAndTeleportsAreStamped) {
   host.RunFrames(1);
   EXPECT_EQ(heard.Count(7, C::Destroyed), 1);
 }
+
+// Translate moves by the given world (or own-axes) vector under any parent: turned, scaled,
+// moved or none.
+TEST(TransformChange, TranslateMovesByTheVectorWhateverTheParent) {
+  engine::HeadlessHost host;
+  struct Case {
+    glm::vec3 euler;
+    glm::vec3 scale;
+    bool parented;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, {1, 1, 1}, false}, Case{{0, 0, 0}, {1, 1, 1}, true},
+                        Case{{20, 90, 0}, {1, 1, 1}, true}, Case{{0, 30, 10}, {2, 0.5f, 3}, true}}) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->GetTransform().SetLocalPosition({3, -1, 2});
+    holder->GetTransform().SetLocalEulerAngles(c.euler);
+    holder->GetTransform().SetLocalScale(c.scale);
+    GameObject* go = GameObject::Create("moved", c.parented ? &holder->GetTransform() : nullptr);
+    Transform& t = go->GetTransform();
+    t.SetLocalEulerAngles({0, 45, 0});
+    t.SetPosition({1, 2, 3});
+    t.Translate({0.5f, -2, 4}, engine::Space::World);
+    glm::vec3 p = t.Position();
+    EXPECT_NEAR(glm::length(p - glm::vec3(1.5f, 0, 7)), 0, 1e-4f) << c.euler.y << " " << c.scale.x;
+    glm::vec3 along = t.Rotation() * glm::vec3(0, 0, 2);
+    t.Translate({0, 0, 2});
+    EXPECT_NEAR(glm::length(t.Position() - (p + along)), 0, 1e-4f) << c.euler.y << " " << c.scale.x;
+  }
+}
