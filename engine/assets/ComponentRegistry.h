@@ -14,12 +14,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+class Behaviour;
 
 class ComponentRegistry {
  public:
@@ -58,9 +62,25 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-#define ENGINE_COMPONENT(Type) \
- public:                       \
-  const char* TypeName() const override { return #Type; }
+// Also tells the frame loop, from the class itself, which frame hooks it overrides: a collider
+// or a handler is never listed for Update, even on the frame that builds a level of them. A
+// subclass that does not declare itself says "all" and is learnt at its first call.
+#define ENGINE_COMPONENT(Type)                                                                      \
+ public:                                                                                            \
+  const char* TypeName() const override { return #Type; }                                          \
+  unsigned OverriddenFrameHooks() const override {                                                  \
+    return [this]<class T>(const T*) -> unsigned {                                                  \
+      if (typeid(*this) != typeid(T)) return ~0u;                                                   \
+      if constexpr (std::is_base_of_v<::engine::Behaviour, T>) {                                    \
+        using Base = void (::engine::Behaviour::*)();                                               \
+        return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0u : 1u << 0) |                  \
+               (std::is_same_v<decltype(&T::Update), Base> ? 0u : 1u << 1) |                       \
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0u : 1u << 2);                    \
+      } else {                                                                                      \
+        return 0u;                                                                                  \
+      }                                                                                             \
+    }(this);                                                                                        \
+  }
 
 #define ENGINE_REGISTER_COMPONENT(Type) \
   [[maybe_unused]] static const bool kRegistered_##Type = ::engine::ComponentRegistry::Instance().Register<Type>(#Type)

@@ -20,6 +20,9 @@ class Component : public Object {
 
   // The name this type is registered under in scene files (empty when unregistered).
   virtual const char* TypeName() const { return ""; }
+  // Bit h set: this type may override frame hook h (FrameLoop's FrameHook). Types declared with
+  // ENGINE_COMPONENT know; others say all, and learn at their first call.
+  virtual unsigned OverriddenFrameHooks() const { return ~0u; }
   // Designer fields, for loading, validation, cloning and tools.
   virtual void Fields(FieldVisitor&) {}
 
@@ -35,6 +38,8 @@ class Component : public Object {
  protected:
   Component() = default;
   void OnDestroyRequested() override;
+  // Its object's layer changed (systems that keep layers, as the physics, are told at once).
+  virtual void OnLayerChanged() {}
 
  private:
   friend class GameObject;

@@ -115,6 +115,9 @@ void FrameLoop::RunStarts() {
 }
 
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
+  static_assert(kFixedUpdateHook == 0 && kUpdateHook == 1 && kLateUpdateHook == 2,
+                "ENGINE_COMPONENT's hook bits");
+  b.wants_ = static_cast<uint8_t>(b.wants_ & b.OverriddenFrameHooks() & ((1u << kFrameHookCount) - 1));
   for (int h = 0; h < kFrameHookCount; ++h) {
     if (!(b.wants_ & (1u << h)) || b.listIndex_[h] >= 0) continue;
     b.listIndex_[h] = static_cast<int>(lists_[h].items.size());

@@ -15,8 +15,9 @@
 //  11. render     systems' OnRender
 //  12. cleanup    destroyed objects are freed; a pending scene replacement runs; OnEndOfFrame
 // Behaviours enabled during a pass join from the next pass; destroyed ones leave at once.
-// Each frame hook has its own list: a behaviour that does not override a hook leaves that list
-// the first time it is called, so colliders and handlers cost nothing per frame.
+// Each frame hook has its own list: a behaviour whose type says it does not override a hook
+// (ENGINE_COMPONENT) never joins that list, and one that cannot say leaves it the first time it
+// is called, so colliders and handlers cost nothing per frame.
 #include <cstdint>
 #include <memory>
 #include <typeindex>

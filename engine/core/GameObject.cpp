@@ -7,6 +7,12 @@
 
 namespace engine {
 
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
   if (!transform) transform = std::make_unique<Transform>();
   transform_ = transform.get();

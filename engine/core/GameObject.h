@@ -33,13 +33,8 @@ class GameObject final : public Object {
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int GetLayer() const { return layer_; }
-  void SetLayer(int layer) {
-    if (layer_ == layer) return;
-    layer_ = layer;
-    ++layerChanges_;
-  }
-  // Counts layer changes in the process, so systems that keep layers know when to look again.
-  static uint64_t LayerChanges() { return layerChanges_; }
+  // Tells its components, so what keeps layers (the physics) needs no looking again.
+  void SetLayer(int layer);
   const std::string& GetTag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -150,7 +145,6 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_;
   int layer_ = 0;
-  static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dying_ = false;            // under a DestroyTrees verdict, its hooks maybe still running

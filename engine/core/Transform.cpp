@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -45,6 +46,19 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+// Translation, rotation and scale as one matrix, without multiplying three of them.
+glm::mat4 PoseToMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  glm::mat3 r = glm::mat3_cast(q);
+  return glm::mat4(glm::vec4(r[0] * s.x, 0), glm::vec4(r[1] * s.y, 0), glm::vec4(r[2] * s.z, 0), glm::vec4(p, 1));
+}
+
+// Product of two matrices whose last rows are (0, 0, 0, 1), as every world matrix here is.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat3 a3(a);
+  return glm::mat4(glm::vec4(a3 * glm::vec3(b[0]), 0), glm::vec4(a3 * glm::vec3(b[1]), 0),
+                   glm::vec4(a3 * glm::vec3(b[2]), 0), glm::vec4(a3 * glm::vec3(b[3]) + glm::vec3(a[3]), 1));
+}
+
 }  // namespace
 
 Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
@@ -63,6 +77,12 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
+  localRotation_ = r;
+  MarkDirty();
+  Notify(TransformWatcher::Change::Moved);
+}
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  localPosition_ = p;
   localRotation_ = r;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
@@ -88,10 +108,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
     if (parent_) {
-      localToWorld_ = parent_->LocalToWorld() * local;
+      localToWorld_ = AffineProduct(parent_->LocalToWorld(), local);
       parent_->cleanBelow_ = true;
     } else {
       localToWorld_ = local;
@@ -102,11 +121,13 @@ const glm::mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
+glm::mat4 Transform::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }
+
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const glm::vec3& p) {
   if (parent_) {
-    SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1)));
+    SetLocalPosition(glm::vec3(glm::affineInverse(parent_->LocalToWorld()) * glm::vec4(p, 1)));
   } else {
     SetLocalPosition(p);
   }
@@ -121,15 +142,9 @@ void Transform::SetRotation(const glm::quat& r) {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   if (parent_) {
     const glm::mat4& m = parent_->LocalToWorld();
-    localPosition_ = glm::vec3(glm::inverse(m) * glm::vec4(p, 1));
-    // The parent's rotation is its world matrix without the scale.
-    glm::mat3 axes(m);
-    for (int i = 0; i < 3; ++i) {
-      float len = glm::length(axes[i]);
-      if (len > 1e-12f) axes[i] /= len;
-    }
-    glm::quat parentRotation = glm::determinant(axes) > 0 ? glm::quat_cast(axes) : parent_->Rotation();
-    localRotation_ = glm::inverse(parentRotation) * r;
+    localPosition_ = glm::vec3(glm::affineInverse(m) * glm::vec4(p, 1));
+    // As SetRotation: a few quaternion products up the chain, not a rotation taken out of a matrix.
+    localRotation_ = glm::inverse(parent_->Rotation()) * r;
   } else {
     localPosition_ = p;
     localRotation_ = r;

@@ -42,6 +42,8 @@ class Transform : public Component {
   void SetLocalPosition(const glm::vec3& p);
   void SetLocalRotation(const glm::quat& r);
   void SetLocalScale(const glm::vec3& s);
+  // Both at once: one change for the watcher, not two.
+  void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -60,7 +62,7 @@ class Transform : public Component {
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
   const glm::mat4& LocalToWorld() const;
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }

@@ -36,7 +36,7 @@ struct LayerFilter : btOverlapFilterCallback {
 };
 
 // Steps a resting solid stays in Bullet after the last dynamic body left its neighbourhood.
-constexpr uint64_t kParkAfterSteps = 25;
+constexpr uint64_t kParkAfterSteps = 5;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -96,7 +96,7 @@ void BulletScene::Release(int32_t gi) {
   g.bullet = -1;
 }
 
-void BulletScene::Rebuild(int32_t gi) {
+BulletScene::Object& BulletScene::ObjectOf(int32_t gi) {
   auto& g = world_.groups_[static_cast<size_t>(gi)];
   if (g.bullet < 0) {
     if (!free_.empty()) {
@@ -106,11 +106,24 @@ void BulletScene::Rebuild(int32_t gi) {
       objects_.emplace_back();
       g.bullet = static_cast<int32_t>(objects_.size() - 1);
     }
+    objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
   }
-  auto& slot = objects_[static_cast<size_t>(g.bullet)];
-  if (slot && slot->body && slot->inWorld) dynamics_->removeRigidBody(slot->body.get());
-  slot = std::make_unique<Object>();
-  Object& o = *slot;
+  return *objects_[static_cast<size_t>(g.bullet)];
+}
+
+void BulletScene::DropBody(PhysicsWorld::Group& g, Object& o) {
+  if (o.body && o.inWorld) dynamics_->removeRigidBody(o.body.get());
+  if (g.body) g.body->body_ = nullptr;
+  o.body.reset();
+  o.shapes.clear();
+  o.compound.reset();
+  o.inWorld = false;
+}
+
+void BulletScene::Rebuild(int32_t gi) {
+  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  Object& o = ObjectOf(gi);
+  DropBody(g, o);
 
   // Shapes in the body's unscaled frame: the root's scale is baked into them.
   glm::vec3 rootScale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
@@ -119,7 +132,7 @@ void BulletScene::Rebuild(int32_t gi) {
   scaleRoot[0][0] = rootScale.x;
   scaleRoot[1][1] = rootScale.y;
   scaleRoot[2][2] = rootScale.z;
-  o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+  std::vector<btTransform> poses;
   float minExtent = 1e30f;
   bool centred = true;
   for (int32_t mi : g.members) {
@@ -142,12 +155,16 @@ void BulletScene::Rebuild(int32_t gi) {
     pose[3] = glm::vec4(s.center, 1.0f);
     btTransform childPose = ToBtPose(pose);
     if (childPose.getOrigin().length2() > 1e-12f || childPose.getRotation().getAngle() > 1e-6f) centred = false;
-    o.compound->addChildShape(childPose, shape.get());
+    poses.push_back(childPose);
     o.shapes.push_back(std::move(shape));
   }
-  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk.
-  btCollisionShape* used = o.compound.get();
-  if (o.shapes.size() == 1 && centred) used = o.shapes[0].get();
+  // A body of one shape at its pivot (a thrown piece) is that shape: no compound to walk or keep.
+  btCollisionShape* used = o.shapes.empty() ? nullptr : o.shapes[0].get();
+  if (o.shapes.size() != 1 || !centred) {
+    o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(o.shapes.size()));
+    for (size_t i = 0; i < o.shapes.size(); ++i) o.compound->addChildShape(poses[i], o.shapes[i].get());
+    used = o.compound.get();
+  }
 
   Rigidbody* rb = g.body;
   bool dynamic = rb && !rb->isKinematic_;
@@ -189,6 +206,8 @@ void BulletScene::Rebuild(int32_t gi) {
 
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
+  frame_ = Frame{};
+  if (world_.newDynamic_) world_.FindNearNewBodies(dt);
   bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
     auto& g = groups[i];
@@ -198,12 +217,18 @@ void BulletScene::Step(float dt) {
       if (g.bullet >= 0) Release(static_cast<int32_t>(i));
       continue;
     }
-    if (g.bullet < 0 || g.bulletDirty) Rebuild(static_cast<int32_t>(i));
-    Object& o = *objects_[static_cast<size_t>(g.bullet)];
-    btRigidBody& body = *o.body;
+    // Bullet objects are made when something comes near: a road of resting solids and debris
+    // flying alone have none.
+    bool near = g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_;
+    Object& o = ObjectOf(static_cast<int32_t>(i));
+    if (near && (!o.body || g.bulletDirty)) {
+      Rebuild(static_cast<int32_t>(i));
+    } else if (!near && o.body && g.bulletDirty) {
+      DropBody(g, o);
+    }
     Rigidbody* rb = g.body;
-    bool near = world_.newDynamic_ || (g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_);
     if (near != o.inWorld) {
+      btRigidBody& body = *o.body;  // near: built above
       if (near) {
         btTransform pose = ToBtPose(g.world);
         body.setWorldTransform(pose);
@@ -226,6 +251,7 @@ void BulletScene::Step(float dt) {
         FlyAlone(g, o, dt);
         continue;
       }
+      btRigidBody& body = *o.body;
       any = true;
       if (g.world != o.pushed) {  // placed by code since the last step
         body.setWorldTransform(ToBtPose(g.world));
@@ -239,6 +265,7 @@ void BulletScene::Step(float dt) {
     } else if (!o.inWorld) {
       continue;
     } else if (g.world != o.pushed) {
+      btRigidBody& body = *o.body;
       btTransform pose = ToBtPose(g.world);
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
@@ -246,10 +273,9 @@ void BulletScene::Step(float dt) {
       body.setLinearVelocity(ToBt((glm::vec3(g.world[3]) - glm::vec3(o.pushed[3])) / std::max(dt, 1e-6f)));
       o.pushed = g.world;
     } else {
-      body.setLinearVelocity(btVector3(0, 0, 0));
+      o.body->setLinearVelocity(btVector3(0, 0, 0));
     }
   }
-  world_.newDynamic_ = false;
   if (!any) return;  // no dynamic body near anything: nothing for the solver
 
   gSteppingMatrix = &world_.matrix_;
@@ -271,23 +297,59 @@ void BulletScene::Step(float dt) {
   }
 }
 
+const BulletScene::Frame& BulletScene::FrameOf(const Transform* parent) {
+  static const Frame kWorld;
+  if (!parent) return kWorld;
+  uint64_t version = parent->WorldVersion();
+  if (frame_.parent == parent && frame_.version == version) return frame_;
+  const glm::mat4& m = parent->LocalToWorld();
+  frame_.parent = parent;
+  frame_.version = version;
+  frame_.origin = glm::vec3(m[3]);
+  frame_.inverseLinear = glm::inverse(glm::mat3(m));
+  // As Transform::SetRotation reads a parent's rotation: the product of the chain's rotations.
+  frame_.inverseRotation = glm::inverse(parent->Rotation());
+  return frame_;
+}
+
 // A body out of reach of every solid moves as Bullet would move it alone: gravity, drag, then
-// the step's motion at the new velocity.
+// the step's motion at the new velocity. Worked out in its parent's frame, so no world pose is
+// turned back into a local one.
 void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   Rigidbody* rb = g.body;
   if (rb->useGravity_) rb->velocity_ += world_.gravity_ * dt;
-  rb->velocity_ *= std::exp(-std::max(rb->drag_, 0.0f) * dt);
-  rb->angularVelocity_ *= std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
-  glm::vec3 position = glm::vec3(g.world[3]) + rb->velocity_ * dt;
-  glm::quat rotation = glm::quat_cast(glm::mat3(ToBtPoseMatrix(g.world)));
-  float angle = glm::length(rb->angularVelocity_) * dt;
-  if (angle > 1e-9f) rotation = glm::normalize(glm::angleAxis(angle, glm::normalize(rb->angularVelocity_)) * rotation);
-  WriteBack(g, position, rotation);
+  if (o.keptFor[0] != rb->drag_ || o.keptFor[1] != rb->angularDrag_ || o.keptFor[2] != dt) {
+    o.linearKeep = std::exp(-std::max(rb->drag_, 0.0f) * dt);
+    o.angularKeep = std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
+    o.keptFor[0] = rb->drag_;
+    o.keptFor[1] = rb->angularDrag_;
+    o.keptFor[2] = dt;
+  }
+  rb->velocity_ *= o.linearKeep;
+  rb->angularVelocity_ *= o.angularKeep;
+  Transform& t = rb->GetTransform();
+  const Frame& f = FrameOf(t.Parent());
+  glm::vec3 motion = rb->velocity_ * dt;
+  glm::quat localRotation = t.LocalRotation();
+  glm::mat3 axes(g.world);
+  float speed = glm::length(rb->angularVelocity_);
+  float angle = speed * dt;
+  if (angle > 1e-9f) {
+    glm::vec3 axis = rb->angularVelocity_ / speed;
+    // The same turn about the same world axis, seen from the parent.
+    localRotation = glm::normalize(glm::angleAxis(angle, f.inverseRotation * axis) * localRotation);
+    axes = glm::mat3_cast(glm::angleAxis(angle, axis)) * axes;
+  }
+  t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  g.world = glm::mat4(glm::vec4(axes[0], 0), glm::vec4(axes[1], 0), glm::vec4(axes[2], 0),
+                      glm::vec4(glm::vec3(g.world[3]) + motion, 1));
   o.pushed = g.world;
 }
 
 void BulletScene::WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation) {
-  g.body->GetTransform().SetPositionAndRotation(position, rotation);
+  Transform& t = g.body->GetTransform();
+  const Frame& f = FrameOf(t.Parent());
+  t.SetLocalPositionAndRotation(f.inverseLinear * (position - f.origin), f.inverseRotation * rotation);
   // The world pose is known: the transform works its matrix out only when someone asks.
   glm::vec3 scale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
                   glm::length(glm::vec3(g.world[2])));

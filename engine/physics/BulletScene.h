@@ -23,6 +23,8 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class Transform;
+
 class BulletScene {
  public:
   explicit BulletScene(PhysicsWorld& world);
@@ -42,8 +44,24 @@ class BulletScene {
     std::unique_ptr<btRigidBody> body;
     glm::mat4 pushed{1.0f};
     bool inWorld = false;  // resting solids nothing dynamic is near are kept out of Bullet
+    // (body, shapes and compound are made only when something comes near)
+    // What a flying body keeps of its speeds per step, for the drags and step they were worked out for.
+    float keptFor[3] = {-1, -1, -1};
+    float linearKeep = 1, angularKeep = 1;
   };
+  // The world frame of a written-back body's parent, for turning world poses into local ones.
+  struct Frame {
+    const Transform* parent = nullptr;
+    uint64_t version = 0;
+    glm::vec3 origin{0.0f};
+    glm::mat3 inverseLinear{1.0f};
+    glm::quat inverseRotation{1, 0, 0, 0};
+  };
+  // The group's object, made (with no Bullet body yet) on first use.
+  Object& ObjectOf(int32_t group);
+  void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
+  const Frame& FrameOf(const Transform* parent);
   void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);
   void WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation);
 
@@ -56,6 +74,9 @@ class BulletScene {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<int32_t> free_;
+  // Bodies of one parent (an obstacle's pieces) are written back one after another: its frame
+  // is worked out once for them. Valid within one step.
+  Frame frame_;
 };
 
 }  // namespace engine

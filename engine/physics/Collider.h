@@ -51,6 +51,7 @@ class Collider : public Behaviour {
   void OnDisable() override;
   // Subclasses call this when their size changes.
   void ShapeChanged();
+  void OnLayerChanged() override { ShapeChanged(); }
 
  private:
   friend class PhysicsWorld;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -110,6 +111,7 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   g.version = ++versionCounter_;
   g.root = root;
   g.body = body;
+  g.boundsDirty = false;  // no members, no bounds: each one added widens them
   uint32_t w = Watch(*root);
   watched_[w].rootOf = i;
   groups_[static_cast<size_t>(i)].rootWatch = w;
@@ -149,13 +151,16 @@ void PhysicsWorld::MarkDirty(int32_t gi) {
 
 void PhysicsWorld::OnWatchedChanged(uint32_t slot, Change change) {
   Watched& w = watched_[slot];
+  // A root's own moves are read each step: nothing to note for a transform that is only a root
+  // (a thrown piece written back).
+  if (change == Change::Moved && w.links == 0) return;
   if (!w.changed) {
     w.changed = true;
     changedWatches_.push_back(slot);
   }
   switch (change) {
     case Change::Moved:
-      // A root's own moves are read each step; a link's move may split a group.
+      // A link's move may split a group.
       MarkDirty(w.linkGroup);
       break;
     case Change::Reparented:
@@ -231,8 +236,16 @@ void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
   m.slot = static_cast<int32_t>(g.members.size());
   g.members.push_back(mi);
   BuildChain(m, gi);
-  g.localBoxes.push_back(physics::BoundsOf(physics::PlaceShape(m.shape, m.local)));
-  g.boundsDirty = g.masksDirty = true;
+  physics::Aabb box = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+  g.localBoxes.push_back(box);
+  // Kept up to date while a level is built, when the member is at hand, not looked up again
+  // in the first step.
+  if (!g.boundsDirty) g.localBounds = g.members.size() == 1 ? box : g.localBounds.Union(box);
+  if (g.masksDirty || g.masksVersion != matrix_.Version()) {
+    RefreshMasks(g);
+  } else {
+    AddToMasks(g, m);
+  }
   if (!m.trigger) g.bulletDirty = true;
   if (g.body) UpdateInertia(g);
 }
@@ -314,6 +327,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c) {
   Member& m = members_[static_cast<size_t>(mi)];
   Group& g = groups_[static_cast<size_t>(m.group)];
   bool wasSolid = !m.trigger;
+  m.layer = c.Layer();
   m.shape = c.Shape();
   m.trigger = c.IsTrigger();
   m.placedStep = 0;
@@ -366,6 +380,7 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   int32_t gi = NewGroup(&rb.GetTransform(), &rb);
   rb.group_ = gi;
   groups_[static_cast<size_t>(gi)].dynamic = true;
+  groups_[static_cast<size_t>(gi)].fresh = true;
   ++dynamicBodies_;
   dynamicOn_.emplace(&rb.GetGameObject(), &rb);
   newDynamic_ = true;
@@ -402,22 +417,23 @@ void PhysicsWorld::UpdateInertia(Group& g) {
   g.body->inertia_ = glm::max(glm::vec3(s2.y + s2.z, s2.x + s2.z, s2.x + s2.y) / 12.0f, glm::vec3(1e-4f));
 }
 
+void PhysicsWorld::AddToMasks(Group& g, const Member& m) {
+  uint32_t bit = 1u << (m.layer & 31);
+  g.layers |= bit;
+  if (m.trigger) {
+    g.triggerLayers |= bit;
+    g.triggerReach |= matrix_.Row(m.layer);
+  } else {
+    g.solidLayers |= bit;
+    g.solidReach |= matrix_.Row(m.layer);
+    ++g.solids;
+  }
+}
+
 void PhysicsWorld::RefreshMasks(Group& g) {
   g.layers = g.triggerLayers = g.triggerReach = g.solidLayers = g.solidReach = 0;
   g.solids = 0;
-  for (int32_t mi : g.members) {
-    const Member& m = members_[static_cast<size_t>(mi)];
-    uint32_t bit = 1u << (m.layer & 31);
-    g.layers |= bit;
-    if (m.trigger) {
-      g.triggerLayers |= bit;
-      g.triggerReach |= matrix_.Row(m.layer);
-    } else {
-      g.solidLayers |= bit;
-      g.solidReach |= matrix_.Row(m.layer);
-      ++g.solids;
-    }
-  }
+  for (int32_t mi : g.members) AddToMasks(g, members_[static_cast<size_t>(mi)]);
   g.masksDirty = false;
   g.masksVersion = matrix_.Version();
 }
@@ -486,21 +502,6 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
 }
 
 void PhysicsWorld::Revalidate() {
-  // Some object changed its layer (a level being built sets thousands): one look at each
-  // collider's layer, not a check of every group.
-  if (seenLayerChanges_ != GameObject::LayerChanges()) {
-    seenLayerChanges_ = GameObject::LayerChanges();
-    for (Member& m : members_) {
-      if (!m.collider || m.group < 0) continue;
-      int layer = m.collider->GetGameObject().GetLayer();
-      if (layer == m.layer) continue;
-      m.layer = layer;
-      Group& g = groups_[static_cast<size_t>(m.group)];
-      g.masksDirty = true;
-      g.version = ++versionCounter_;
-      if (!m.trigger) g.bulletDirty = true;
-    }
-  }
   scratchRehome_.clear();
   for (size_t i = 0; i < dirtyGroups_.size(); ++i) {
     int32_t gi = dirtyGroups_[i];
@@ -531,7 +532,7 @@ const physics::WorldShape& PhysicsWorld::Placed(Member& m) {
 
 const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
   if (g.inverseStep != step_) {
-    g.inverse = glm::inverse(g.world);
+    g.inverse = glm::affineInverse(g.world);
     g.inverseStep = step_;
   }
   return g.inverse;
@@ -565,8 +566,16 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;
-    g.box = physics::TransformAabb(g.localBounds, g.world);
-    if (g.sweeps) g.box = g.box.Union(physics::TransformAabb(g.localBounds, g.prevWorld));
+    physics::Aabb end = physics::TransformAabb(g.localBounds, g.world);
+    g.box = end;
+    if (g.sweeps) {
+      // Where the last step left it is where this one starts: its box is known already.
+      bool known = g.endBoxStep + 1 == step_ && g.endBoxBounds == g.localBounds;
+      g.box = g.box.Union(known ? g.endBox : physics::TransformAabb(g.localBounds, g.prevWorld));
+    }
+    g.endBox = end;
+    g.endBoxBounds = g.localBounds;
+    g.endBoxStep = step_;
   }
 
   scratchPairs_.clear();
@@ -630,20 +639,65 @@ void PhysicsWorld::FindNearSolids() {
   UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; });
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
   float maxReachX = 0;
-  for (int32_t gi : solidOrder_) {
-    Group& g = groups_[static_cast<size_t>(gi)];
+  solidSweep_.resize(solidOrder_.size());
+  for (size_t i = 0; i < solidOrder_.size(); ++i) {
+    Group& g = groups_[static_cast<size_t>(solidOrder_[i])];
     g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
     maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
+    SolidEntry& e = solidSweep_[i];
+    e.box = g.box;
+    e.motion = g.stepMotion;
+    e.reach = glm::length(g.stepMotion);
+    e.layers = g.solidLayers;
+    e.reachMask = g.solidReach;
+    e.dynamic = g.dynamic;
   }
-  for (size_t i = 0; i < solidOrder_.size(); ++i) {
-    Group& a = groups_[static_cast<size_t>(solidOrder_[i])];
-    float bound = 2 * (std::abs(a.stepMotion.x) + maxReachX) + kSolidMargin;
-    for (size_t j = i + 1; j < solidOrder_.size(); ++j) {
-      Group& b = groups_[static_cast<size_t>(solidOrder_[j])];
+  size_t n = solidSweep_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SolidEntry& a = solidSweep_[i];
+    float bound = 2 * (std::abs(a.motion.x) + maxReachX) + kSolidMargin;
+    for (size_t j = i + 1; j < n; ++j) {
+      const SolidEntry& b = solidSweep_[j];
       if (b.box.min.x > a.box.max.x + bound) break;
-      if ((a.dynamic || b.dynamic) && (a.solidReach & b.solidLayers) &&
-          a.box.Expanded(2 * glm::length(a.stepMotion - b.stepMotion) + kSolidMargin).Overlaps(b.box))
-        a.nearStep = b.nearStep = step_;
+      if (!(a.dynamic || b.dynamic) || !(a.reachMask & b.layers)) continue;
+      // 2 (|a| + |b|) bounds 2 |a - b|: most pairs fail the wide test, with no root taken.
+      if (!a.box.Expanded(2 * (a.reach + b.reach) + kSolidMargin).Overlaps(b.box)) continue;
+      if (a.box.Expanded(2 * glm::length(a.motion - b.motion) + kSolidMargin).Overlaps(b.box))
+        groups_[static_cast<size_t>(solidOrder_[i])].nearStep = groups_[static_cast<size_t>(solidOrder_[j])].nearStep =
+            step_;
+    }
+  }
+}
+
+void PhysicsWorld::FindNearNewBodies(float dt) {
+  newDynamic_ = false;
+  scratchA_.clear();
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    Group& g = groups_[gi];
+    if (!g.live || !g.fresh) continue;
+    g.fresh = false;
+    if (g.body && g.solids > 0) scratchA_.push_back(static_cast<int32_t>(gi));
+  }
+  if (scratchA_.empty()) return;
+  // Every solid where it is now, widened by how far it moved in the last step (how far it may
+  // go in this one).
+  scratchB_.clear();
+  nearBoxes_.clear();
+  for (size_t si = 0; si < groups_.size(); ++si) {
+    Group& s = groups_[si];
+    if (!s.live || s.solids == 0) continue;
+    glm::vec3 motion = glm::vec3(s.world[3]) - glm::vec3(s.prevWorld[3]);
+    scratchB_.push_back(static_cast<int32_t>(si));
+    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, s.world).Expanded(2 * glm::length(motion)));
+  }
+  for (int32_t gi : scratchA_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    float reach = 2 * glm::length(g.body->velocity_ + g.body->pendingForce_ * dt) * dt + kSolidMargin;
+    physics::Aabb box = physics::TransformAabb(g.localBounds, g.world).Expanded(reach);
+    for (size_t k = 0; k < scratchB_.size(); ++k) {
+      Group& s = groups_[static_cast<size_t>(scratchB_[k])];
+      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
+      g.nearStep = s.nearStep = step_;
     }
   }
 }

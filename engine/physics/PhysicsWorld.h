@@ -158,12 +158,16 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     glm::mat4 inverse{1.0f};
     uint64_t inverseStep = 0;
     physics::Aabb box;  // swept world box for this step
+    physics::Aabb endBox;        // world box where the step left it, and the bounds it was for:
+    physics::Aabb endBoxBounds;  // the start of the next step's swept box
+    uint64_t endBoxStep = 0;
     bool dynamic = false;
     bool movingRoot = false;  // an unbodied group split off because code moves its root
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
     glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
     uint64_t nearStep = 0;
+    bool fresh = false;  // a body turned dynamic since the last step
     uint8_t inOrder = 0;  // which sweep orders list it  // the last step its solids came near those of a dynamic body
   };
 
@@ -189,6 +193,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void ValidateGroup(int32_t g, std::vector<int32_t>& rehome);
   void MakeBodyGroup(Rigidbody& rb);
   void DropBodyGroup(Rigidbody& rb);
+  void AddToMasks(Group& g, const Member& m);
   void RefreshMasks(Group& g);
   void RefreshBounds(Group& g);
   void UpdateInertia(Group& g);
@@ -199,6 +204,9 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   template <class Eligible>
   void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible);
   void FindNearSolids();
+  // Bodies turned dynamic since the last step have no near solids found yet: found now, from
+  // where they are and how fast they go.
+  void FindNearNewBodies(float dt);
   void FindOverlaps(std::vector<uint64_t>& out);
   void KeepSameGroupPairs(std::vector<uint64_t>& out);
   void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
@@ -222,7 +230,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::vector<uint32_t> changedWatches_;
   uint64_t seenPlacements_ = 0;
   bool sameGroupPairs_ = false;
-  bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step  // some overlapping pair may have come into one group
+  bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step
   std::unordered_map<uint32_t, int32_t> byUid_;
   std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   uint32_t nextUid_ = 1;
@@ -232,8 +240,17 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   // Member pairs of group pairs that kept their relative pose: found again without a test.
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
-  uint64_t seenLayerChanges_ = 0;
   std::vector<int32_t> sweepOrder_, solidOrder_;
+  // The solids of solidOrder_, packed in its order for the sweep that finds what is near.
+  struct SolidEntry {
+    physics::Aabb box;
+    glm::vec3 motion{0.0f};
+    float reach = 0;  // length of motion
+    uint32_t layers = 0, reachMask = 0;
+    bool dynamic = false;
+  };
+  std::vector<SolidEntry> solidSweep_;
+  std::vector<physics::Aabb> nearBoxes_;
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<BulletScene> bullet_;

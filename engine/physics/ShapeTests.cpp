@@ -120,9 +120,9 @@ Aabb BoundsOf(const WorldShape& s) {
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
   glm::vec3 c = (box.min + box.max) * 0.5f;
   glm::vec3 e = (box.max - box.min) * 0.5f;
-  glm::vec3 wc = glm::vec3(m * glm::vec4(c, 1.0f));
-  glm::mat3 a(m);
-  glm::vec3 we = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
+  // m's last row is (0, 0, 0, 1): the centre needs no w.
+  glm::vec3 wc = glm::vec3(m[3]) + glm::vec3(m[0]) * c.x + glm::vec3(m[1]) * c.y + glm::vec3(m[2]) * c.z;
+  glm::vec3 we = glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y + glm::abs(glm::vec3(m[2])) * e.z;
   return {wc - we, wc + we};
 }
 

@@ -18,6 +18,7 @@ struct Aabb {
   Aabb Union(const Aabb& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }
   Aabb Expanded(float d) const { return {min - glm::vec3(d), max + glm::vec3(d)}; }
   Aabb Moved(const glm::vec3& d) const { return {min + d, max + d}; }
+  bool operator==(const Aabb& o) const = default;
 };
 
 // A shape as the designer sets it on the collider, in the collider's own space.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -372,4 +373,49 @@ TEST(FrameLists, BehavioursLeaveTheListsOfHooksTheyDoNotOverride) {
   Lines lines = log.Take();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.Update"), 4);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "all.FixedUpdate"), 4);
+}
+
+namespace {
+
+// Declared types: the loop knows their hooks from the class.
+class DeclaredLateOnly : public Behaviour {
+  ENGINE_COMPONENT(DeclaredLateOnly)
+ public:
+  int late = 0;
+
+ protected:
+  void LateUpdate() override { ++late; }
+};
+
+class DeclaredHandler : public Behaviour {
+  ENGINE_COMPONENT(DeclaredHandler)
+};
+
+// Derived from a declared type without a declaration of its own: it says nothing of itself.
+class UndeclaredUpdater : public DeclaredHandler {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST(FrameLists, DeclaredTypesJoinOnlyTheListsOfHooksTheyOverride) {
+  HeadlessHost host;
+  FrameLoop& loop = host.GetEngine().Loop();
+  GameObject* go = GameObject::Create("declared");
+  for (int i = 0; i < 100; ++i) go->AddComponent<DeclaredHandler>();
+  auto* late = go->AddComponent<DeclaredLateOnly>();
+  auto* updater = go->AddComponent<UndeclaredUpdater>();
+  // before any pass has run: a level built this frame costs its first frame nothing
+  EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kFixedUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 2u);
+  host.RunFrames(3);
+  EXPECT_EQ(late->late, 3);
+  EXPECT_EQ(updater->updates, 3);
+  EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
+  EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 1u) << "the undeclared one left at its first call";
 }

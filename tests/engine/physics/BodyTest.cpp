@@ -216,3 +216,78 @@ TEST(Body, BodyWithOnlyATriggerStillFallsAndReports) {
   EXPECT_EQ(log->enters, 1);
   EXPECT_EQ(log->exits, 1);
 }
+
+// A thrown body flies in world space whatever frame its parent holds it in: turned, scaled or
+// moving, its path and spin match those of a twin with no parent.
+struct ParentFrameCase {
+  const char* name;
+  glm::vec3 eulerDegrees;
+  float scale;
+  glm::vec3 parentVelocity;
+};
+
+class ThrownUnderParent : public ::testing::TestWithParam<ParentFrameCase> {};
+
+TEST_P(ThrownUnderParent, FliesAsItsTwinWithNoParent) {
+  const ParentFrameCase pc = GetParam();
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* holder = GameObject::Create("holder");
+  holder->GetTransform().SetLocalEulerAngles(pc.eulerDegrees);
+  holder->GetTransform().SetLocalScale(glm::vec3(pc.scale));
+  Rigidbody* child = MakeBody("child", {0, 0, 0});
+  child->GetTransform().SetParent(&holder->GetTransform(), false);
+  child->GetTransform().SetPosition({0, 5, 0});
+  Rigidbody* twin = MakeBody("twin", {50, 5, 0});
+  host.RunFrames(1);
+  for (Rigidbody* rb : {child, twin}) {
+    rb->SetVelocity({1, 2, 3});
+    rb->SetAngularVelocity({0, 2, 1});
+  }
+  glm::vec3 twinStart = twin->GetTransform().Position();
+  glm::vec3 childStart = child->GetTransform().Position();
+  glm::vec3 carried(0.0f);
+  for (int i = 0; i < 20; ++i) {
+    holder->GetTransform().SetLocalPosition(holder->GetTransform().LocalPosition() + pc.parentVelocity * 0.02f);
+    carried += pc.parentVelocity * 0.02f;
+    host.RunFrames(1);
+  }
+  glm::vec3 childMoved = child->GetTransform().Position() - childStart - carried;
+  glm::vec3 twinMoved = twin->GetTransform().Position() - twinStart;
+  EXPECT_NEAR(glm::length(childMoved - twinMoved), 0, 1e-3f) << "moved " << childMoved.x << "," << childMoved.y
+                                                              << "," << childMoved.z;
+  // the child started turned as its parent; since then both turned alike in the world
+  glm::quat childSpin = child->GetTransform().Rotation() * glm::inverse(holder->GetTransform().Rotation());
+  EXPECT_GT(std::abs(glm::dot(glm::normalize(childSpin), twin->GetTransform().Rotation())), 0.9999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ThrownUnderParent,
+                         ::testing::Values(ParentFrameCase{"plain", {0, 0, 0}, 1, {0, 0, 0}},
+                                           ParentFrameCase{"turned", {10, 90, 30}, 1, {0, 0, 0}},
+                                           ParentFrameCase{"turnedAndScaled", {0, 45, 0}, 2, {0, 0, 0}},
+                                           ParentFrameCase{"carriedAlong", {0, 0, 0}, 1, {10, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A piece thrown at the wall it stands against meets it in its first step: the wall, resting
+// outside the solver until then, is found near from where the piece is and how fast it goes.
+TEST(Body, APieceThrownAtItsNeighbourMeetsItInItsFirstStep) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* level = GameObject::Create("level");
+  GameObject* chunk = GameObject::Create("chunk", &level->GetTransform());
+  auto piece = [&](const char* name, float x) {
+    GameObject* p = MakeBox(name, {x, 0, 0}, {0.9f, 0.9f, 0.9f}, false, &chunk->GetTransform());
+    auto* rb = p->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    return rb;
+  };
+  Rigidbody* thrown = piece("thrown", 0);
+  Rigidbody* wall = piece("wall", 0.9f);
+  host.RunFrames(30);
+  thrown->SetIsKinematic(false);
+  thrown->AddForce({40, 0, 0}, engine::ForceMode::Impulse);  // alone, a step would take it past the wall's middle
+  host.RunFrames(1);
+  EXPECT_LT(thrown->GetTransform().Position().x, 0.2f) << "stopped at the wall";
+  host.RunFrames(20);
+  EXPECT_LT(thrown->GetTransform().Position().x, 0.2f);
+  EXPECT_NEAR(wall->GetTransform().Position().x, 0.9f, 1e-4f) << "the wall is kinematic: it stays";
+}
