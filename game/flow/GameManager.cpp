@@ -9,6 +9,7 @@
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/services/AddressPathConfig.h"
 #include "game/services/AddressableManager.h"
+#include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIManager.h"
 
 namespace game {
@@ -131,7 +132,9 @@ engine::Routine GameManager::WaitForNextLevel(bool isFinish) {
 void GameManager::BackToMain(bool isFinish) {
   if (isFinish) UserInfoManager::Instance().AddLevel(1);
   SetGameState(GameState::None, isFinish);
-  UIManager::Instance().CloseUI(UIType::GameEnd);
+  // The HUD's retry comes back without a result screen ever made: there is none to close then.
+  UIManager& ui = UIManager::Instance();
+  if (UICache* result = ui.GetCache(UIType::GameEnd); result && result->UI()) ui.CloseUI(UIType::GameEnd);
 }
 
 ENGINE_REGISTER_COMPONENT(GameManager);

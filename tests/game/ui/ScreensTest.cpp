@@ -272,6 +272,11 @@ TEST(Gaming, RetryClosesTheHudAndRestartsTheLevelAfterTheWait) {
   hud->ui_Retry->Press();
   EXPECT_FALSE(hud->GetGameObject().ActiveSelf());
   EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailureEnd);
+  // No result screen was ever made on this way back: nothing to close, and no error for it.
+  engine::LogCapture log;
+  g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST(UIToast, RequestsStartApartOnRealTimeInOrderAndWidgetsAreReused) {
