@@ -109,8 +109,8 @@ TEST(TransformChange, TranslateMovesByTheVectorWhateverTheParent) {
 // Setting what a transform already holds (an animation writing a still pose) is no change: its
 // watcher hears of real moves only.
 TEST(TransformChange, SettingTheSamePoseTellsTheWatcherNothing) {
+  Heard heard;  // outlives the host, whose teardown tells it of the end
   engine::HeadlessHost host;
-  Heard heard;
   Transform& t = GameObject::Create("still")->GetTransform();
   t.SetLocalPosition({1, 2, 3});
   t.SetLocalEulerAngles({0, 30, 0});
