@@ -1,11 +1,24 @@
 #include "engine/core/GameObject.h"
 
+#include <unordered_set>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+const std::string GameObject::kNoTag;
+
+void GameObject::SetTag(std::string tag) {
+  if (tag.empty()) {
+    tag_ = &kNoTag;
+    return;
+  }
+  static std::unordered_set<std::string> tags;  // main thread only, as objects are
+  tag_ = &*tags.insert(std::move(tag)).first;
+}
 
 void GameObject::SetLayer(int layer) {
   if (layer_ == layer) return;

@@ -35,8 +35,8 @@ class GameObject final : public Object {
   int GetLayer() const { return layer_; }
   // Tells its components, so what keeps layers (the physics) needs no looking again.
   void SetLayer(int layer);
-  const std::string& GetTag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  const std::string& GetTag() const { return *tag_; }
+  void SetTag(std::string tag);
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -143,7 +143,9 @@ class GameObject final : public Object {
   static void Condemn(const std::vector<GameObject*>& roots, bool runHooks);
 
   std::string name_;
-  std::string tag_;
+  // Tags are few and shared by many objects: each is kept once, objects point at it.
+  const std::string* tag_ = &kNoTag;
+  static const std::string kNoTag;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

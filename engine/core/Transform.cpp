@@ -71,23 +71,29 @@ void Transform::MarkDirty() {
   for (auto& child : children_) child->GetTransform().MarkDirty();
 }
 
+// A set to the value it has is no change: nothing is marked and no watcher is told, so a
+// watcher may take any change it hears of as a move.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
+  if (r == localRotation_) return;
   localRotation_ = r;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  if (p == localPosition_ && r == localRotation_) return;
   localPosition_ = p;
   localRotation_ = r;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
@@ -142,15 +148,12 @@ void Transform::SetRotation(const glm::quat& r) {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   if (parent_) {
     const glm::mat4& m = parent_->LocalToWorld();
-    localPosition_ = glm::vec3(glm::affineInverse(m) * glm::vec4(p, 1));
     // As SetRotation: a few quaternion products up the chain, not a rotation taken out of a matrix.
-    localRotation_ = glm::inverse(parent_->Rotation()) * r;
+    SetLocalPositionAndRotation(glm::vec3(glm::affineInverse(m) * glm::vec4(p, 1)),
+                                glm::inverse(parent_->Rotation()) * r);
   } else {
-    localPosition_ = p;
-    localRotation_ = r;
+    SetLocalPositionAndRotation(p, r);
   }
-  MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }

@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -138,7 +139,7 @@ void BulletScene::Rebuild(int32_t gi) {
   for (int32_t mi : g.members) {
     const auto& m = world_.members_[static_cast<size_t>(mi)];
     if (m.trigger) continue;
-    physics::WorldShape s = physics::PlaceShape(m.shape, scaleRoot * m.local);
+    physics::WorldShape s = physics::PlaceShape(m.collider->Shape(), scaleRoot * m.local);
     std::unique_ptr<btCollisionShape> shape;
     if (s.kind == physics::ShapeKind::Sphere) {
       shape = std::make_unique<btSphereShape>(std::max(s.radius, 1e-3f));

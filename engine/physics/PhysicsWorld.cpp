@@ -218,12 +218,12 @@ void PhysicsWorld::BuildChain(Member& m, int32_t gi) {
     uint32_t w = Watch(*t);
     ++watched_[w].links;
     watched_[w].linkGroup = gi;
-    m.chain.push_back({t, w, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+    m.chain.push_back({t, t->Parent(), w});
   }
   m.local = glm::mat4(1.0f);
   for (size_t i = m.chain.size(); i-- > 0;) {
-    const Link& l = m.chain[i];
-    m.local = m.local * PoseMatrix(l.position, l.rotation, l.scale);
+    const Transform* t = m.chain[i].t;  // alive: the chain was just walked
+    m.local = m.local * PoseMatrix(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
   }
   m.placedStep = 0;
   g.version = ++versionCounter_;
@@ -236,7 +236,7 @@ void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
   m.slot = static_cast<int32_t>(g.members.size());
   g.members.push_back(mi);
   BuildChain(m, gi);
-  physics::Aabb box = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+  physics::Aabb box = physics::BoundsOf(physics::PlaceShape(m.collider->Shape(), m.local));
   g.localBoxes.push_back(box);
   // Kept up to date while a level is built, when the member is at hand, not looked up again
   // in the first step.
@@ -298,7 +298,6 @@ void PhysicsWorld::Register(Collider& c) {
     if (nextUid_ == 0) nextUid_ = 1;
     m.layer = c.Layer();
     m.trigger = c.IsTrigger();
-    m.shape = c.Shape();
     byUid_[m.uid] = mi;
   }
   c.member_ = mi;
@@ -328,10 +327,9 @@ void PhysicsWorld::OnColliderChanged(Collider& c) {
   Group& g = groups_[static_cast<size_t>(m.group)];
   bool wasSolid = !m.trigger;
   m.layer = c.Layer();
-  m.shape = c.Shape();
   m.trigger = c.IsTrigger();
   m.placedStep = 0;
-  g.localBoxes[static_cast<size_t>(m.slot)] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+  g.localBoxes[static_cast<size_t>(m.slot)] = physics::BoundsOf(physics::PlaceShape(c.Shape(), m.local));
   g.boundsDirty = g.masksDirty = true;
   g.version = ++versionCounter_;
   if (wasSolid || !m.trigger) g.bulletDirty = true;
@@ -478,8 +476,7 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
         reparented = true;
         break;
       }
-      if (l.position != t->LocalPosition() || l.rotation != t->LocalRotation() || l.scale != t->LocalScale())
-        highestMoved = static_cast<int>(k);
+      if (watched_[l.watch].changed) highestMoved = static_cast<int>(k);
     }
     if (reparented || k != m.chain.size()) {
       rehome.push_back(mi);
@@ -495,7 +492,7 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
       continue;
     }
     BuildChain(m, gi);
-    g.localBoxes[s] = physics::BoundsOf(physics::PlaceShape(m.shape, m.local));
+    g.localBoxes[s] = physics::BoundsOf(physics::PlaceShape(m.collider->Shape(), m.local));
     g.boundsDirty = true;
     if (!m.trigger) g.bulletDirty = true;
   }
@@ -527,8 +524,9 @@ PhysicsWorld::PlacedShape PhysicsWorld::Placed(Member& m) {
   }
   if (m.placedStep == step_) return placed_[static_cast<size_t>(m.placed)];
   const Group& g = groups_[static_cast<size_t>(m.group)];
-  PlacedShape p{physics::PlaceShape(m.shape, g.world * m.local),
-                glm::vec3(g.prevWorld * (m.local * glm::vec4(m.shape.center, 1.0f)))};
+  const physics::LocalShape shape = m.collider->Shape();
+  PlacedShape p{physics::PlaceShape(shape, g.world * m.local),
+                glm::vec3(g.prevWorld * (m.local * glm::vec4(shape.center, 1.0f)))};
   m.placed = static_cast<int32_t>(placed_.size());
   m.placedStep = step_;
   placed_.push_back(p);

@@ -95,13 +95,12 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void OnBodyModeChanged(Rigidbody& rb);
 
  private:
+  // A transform between a collider and its group's root. A transform tells of real changes
+  // only, so a link whose watch heard of a move has moved.
   struct Link {
     Transform* t = nullptr;  // compared, never read: the live chain is walked from the collider
-    uint32_t watch = 0;
     Transform* parent = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
+    uint32_t watch = 0;
   };
   struct Member {
     Collider* collider = nullptr;  // null: free slot
@@ -110,12 +109,11 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     int32_t group = -1;
     int32_t slot = -1;  // index in its group's lists
     int layer = 0;
+    int32_t placed = -1;  // in placed_, in the step placedStep
     bool trigger = false;
-    physics::LocalShape shape;
     std::vector<Link> chain;  // from the collider's transform up to, not including, the group root
     glm::mat4 local{1.0f};    // collider space to group-root space
-    uint64_t placedStep = 0;  // the step whose placed shape is placed_[placed]
-    int32_t placed = -1;
+    uint64_t placedStep = 0;
   };
   // A member's shape where this step leaves it, and the centre where the step found it. Only
   // the few members that meet another group's box are placed in a step.

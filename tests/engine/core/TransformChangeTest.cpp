@@ -105,3 +105,24 @@ TEST(TransformChange, TranslateMovesByTheVectorWhateverTheParent) {
     EXPECT_NEAR(glm::length(t.Position() - (p + along)), 0, 1e-4f) << c.euler.y << " " << c.scale.x;
   }
 }
+
+// Setting what a transform already holds (an animation writing a still pose) is no change: its
+// watcher hears of real moves only.
+TEST(TransformChange, SettingTheSamePoseTellsTheWatcherNothing) {
+  Heard heard;  // outlives the host, whose teardown tells it of the end
+  engine::HeadlessHost host;
+  Transform& t = GameObject::Create("still")->GetTransform();
+  t.SetLocalPosition({1, 2, 3});
+  t.SetLocalEulerAngles({0, 30, 0});
+  t.SetWatcher(&heard, 1);
+  using C = engine::TransformWatcher::Change;
+  t.SetLocalPosition({1, 2, 3});
+  t.SetLocalRotation(t.LocalRotation());
+  t.SetLocalScale({1, 1, 1});
+  t.SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation());
+  EXPECT_EQ(heard.Count(1, C::Moved), 0);
+  t.SetLocalScale({2, 1, 1});
+  t.SetLocalPositionAndRotation({1, 2, 4}, t.LocalRotation());
+  EXPECT_EQ(heard.Count(1, C::Moved), 2);
+  EXPECT_NEAR(t.Position().z, 4, 1e-6f);
+}
