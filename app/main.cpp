@@ -27,7 +27,7 @@ void PrintRunnerHelp() {
       "  --headless           run without a window (no display needed)\n"
       "  --frames N           quit after N frames (headless without it: until Ctrl+C or SIGTERM; a bot's limit)\n"
       "  --data-dir DIR       private data folder (save file, settings); also RUNNER_DATA_DIR\n"
-      "  --seed S             seed of the random generator\n"
+      "  --seed S             seed of the random generator (a bot's or recorded run: also its clock's start)\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"

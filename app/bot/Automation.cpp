@@ -25,6 +25,8 @@ const std::chrono::steady_clock::time_point gLaunch = std::chrono::steady_clock:
 std::time_t gClockStart = 0;
 int gClockFrame = 0;
 constexpr int kFramesPerSecond = 60;
+// Noon of 1 January 2026 (UTC): where the clock of a run given --seed starts, plus the seed's seconds.
+constexpr std::time_t kSeededClockBase = 1767268800;
 
 }  // namespace
 
@@ -36,7 +38,9 @@ bool Automation::Prepare(const RunnerOptions& o, engine::EngineConfig& config) {
   options_ = o;
   active_ = o.autoplay || !o.record.empty() || !o.replay.empty();
   if (!active_) return true;
-  std::time_t clock = std::time(nullptr);
+  // The game draws its own random numbers from the clock, so a run given a seed also starts its
+  // clock at a moment of that seed's: the same command plays the same game, run after run.
+  std::time_t clock = o.seed != 0 ? kSeededClockBase + static_cast<std::time_t>(o.seed % 86400) : std::time(nullptr);
   uint32_t seed = o.seed;
   if (!o.replay.empty()) {
     Recording r;

@@ -41,6 +41,8 @@ constexpr int kTapHoldFrames = 2;
 constexpr int kAfterTapFrames = 40;
 constexpr int kSteadyFrames = 6;
 constexpr float kMaxDragPixels = 40;
+// How far ahead the bot looks at coins, props, enemies and obstacles (metres).
+constexpr float kLookAhead = 22.0f;
 
 template <class T>
 T* ShownScreen(UIType type) {
@@ -200,6 +202,67 @@ void Bot::BeforeFrame(int frame, engine::Engine& engine) {
   }
 }
 
+namespace {
+template <class T>
+void Gather(const std::vector<engine::Ref<T>>& from, std::vector<T*>& into) {
+  for (const auto& ref : from)
+    if (T* t = ref.Get(); t && t->GetGameObject().ActiveInHierarchy()) into.push_back(t);
+}
+}  // namespace
+
+// Fills this frame's sight from the chunks that reach into the stretch ahead of the hero.
+void Bot::LookAtRoad(engine::Engine& engine, game::LevelBase& level) {
+  coins_.clear();
+  props_.clear();
+  enemies_.clear();
+  obstacles_.clear();
+  game::ChunkSpawner* spawner = level.mRoadCtrl.Get();
+  if (!spawner || spawner->Spawned().empty()) {
+    // Not a road of chunks: the whole scene.
+    auto& scenes = engine.Scenes();
+    coins_ = scenes.FindObjectsOfType<game::LevelCoinItem>();
+    props_ = scenes.FindObjectsOfType<game::LevelPrpoBase>();
+    enemies_ = scenes.FindObjectsOfType<game::LevelNormalEnemy>();
+    obstacles_ = scenes.FindObjectsOfType<game::LevelObstacle>();
+    return;
+  }
+  if (!(roadOf_ == spawner)) {
+    roadOf_ = engine::Ref<game::ChunkSpawner>(spawner);
+    road_.clear();
+    for (const auto& ref : spawner->Spawned()) {
+      engine::GameObject* chunk = ref.Get();
+      if (!chunk) continue;
+      RoadChunk c;
+      c.chunk = engine::Ref<engine::GameObject>(chunk);
+      for (auto* t : chunk->GetComponentsInChildren<game::LevelCoinItem>(true)) c.coins.emplace_back(t);
+      for (auto* t : chunk->GetComponentsInChildren<game::LevelPrpoBase>(true)) c.props.emplace_back(t);
+      for (auto* t : chunk->GetComponentsInChildren<game::LevelNormalEnemy>(true)) c.enemies.emplace_back(t);
+      for (auto* t : chunk->GetComponentsInChildren<game::LevelObstacle>(true)) c.obstacles.emplace_back(t);
+      road_.push_back(std::move(c));
+    }
+  }
+  // A chunk holds what lies between its start and the next chunk's start (a little slack either
+  // side for wide pieces).
+  const glm::vec3 pos = level.mPlayer->GetTransform().Position();
+  glm::vec3 ahead{1, 0, 0};
+  if (glm::length(spawner->moveDirection) > 0) ahead = -glm::normalize(spawner->moveDirection);
+  auto startOf = [&](size_t i) {
+    engine::GameObject* g = road_[i].chunk.Get();
+    return g ? glm::dot(g->GetTransform().Position() - pos, ahead) : 0.0f;
+  };
+  for (size_t i = 0; i < road_.size(); ++i) {
+    engine::GameObject* g = road_[i].chunk.Get();
+    if (!g || !g->ActiveInHierarchy()) continue;
+    const float start = startOf(i);
+    if (start > kLookAhead + 2.0f) continue;
+    if (i + 1 < road_.size() && road_[i + 1].chunk.Get() && startOf(i + 1) < -2.0f) continue;
+    Gather(road_[i].coins, coins_);
+    Gather(road_[i].props, props_);
+    Gather(road_[i].enemies, enemies_);
+    Gather(road_[i].obstacles, obstacles_);
+  }
+}
+
 void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
   game::GameManager& flow = game::GameManager::Instance();
   game::LevelBase* level = flow.mCurrentLevel.Get();
@@ -221,7 +284,7 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
   const float here = glm::dot(pos - left, side);  // 0 at the left limit, width at the right
 
   const bool safe = player->mIsOnRush || player->IsInvincible() || player->IsPropShield();
-  auto& scenes = engine.Scenes();
+  LookAtRoad(engine, *level);
   // The hero's own box across the road decides how close to an obstacle it may pass.
   float half = 0.4f;
   if (auto* body = player->GetGameObject().GetComponent<engine::Collider>()) {
@@ -237,7 +300,7 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
     float lo, hi, nearest;
   };
   std::vector<Block> blocks;
-  for (auto* ob : scenes.FindObjectsOfType<game::LevelObstacle>()) {
+  for (auto* ob : obstacles_) {
     engine::Collider* c = ob->mCollider.Get();
     if (!c || (!Alive(c) && !lostLife)) continue;
     engine::Bounds b = c->GetBounds();
@@ -250,7 +313,9 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
       nearest = std::min(nearest, glm::dot(p - pos, ahead));
       far = std::max(far, glm::dot(p - pos, ahead));
     }
-    if (far < -half || nearest > 22.0f) continue;
+    // An obstacle still beside the hero, or only just past, still closes its part of the road:
+    // a drag takes a frame to land, and the road moves a quarter of a metre a frame.
+    if (far < -half - 0.5f || nearest > kLookAhead) continue;
     if (lostLife)
       engine::Log::Debug("bot", "  obstacle ", ob->GetGameObject().GetName(), " across ", lo, "..", hi, " ahead ",
                          nearest, "..", far, Alive(c) ? "" : " (hit)");
@@ -272,15 +337,15 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
   std::vector<float> score(lanes.size(), 0.0f);
   auto addNear = [&](const glm::vec3& p, float reach, float worth) {
     const float d = glm::dot(p - pos, ahead);
-    if (d < -0.5f || d > 22.0f) return;
+    if (d < -0.5f || d > kLookAhead) return;
     const float l = glm::dot(p - left, side);
     for (size_t i = 0; i < lanes.size(); ++i)
       if (std::abs(l - lanes[i]) < reach) score[i] += worth / (1.0f + 0.2f * d);
   };
-  for (auto* coin : scenes.FindObjectsOfType<game::LevelCoinItem>())
+  for (auto* coin : coins_)
     if (Alive(coin->mCollider.Get()) && !coin->IsFlying()) addNear(coin->GetTransform().Position(), 0.7f, 2.0f);
-  for (auto* prop : scenes.FindObjectsOfType<game::LevelPrpoBase>()) addNear(prop->GetTransform().Position(), 0.8f, 8.0f);
-  for (auto* enemy : scenes.FindObjectsOfType<game::LevelNormalEnemy>())
+  for (auto* prop : props_) addNear(prop->GetTransform().Position(), 0.8f, 8.0f);
+  for (auto* enemy : enemies_)
     if (Alive(enemy->mCollider.Get())) addNear(enemy->GetTransform().Position(), 0.8f, 4.0f);
   for (const Block& b : blocks) {
     const float threat = 300.0f / (1.0f + 0.2f * b.nearest);

@@ -15,8 +15,18 @@
 namespace engine {
 class Button;
 class Engine;
+class GameObject;
 class InputState;
 }  // namespace engine
+
+namespace game {
+class ChunkSpawner;
+class LevelBase;
+class LevelCoinItem;
+class LevelNormalEnemy;
+class LevelObstacle;
+class LevelPrpoBase;
+}  // namespace game
 
 struct BotResult {
   int level = 0;
@@ -50,6 +60,7 @@ class Bot {
   bool TapButton(engine::Button* button, engine::InputState& input);
   bool ContinueTap(engine::InputState& input);
   void Steer(engine::Engine& engine, engine::InputState& input);
+  void LookAtRoad(engine::Engine& engine, game::LevelBase& level);
   void Lift(engine::InputState& input);
 
   int levels_;
@@ -69,6 +80,23 @@ class Bot {
   engine::Ref<engine::Button> watched_;
   glm::vec2 watchedPoint_{0};
   int watchedSince_ = 0;
+
+  // What lies on the road, chunk by chunk: gathered once a level, since the chunks are laid out
+  // when the level is made and keep what they hold (a road of hundreds is not searched each frame).
+  struct RoadChunk {
+    engine::Ref<engine::GameObject> chunk;
+    std::vector<engine::Ref<game::LevelCoinItem>> coins;
+    std::vector<engine::Ref<game::LevelPrpoBase>> props;
+    std::vector<engine::Ref<game::LevelNormalEnemy>> enemies;
+    std::vector<engine::Ref<game::LevelObstacle>> obstacles;
+  };
+  engine::Ref<game::ChunkSpawner> roadOf_;
+  std::vector<RoadChunk> road_;
+  // This frame's sight: what is live on the chunks near the hero.
+  std::vector<game::LevelCoinItem*> coins_;
+  std::vector<game::LevelPrpoBase*> props_;
+  std::vector<game::LevelNormalEnemy*> enemies_;
+  std::vector<game::LevelObstacle*> obstacles_;
 
   // The steering finger.
   bool fingerDown_ = false;

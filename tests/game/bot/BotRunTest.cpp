@@ -3,11 +3,13 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/platform/BuildInfo.h"
 
@@ -72,6 +74,19 @@ TEST_F(BotRun, ReplayRepeatsALevelAndLeavesThePlayersSaveAlone) {
   for (const char* key : {"\"state\": \"None\"", "\"level\": 2", "\"openScreens\"", "\"GameBegin\"", "\"record\"",
                           "\"leveleId\": 2", "\"transformHash\"", "\"lives\""})
     EXPECT_NE(dump.find(key), std::string::npos) << key << "\n" << dump;
+}
+
+// The game draws its random numbers from the clock: a seeded bot run starts its clock at the
+// seed's moment, so two runs of one command, a second or more apart, end in the same state.
+TEST_F(BotRun, TheSameSeededCommandPlaysTheSameGame) {
+  const fs::path first = dir_ / "first.json", second = dir_ / "second.json";
+  const std::string args = "--headless --autoplay --frames 240 --seed 13 --dump-state ";
+  ASSERT_EQ(Start(args + "'" + first.string() + "'").status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_EQ(Start(args + "'" + second.string() + "'").status, 0);
+  const std::string dump = Read(first);
+  EXPECT_NE(dump.find("\"mLastLogin\""), std::string::npos) << dump;
+  EXPECT_EQ(dump, Read(second));
 }
 
 TEST_F(BotRun, ABrokenOrForeignRecordingIsRefusedByName) {
