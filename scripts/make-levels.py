@@ -924,7 +924,7 @@ def make_level(n):
         obj("EndCamera", pos=(-7.0, 5.2, 0),
             comps=[comp("VirtualCamera", priority=20,
                         # The big figure needs room in the picture; the dash is seen from closer.
-                        followOffset=[-6.0, 7.0, 5.0] if params["end_type"] == 0 else [-10.0, 9.5, 8.0],
+                        followOffset=[-6.0, 7.0, 5.0] if params["end_type"] == 0 else [-7.5, 9.5, 6.5],
                         followDamping=[0.3, 0.3, 0.3],
                         lookAtDamping=0.1, fieldOfView=55, farClipPlane=160)]),
     ]
