@@ -181,6 +181,11 @@ void GameObject::Condemn(const std::vector<GameObject*>& roots, bool runHooks) {
         for (auto& child : dying[i]->transform_->children_)
           if (child->IsAlive() && !child->dying_) child->Enlist(dying);
     round.clear();
+    // Room for them at once: a level's worth of behaviours grown by doubling would hold twice
+    // the memory at the peak of its teardown.
+    size_t components = 0;
+    for (GameObject* g : dying) components += g->components_.size();
+    round.reserve(components);
     for (GameObject* g : dying)
       for (auto& c : g->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && !b->destroyHooksDone_)

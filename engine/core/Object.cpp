@@ -9,18 +9,19 @@ std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
   return slots;
 }
 
-std::vector<uint32_t>& ObjectTable::FreeSlots() {
-  static std::vector<uint32_t> free;
+ObjectTable::FreeList& ObjectTable::Free() {
+  static FreeList free;
   return free;
 }
 
 ObjectId ObjectTable::Register(Object* object) {
   auto& slots = Slots();
-  auto& free = FreeSlots();
+  FreeList& free = Free();
   uint32_t index;
-  if (!free.empty()) {
-    index = free.back();
-    free.pop_back();
+  if (free.head != 0) {
+    index = free.head;
+    free.head = slots[index].nextFree;
+    --free.count;
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
@@ -36,10 +37,13 @@ void ObjectTable::Unregister(ObjectId id) {
   if (s.generation != id.generation) return;
   s.object = nullptr;
   if (++s.generation == 0) s.generation = 1;
-  FreeSlots().push_back(id.slot);
+  FreeList& free = Free();
+  s.nextFree = free.head;
+  free.head = id.slot;
+  ++free.count;
 }
 
-size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeSlots().size(); }
+size_t ObjectTable::LiveCount() { return Slots().size() - 1 - Free().count; }
 
 Object::Object() : id_(ObjectTable::Register(this)) {}
 

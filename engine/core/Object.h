@@ -54,9 +54,14 @@ class ObjectTable {
   struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
+    uint32_t nextFree = 0;  // free slots chain through themselves: freeing many costs no memory
+  };
+  struct FreeList {
+    uint32_t head = 0;  // 0: none (slot 0 is never handed out)
+    size_t count = 0;
   };
   static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeSlots();
+  static FreeList& Free();
 };
 
 }  // namespace engine

@@ -114,6 +114,17 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
+    if (parent_ && localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1.0f)) {
+      // Only placed in its parent (a chunk on the road, a coin in its row): the parent's axes,
+      // and the parent's matrix applied to the position.
+      const glm::mat4& p = parent_->LocalToWorld();
+      localToWorld_ = p;
+      localToWorld_[3] = glm::vec4(glm::mat3(p) * localPosition_ + glm::vec3(p[3]), 1.0f);
+      parent_->cleanBelow_ = true;
+      dirty_ = false;
+      ++worldVersion_;
+      return localToWorld_;
+    }
     glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
     if (parent_) {
       localToWorld_ = AffineProduct(parent_->LocalToWorld(), local);

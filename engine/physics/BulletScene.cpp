@@ -337,14 +337,16 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   float angle = speed * dt;
   if (angle > 1e-9f) {
     glm::vec3 axis = rb->angularVelocity_ / speed;
+    float s = std::sin(angle * 0.5f), c = std::cos(angle * 0.5f);
     // The same turn about the same world axis, seen from the parent.
-    localRotation = glm::normalize(glm::angleAxis(angle, f.inverseRotation * axis) * localRotation);
-    axes = glm::mat3_cast(glm::angleAxis(angle, axis)) * axes;
+    glm::vec3 localAxis = f.inverseRotation * axis;
+    localRotation = glm::normalize(glm::quat(c, localAxis * s) * localRotation);
+    axes = glm::mat3_cast(glm::quat(c, axis * s)) * axes;
   }
   t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  // (what Bullet was last told of it is set again when it comes near something)
   g.world = glm::mat4(glm::vec4(axes[0], 0), glm::vec4(axes[1], 0), glm::vec4(axes[2], 0),
                       glm::vec4(glm::vec3(g.world[3]) + motion, 1));
-  o.pushed = g.world;
 }
 
 void BulletScene::WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation) {

@@ -118,6 +118,8 @@ Aabb BoundsOf(const WorldShape& s) {
 }
 
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
+  // Unturned and unscaled (a road chunk): the box only moves.
+  if (glm::mat3(m) == glm::mat3(1.0f)) return box.Moved(glm::vec3(m[3]));
   glm::vec3 c = (box.min + box.max) * 0.5f;
   glm::vec3 e = (box.max - box.min) * 0.5f;
   // m's last row is (0, 0, 0, 1): the centre needs no w.
