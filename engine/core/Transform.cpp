@@ -127,7 +127,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     }
     glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
     if (parent_) {
-      localToWorld_ = AffineProduct(parent_->LocalToWorld(), local);
+      const glm::mat4& p = parent_->LocalToWorld();
+      if (glm::mat3(p) == glm::mat3(1.0f)) {  // an unturned, unscaled parent only moves it
+        localToWorld_ = local;
+        localToWorld_[3] += glm::vec4(glm::vec3(p[3]), 0.0f);
+      } else {
+        localToWorld_ = AffineProduct(p, local);
+      }
       parent_->cleanBelow_ = true;
     } else {
       localToWorld_ = local;
