@@ -431,12 +431,16 @@ std::shared_ptr<Asset> AssetLoader::LoadNowAs(const std::string& address, const 
 
 void AssetLoader::OnAssetCompletions() {
   for (;;) {
+    {
+      // Most frames finish nothing: no batch is made (a deque allocates even when empty).
+      std::lock_guard lock(mutex_);
+      if (parsed_.empty()) break;
+    }
     std::deque<Parsed> batch;
     {
       std::lock_guard lock(mutex_);
       batch.swap(parsed_);
     }
-    if (batch.empty()) break;
     for (auto& p : batch) {
       Entry* e = FindEntry(p.address);
       if (!e || e->state != State::Parsing || e->job != p.job) continue;

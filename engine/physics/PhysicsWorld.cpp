@@ -584,6 +584,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
   scratchPairs_.clear();
   FindOverlaps(scratchPairs_);
   if (sameGroupPairs_) KeepSameGroupPairs(scratchPairs_);
+  if (scratchPairs_.empty() && overlaps_.empty()) return;  // nothing met, now or before
   std::sort(scratchPairs_.begin(), scratchPairs_.end());
   scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end()), scratchPairs_.end());
 
