@@ -23,6 +23,7 @@ class Collider;
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
+  Behaviour* AsBehaviour() final { return this; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -16,7 +16,7 @@ void Component::OnDestroyRequested() {
                "'); destroy the game object");
     return;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(this)) {
+  if (auto* b = AsBehaviour()) {
     b->RunDestroyHooks(true);
     b->RunDestroyHooks(false);
   }

@@ -9,6 +9,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class FieldVisitor;
+class Behaviour;
 
 class Component : public Object {
  public:
@@ -25,6 +26,8 @@ class Component : public Object {
   virtual unsigned OverriddenFrameHooks() const { return ~0u; }
   // Designer fields, for loading, validation, cloning and tools.
   virtual void Fields(FieldVisitor&) {}
+  // The behaviour this is, if any: a virtual call where teardown would otherwise cast every component.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
   template <class T>
   T* GetComponent() const;

@@ -80,7 +80,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* b = raw->AsBehaviour()) {
     Engine& e = Engine::Current();
     if (e.ActivationSuspended()) {
       e.DeferActivation(*this);
@@ -139,7 +139,7 @@ void GameObject::SyncLifecycle() {
   if (!IsAlive()) return;
   // Index loop: a hook may add components to this object.
   for (size_t i = 0; i < components_.size() && IsAlive(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->Sync();
+    if (auto* b = components_[i]->AsBehaviour()) b->Sync();
 }
 
 void GameObject::Enlist(std::vector<GameObject*>& out) {
@@ -188,7 +188,7 @@ void GameObject::Condemn(const std::vector<GameObject*>& roots, bool runHooks) {
     round.reserve(components);
     for (GameObject* g : dying)
       for (auto& c : g->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && !b->destroyHooksDone_)
+        if (auto* b = c->AsBehaviour(); b && b->IsAlive() && !b->destroyHooksDone_)
           round.push_back(b);
     if (round.empty()) {
       complete = true;
@@ -208,7 +208,7 @@ void GameObject::Condemn(const std::vector<GameObject*>& roots, bool runHooks) {
     if (!g->IsAlive()) continue;
     for (auto& c : g->components_) {
       if (!complete && e && c->IsAlive())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->Unlist();
+        if (auto* b = c->AsBehaviour()) b->Unlist();
       c->MarkDestroyed();
     }
     g->MarkDestroyed();
