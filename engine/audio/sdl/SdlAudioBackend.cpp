@@ -47,8 +47,9 @@ void ReportAlsaMessages() {
 
 }  // namespace
 
-bool InstallSdlAudioBackend() {
-  auto backend = SdlAudioBackend::Open();
+bool InstallSdlAudioBackend() { return InstallSdlAudioBackend(SdlAudioBackend::Open()); }
+
+bool InstallSdlAudioBackend(std::unique_ptr<SdlAudioBackend> backend) {
   if (!backend) return false;
   Engine::Current().System<AudioSystem>().SetBackend(std::move(backend));
   return true;

@@ -16,9 +16,16 @@ namespace engine {
 // device the silent backend stays, with one log line. Call once the engine is running.
 bool InstallSdlAudioBackend();
 
+class SdlAudioBackend;
+// Makes an already opened backend the engine's (nullptr: the silent backend stays). Opening the
+// device is slow (a missing one costs SDL a tenth of a second to give up), so a host may open it
+// on a thread of its own while the window comes up, and install it here once the engine runs.
+bool InstallSdlAudioBackend(std::unique_ptr<SdlAudioBackend> backend);
+
 class SdlAudioBackend : public AudioBackend {
  public:
-  // nullptr (and a log line) when no device opens.
+  // nullptr (and a log line) when no device opens. Needs SDL initialised, not the engine: it may
+  // run on another thread than the one that installs the result.
   static std::unique_ptr<SdlAudioBackend> Open();
   ~SdlAudioBackend() override;
 

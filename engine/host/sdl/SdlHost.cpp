@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include <SDL.h>
@@ -75,6 +76,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->windowConfig_ = window;
+  // The sound device opens while the window and GL come up: both are slow, neither needs the
+  // other. Declared after the host, so a failed start joins it before the host quits SDL.
+  std::future<std::unique_ptr<SdlAudioBackend>> audio =
+      std::async(std::launch::async, [] { return SdlAudioBackend::Open(); });
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, window.gles ? 0 : 3);
@@ -131,7 +136,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
   host->engine_ = std::make_unique<Engine>(config);
 
-  InstallSdlAudioBackend();  // without a device the silent backend stays (one log line)
+  InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
   InstallTtfFonts(host->engine_->Config().assetsDir);
   host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
