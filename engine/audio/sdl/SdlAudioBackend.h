@@ -25,8 +25,11 @@ bool InstallSdlAudioBackend(std::unique_ptr<SdlAudioBackend> backend);
 class SdlAudioBackend : public AudioBackend {
  public:
   // nullptr (and a log line) when no device opens. Needs SDL initialised, not the engine: it may
-  // run on another thread than the one that installs the result.
-  static std::unique_ptr<SdlAudioBackend> Open();
+  // run on another thread than the one that installs the result. `shutOnFailure` false leaves
+  // SDL's audio up after a failed open, for the caller to ShutFailedOpen later: shutting it
+  // waits for SDL's device watcher, up to a tenth of a second.
+  static std::unique_ptr<SdlAudioBackend> Open(bool shutOnFailure = true);
+  static void ShutFailedOpen();
   ~SdlAudioBackend() override;
 
   const char* Name() const override { return "SDL_mixer"; }
