@@ -18,6 +18,15 @@ std::unordered_set<const void*>& LivePages() {
   static std::unordered_set<const void*> pages;
   return pages;
 }
+// White with no coverage from byte `from` on, a pixel at a time: a page is megabytes, and the
+// first frames with text wait for it.
+void FillBlank(std::vector<uint8_t>& pixels, size_t from) {
+  constexpr uint8_t kBlank[4] = {255, 255, 255, 0};
+  uint32_t word = 0;
+  std::memcpy(&word, kBlank, sizeof word);
+  uint8_t* p = pixels.data();
+  for (size_t i = from; i + 4 <= pixels.size(); i += 4) std::memcpy(p + i, &word, sizeof word);
+}
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
@@ -33,8 +42,8 @@ const GlyphAtlas* GlyphAtlas::FindLive(const void* page) {
 }
 
 void GlyphAtlas::Clear() {
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-  for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  FillBlank(pixels_, 0);
   shelves_.clear();
   ++version_;
 }
@@ -43,8 +52,8 @@ bool GlyphAtlas::Grow() {
   if (height_ * 2 > maxHeight_) return false;
   height_ *= 2;
   size_t old = pixels_.size();
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-  for (size_t i = old; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  FillBlank(pixels_, old);
   ++version_;
   return true;
 }

@@ -47,14 +47,15 @@ void ReportAlsaMessages() {
 
 }  // namespace
 
-bool InstallSdlAudioBackend() {
-  auto backend = SdlAudioBackend::Open();
+bool InstallSdlAudioBackend() { return InstallSdlAudioBackend(SdlAudioBackend::Open()); }
+
+bool InstallSdlAudioBackend(std::unique_ptr<SdlAudioBackend> backend) {
   if (!backend) return false;
   Engine::Current().System<AudioSystem>().SetBackend(std::move(backend));
   return true;
 }
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(bool shutOnFailure) {
   snd_lib_error_set_handler(&CollectAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     ReportAlsaMessages();
@@ -67,7 +68,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
   if (opened != 0) {
     Log::Warning("audio", "no audio device (", Mix_GetError(), "); sound stays silent");
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (shutOnFailure) ShutFailedOpen();
     return nullptr;
   }
   if (!(formats & MIX_INIT_OGG)) Log::Info("audio", "SDL_mixer cannot decode OGG here; WAV only");
@@ -76,6 +77,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("audio", "SDL_mixer open on ", driver ? driver : "?", " with ", backend->channels_, " channels");
   return backend;
+}
+
+void SdlAudioBackend::ShutFailedOpen() {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

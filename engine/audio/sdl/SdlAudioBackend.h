@@ -16,10 +16,20 @@ namespace engine {
 // device the silent backend stays, with one log line. Call once the engine is running.
 bool InstallSdlAudioBackend();
 
+class SdlAudioBackend;
+// Makes an already opened backend the engine's (nullptr: the silent backend stays). Opening the
+// device is slow (a missing one costs SDL a tenth of a second to give up), so a host may open it
+// on a thread of its own while the window comes up, and install it here once the engine runs.
+bool InstallSdlAudioBackend(std::unique_ptr<SdlAudioBackend> backend);
+
 class SdlAudioBackend : public AudioBackend {
  public:
-  // nullptr (and a log line) when no device opens.
-  static std::unique_ptr<SdlAudioBackend> Open();
+  // nullptr (and a log line) when no device opens. Needs SDL initialised, not the engine: it may
+  // run on another thread than the one that installs the result. `shutOnFailure` false leaves
+  // SDL's audio up after a failed open, for the caller to ShutFailedOpen later: shutting it
+  // waits for SDL's device watcher, up to a tenth of a second.
+  static std::unique_ptr<SdlAudioBackend> Open(bool shutOnFailure = true);
+  static void ShutFailedOpen();
   ~SdlAudioBackend() override;
 
   const char* Name() const override { return "SDL_mixer"; }

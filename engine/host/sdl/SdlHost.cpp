@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include <SDL.h>
@@ -75,6 +76,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->windowConfig_ = window;
+  // The sound device opens while the window and GL come up: both are slow, neither needs the
+  // other. The result is held after the host, so a failed start drops a device before SDL quits.
+  std::promise<std::unique_ptr<SdlAudioBackend>> opened;
+  std::future<std::unique_ptr<SdlAudioBackend>> audio = opened.get_future();
+  host->audioThread_ = std::thread([opened = std::move(opened)]() mutable {
+    auto backend = SdlAudioBackend::Open(false);
+    const bool failed = !backend;
+    opened.set_value(std::move(backend));
+    if (failed) SdlAudioBackend::ShutFailedOpen();
+  });
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, window.gles ? 0 : 3);
@@ -131,11 +142,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
   host->engine_ = std::make_unique<Engine>(config);
 
-  InstallSdlAudioBackend();  // without a device the silent backend stays (one log line)
   InstallTtfFonts(host->engine_->Config().assetsDir);
   host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
+  // Last, so the shaders compile while the device may still be opening; nothing plays before.
+  InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
             host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", ",
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
@@ -152,6 +164,7 @@ SdlHost::~SdlHost() {
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+  if (audioThread_.joinable()) audioThread_.join();
   SDL_Quit();
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/host/sdl/PointerMapping.h"
@@ -90,6 +91,9 @@ class SdlHost {
   bool quitNotified_ = false;
   bool mouseDown_ = false;
   std::map<int64_t, int> fingers_;
+  // Opens the sound device, and shuts SDL's audio again when none opened (that wait is off the
+  // start's path); joined before SDL quits.
+  std::thread audioThread_;
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndGrows) {
   }
   EXPECT_GT(atlas.Height(), 32);
   EXPECT_NE(atlas.Image().version, version);
+  // Rows added by growing are blank: white, no coverage.
+  const auto& px = atlas.Pixels();
+  EXPECT_EQ(std::vector<uint8_t>(px.end() - 4, px.end()), (std::vector<uint8_t>{255, 255, 255, 0}));
   for (int i = 0; i < 40; ++i) {
     const auto& r = rects[static_cast<size_t>(i)];
     size_t at = (static_cast<size_t>(r.y) * static_cast<size_t>(atlas.Width()) + static_cast<size_t>(r.x)) * 4;
@@ -44,6 +47,11 @@ TEST(GlyphAtlas, RefusesWhenFullAtItsLargestAndClearsForReuse) {
   EXPECT_EQ(placed, 4);  // 2 x 2 glyphs of 16 padded pixels in a 32 x 32 page
   EXPECT_FALSE(atlas.Add(40, 2, glyph.data(), 40, r));  // wider than the page
   atlas.Clear();
+  // No coverage of the old glyphs is left behind.
+  for (size_t i = 0; i < atlas.Pixels().size(); i += 4) {
+    ASSERT_EQ(atlas.Pixels()[i], 255) << "byte " << i;
+    ASSERT_EQ(atlas.Pixels()[i + 3], 0) << "byte " << i;
+  }
   EXPECT_TRUE(atlas.Add(14, 14, glyph.data(), 14, r));
 }
 
