@@ -9,6 +9,10 @@ namespace {
 
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
+// glm::abs compares and branches per component; fabs clears the sign bit. Boxes of every moved
+// group are worked out with it each step.
+glm::vec3 AbsOf(const glm::vec4& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
 // Squared distance from a point to a box (zero inside).
 float BoxDistance2(const WorldShape& box, const glm::vec3& p) {
   glm::vec3 local = glm::transpose(box.axes) * (p - box.center);
@@ -118,13 +122,16 @@ Aabb BoundsOf(const WorldShape& s) {
 }
 
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
-  // Unturned and unscaled (a road chunk): the box only moves.
-  if (glm::mat3(m) == glm::mat3(1.0f)) return box.Moved(glm::vec3(m[3]));
+  // Unturned and unscaled (a road chunk): the box only moves. (Compared with & rather than
+  // &&: nine compares cost less than the branches between them.)
+  bool unturned = (m[0].x == 1.0f) & (m[0].y == 0.0f) & (m[0].z == 0.0f) & (m[1].x == 0.0f) & (m[1].y == 1.0f) &
+                  (m[1].z == 0.0f) & (m[2].x == 0.0f) & (m[2].y == 0.0f) & (m[2].z == 1.0f);
+  if (unturned) return box.Moved(glm::vec3(m[3]));
   glm::vec3 c = (box.min + box.max) * 0.5f;
   glm::vec3 e = (box.max - box.min) * 0.5f;
   // m's last row is (0, 0, 0, 1): the centre needs no w.
   glm::vec3 wc = glm::vec3(m[3]) + glm::vec3(m[0]) * c.x + glm::vec3(m[1]) * c.y + glm::vec3(m[2]) * c.z;
-  glm::vec3 we = glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y + glm::abs(glm::vec3(m[2])) * e.z;
+  glm::vec3 we = AbsOf(m[0]) * e.x + AbsOf(m[1]) * e.y + AbsOf(m[2]) * e.z;
   return {wc - we, wc + we};
 }
 
