@@ -297,7 +297,9 @@ int SdlHost::Run(int maxFrames, const std::function<void(int)>& beforeFrame, con
         }
       }
     }
-    if (pace_) {
+    // Nothing was on screen before the first frame: the display rate counts from when it is shown,
+    // not from the start of the loop, so it never waits for a slot of its own.
+    if (pace_ && frames > 1) {
       deadline += frameTarget_;
       if (deadline < frameEnd - frameTarget_) deadline = frameEnd;  // fell behind: do not race to catch up
       WaitUntil(deadline);
