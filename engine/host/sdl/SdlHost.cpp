@@ -85,6 +85,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     const bool failed = !backend;
     opened.set_value(std::move(backend));
     if (failed) SdlAudioBackend::ShutFailedOpen();
+    // SDL keeps per-thread state (its error text) that only its own threads free on exit.
+    SDL_TLSCleanup();
   });
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
