@@ -26,17 +26,18 @@ void CheckTable(const std::string& address, const std::string& text, std::vector
     return;
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::string field = "[" + std::to_string(i) + "].id";
+    const std::string row = std::to_string(i);
+    std::string field = std::string("[").append(row).append("].id");
     auto id = static_cast<long long>(rows[i].id);
     if (rule == IdRule::RowPosition && id != static_cast<long long>(i)) {
-      faults.push_back({address, {}, field, "hero ids must equal their row positions; row " + std::to_string(i) +
-                                                " has id " + std::to_string(id)});
+      faults.push_back({address, {}, field, std::string("hero ids must equal their row positions; row ")
+                                                .append(row).append(" has id ").append(std::to_string(id))});
     } else if (rule == IdRule::Rising && i > 0 && id <= static_cast<long long>(rows[i - 1].id)) {
       std::string previous = std::to_string(static_cast<long long>(rows[i - 1].id));
       faults.push_back({address, {}, field, id == static_cast<long long>(rows[i - 1].id)
-                                                ? "id " + std::to_string(id) + " is repeated"
-                                                : "id " + std::to_string(id) + " comes after " + previous +
-                                                      "; rows are in order of rising ids"});
+                                                ? std::string("id ").append(std::to_string(id)).append(" is repeated")
+                                                : std::string("id ").append(std::to_string(id)).append(" comes after ")
+                                                      .append(previous).append("; rows are in order of rising ids")});
     }
   }
 }
