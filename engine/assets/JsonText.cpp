@@ -4,27 +4,31 @@
 
 namespace engine {
 
+JsonErrorPlace PlaceOfJsonError(std::string_view text, size_t byte) {
+  size_t offset = byte == 0 ? 0 : std::min<size_t>(byte - 1, text.size());
+  JsonErrorPlace place;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, AssetFault& fault) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    // e.byte is one past the offending character (1-based); count lines up to it.
-    size_t offset = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
+    const JsonErrorPlace place = PlaceOfJsonError(text, e.byte);
     // The message is "[json.exception.parse_error.101] parse error at line L, column C: what was
     // wrong; last read: '...'": keep all of what was wrong (the place is given as ours).
     std::string detail = JsonErrorText(e.what());
     if (detail.rfind("parse error", 0) == 0)
       if (size_t pos = detail.find(": "); pos != std::string::npos) detail = detail.substr(pos + 2);
-    fault = {file, {}, {}, "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail};
+    fault = {file, {}, {}, "malformed JSON at line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ": " + detail};
     return std::nullopt;
   } catch (const nlohmann::json::exception& e) {
     // out_of_range for a number no double holds (1e400), among others.

@@ -29,6 +29,14 @@ class JsonDocument {
 // The same with nlohmann/json, for small files edited by tools (the catalog).
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, AssetFault& fault);
 
+// Line and column (1-based) of a parse error that nlohmann places at `byte`, one past the
+// offending character.
+struct JsonErrorPlace {
+  size_t line = 1;
+  size_t column = 1;
+};
+JsonErrorPlace PlaceOfJsonError(std::string_view text, size_t byte);
+
 // An nlohmann exception's message without its "[json.exception.<kind>.<id>] " tag.
 std::string JsonErrorText(std::string_view what);
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/platform/Utf8.h"
 
 namespace game::jsonfields {
@@ -87,21 +88,12 @@ std::string Locate(std::string_view text) {
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
     bool parse_error(std::size_t byte, const std::string&, const nlohmann::json::exception& e) override {
-      size_t offset = byte == 0 ? 0 : std::min<size_t>(byte - 1, text.size());
-      size_t line = 1, column = 1;
-      for (size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          column = 1;
-        } else {
-          ++column;
-        }
-      }
+      const engine::JsonErrorPlace place = engine::PlaceOfJsonError(text, byte);
       // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ... - what"
       std::string_view what = e.what();
       if (auto dash = what.rfind(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
       else if (auto colon = what.rfind(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
-      fault = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::string(what);
+      fault = "line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ": " + std::string(what);
       return false;
     }
     std::string_view text;

@@ -14,6 +14,11 @@
 
 namespace game {
 
+PlayerCtrl* GameManager::CurrentPlayer() const {
+  LevelBase* level = mCurrentLevel.Get();
+  return level ? level->mPlayer.Get() : nullptr;
+}
+
 namespace {
 constexpr const char* kLevelSceneSuffix = ".scene";
 }

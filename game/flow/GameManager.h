@@ -15,6 +15,7 @@
 namespace game {
 
 class LevelBase;
+class PlayerCtrl;
 
 class GameManager : public SingleBehaviour<GameManager> {
   ENGINE_COMPONENT(GameManager)
@@ -32,6 +33,8 @@ class GameManager : public SingleBehaviour<GameManager> {
   GameState CurrentState() const { return mCurrentState; }
   const LevelInfoBean& CurrentLevelInfo() const { return mCurrentLevelInfo; }
   bool HasLevelInfo() const { return mHasLevelInfo; }
+  // The hero of the level being played, if there is one.
+  PlayerCtrl* CurrentPlayer() const;
 
   // `flag` matters for None only: true chooses the level from the record, false reloads it.
   void SetGameState(GameState state, bool flag = true);

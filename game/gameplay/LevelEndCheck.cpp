@@ -14,13 +14,6 @@
 
 namespace game {
 
-namespace {
-PlayerCtrl* CurrentPlayer() {
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  return level ? level->mPlayer.Get() : nullptr;
-}
-}  // namespace
-
 void LevelEndCheck::Fields(engine::FieldVisitor& v) {
   v("mEndType", mEndType);
   v("mPos", mPos);
@@ -42,7 +35,7 @@ void LevelEndCheck::OnPlayerArrive() {
   if (engine::Collider* c = mCollider.Get()) c->SetEnabled(false);
   GameManager::Instance().SetGameState(GameState::GameSuccess, true);
   SoundsManger::Instance().PlaySound(SoundType::Finish, 1.0f);
-  PlayerCtrl* player = CurrentPlayer();
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   engine::Transform* target = nullptr;
   if (mEndType == 1)
     target = mEnemyItem ? &mEnemyItem->GetTransform() : nullptr;
@@ -61,7 +54,7 @@ void LevelEndCheck::OnPlayerArrive() {
 
 void LevelEndCheck::PlayEndAnimation(engine::Transform& target) {
   LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  PlayerCtrl* player = CurrentPlayer();
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   if (level) level->ShowEndCamera(target);
   if (!player || mPos.empty() || !mPos[0]) {
     engine::Log::Error("finish", "'", GetName(), "' has no end points; going straight to the result");

@@ -7,13 +7,6 @@
 
 namespace game {
 
-namespace {
-PlayerCtrl* CurrentPlayer() {
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  return level ? level->mPlayer.Get() : nullptr;
-}
-}  // namespace
-
 void PlayerMoneyCheck::Fields(engine::FieldVisitor& v) {
   v("mCollider", mCollider);
   v("mDefaultRange", mDefaultRange);
@@ -21,7 +14,7 @@ void PlayerMoneyCheck::Fields(engine::FieldVisitor& v) {
 }
 
 float PlayerMoneyCheck::HeroFactor() const {
-  PlayerCtrl* player = CurrentPlayer();
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   if (!player) return 1;
   return mIsProp ? player->HeroInfo().prop_range : player->HeroInfo().coin_Range;
 }
@@ -38,7 +31,7 @@ void PlayerMoneyCheck::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& go = other.GetGameObject();
   if (go.GetLayer() != LayerInfo::PropLayer()) return;
   go.SetActive(false);
-  if (PlayerCtrl* player = CurrentPlayer()) player->OnGetProp(go);
+  if (PlayerCtrl* player = GameManager::Instance().CurrentPlayer()) player->OnGetProp(go);
 }
 
 ENGINE_REGISTER_COMPONENT(PlayerMoneyCheck);
