@@ -39,7 +39,7 @@ struct Checker {
     if (!probe) probe = fc.type->make();
     std::vector<PendingRef> refs;
     std::vector<PendingAsset> assets;
-    JsonFieldReader reader(*fc.fields, {context.address, path, {}, {}}, fc.type->name, context.faults);
+    JsonFieldReader reader(*fc.fields, {context.address, path}, fc.type->name, context.faults);
     reader.SetRefSink(&refs);
     reader.SetAssetSink(&assets);
     probe->Fields(reader);
@@ -207,7 +207,7 @@ struct Builder {
 
   void ReadFields(Component& c, const FileComponent& fc, const std::string& path) {
     if (!fc.fields) return;
-    JsonFieldReader reader(*fc.fields, {file.Address(), path, {}, {}}, fc.type->name, faults);
+    JsonFieldReader reader(*fc.fields, {file.Address(), path}, fc.type->name, faults);
     reader.SetRefSink(&refs);
     reader.SetAssetSink(&assets);
     c.Fields(reader);
@@ -276,6 +276,7 @@ struct Builder {
       }
     } else {
       go = GameObject::Create(o.name.value_or("GameObject"), parent);
+      go->Reserve(o.components.size(), o.children.size());
       Apply(o, *go, Mode::Fresh);
     }
     for (const auto& c : o.children)

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -48,5 +51,35 @@ class Component : public Object {
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
 };
+
+namespace detail {
+// Answers of "is an object of dynamic type D a T", direct-mapped by the pair; a clash only
+// costs the cast it would have saved.
+struct CastAnswer {
+  const std::type_info* dynamic = nullptr;
+  const std::type_info* target = nullptr;
+  bool is = false;
+};
+inline CastAnswer& CastAnswerFor(const std::type_info* dynamic, const std::type_info* target) {
+  static thread_local CastAnswer answers[256];
+  uintptr_t key = reinterpret_cast<uintptr_t>(dynamic) ^ (reinterpret_cast<uintptr_t>(target) >> 3);
+  return answers[(key * 0x9E3779B97F4A7C15ull) >> 56];
+}
+}  // namespace detail
+
+// `c` as a T, or nullptr: dynamic_cast, with the answer kept per dynamic type. A failed
+// dynamic_cast compares type names up the whole class chain, and type queries (GetComponent,
+// GetComponentsInChildren) ask it of every component of a level.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    const std::type_info* dynamic = &typeid(*c);
+    detail::CastAnswer& a = detail::CastAnswerFor(dynamic, &typeid(T));
+    if (a.dynamic != dynamic || a.target != &typeid(T)) a = {dynamic, &typeid(T), dynamic_cast<T*>(c) != nullptr};
+    return a.is ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 }  // namespace engine

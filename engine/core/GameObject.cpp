@@ -30,7 +30,14 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
   if (!transform) transform = std::make_unique<Transform>();
   transform_ = transform.get();
   transform_->gameObject_ = this;
+  // Room for the transform and two components takes the heap's smallest block, as one would.
+  components_.reserve(3);
   components_.push_back(std::move(transform));
+}
+
+void GameObject::Reserve(size_t components, size_t children) {
+  components_.reserve(components_.size() + components);
+  transform_->children_.reserve(transform_->children_.size() + children);
 }
 
 GameObject::~GameObject() {

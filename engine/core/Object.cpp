@@ -5,7 +5,14 @@
 namespace engine {
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 stays empty so a default id never resolves
+  // Room for a big level up front: the pages are only touched as slots are handed out, and the
+  // table is not copied into a twice larger one (holding both) while a level builds.
+  static std::vector<Slot> slots = [] {
+    std::vector<Slot> s;
+    s.reserve(1u << 16);
+    s.emplace_back();  // slot 0 stays empty so a default id never resolves
+    return s;
+  }();
   return slots;
 }
 
