@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +52,14 @@ Engine::~Engine() {
   routines_.Clear();
   while (!joining_.empty()) joining_.pop_back();
   while (!systems_.empty()) systems_.pop_back();
-  systemIndex_.clear();
+  systemSlots_.clear();
   scenes_.reset();
   current_ = nullptr;
+}
+
+size_t Engine::NewSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 void Engine::JoinSystems() {

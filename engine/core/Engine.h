@@ -65,15 +65,17 @@ class Engine {
   }
   template <class S>
   S* FindSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
     assert(!FindSystem<S>());
     auto owned = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *owned;
-    systemIndex_[std::type_index(typeid(S))] = &ref;
+    const size_t slot = SystemSlot<S>();
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = &ref;
     joining_.push_back(std::move(owned));
     if (systemWalks_ == 0) JoinSystems();
     return ref;
@@ -112,7 +114,15 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> joining_;  // made during a walk
   int systemWalks_ = 0;
-  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  // Each system type's place in systemSlots_, handed out at its first use anywhere: finding a
+  // system (every collider does as it is enabled) is an index, not a hash of its type's name.
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NewSystemSlot();
+    return slot;
+  }
+  static size_t NewSystemSlot();
+  std::vector<EngineSystem*> systemSlots_;
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;
   std::vector<Ref<GameObject>> deferred_;
