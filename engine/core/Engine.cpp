@@ -62,7 +62,7 @@ void Engine::JoinSystems() {
   joining_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
-  stalePhases_ = 0xff;
+  MarkStale(0xff);
 }
 
 void Engine::RebuildPhases() {
@@ -72,18 +72,19 @@ void Engine::RebuildPhases() {
     phases_[p].clear();
     for (const auto& s : systems_)
       if (s->InPhase(phase)) phases_[p].push_back(s.get());
+    if (phases_[p].empty()) walkPhases_ &= static_cast<uint8_t>(~EngineSystem::Bit(phase));
   }
   stalePhases_ = 0;
 }
 
 void EngineSystem::Leave(SystemPhase p) {
   hooks_ &= static_cast<uint8_t>(~Bit(p));
-  if (engine_) engine_->stalePhases_ |= Bit(p);
+  if (engine_) engine_->MarkStale(Bit(p));
 }
 
 void EngineSystem::SetAwake(SystemPhase p, bool awake) {
   awake_ = static_cast<uint8_t>(awake ? awake_ | Bit(p) : awake_ & ~Bit(p));
-  if (engine_) engine_->stalePhases_ |= Bit(p);
+  if (engine_) engine_->MarkStale(Bit(p));
 }
 
 void Engine::DeferActivation(GameObject& go) { deferred_.emplace_back(&go); }

@@ -92,6 +92,7 @@ class Engine {
   // awake). Changes made meanwhile apply from the next walk.
   template <SystemPhase P, class Fn>
   void ForEachInPhase(Fn&& fn) {
+    if (!(walkPhases_ & EngineSystem::Bit(P))) return;
     if (stalePhases_ != 0 && systemWalks_ == 0) RebuildPhases();
     const std::vector<EngineSystem*>& list = phases_[P];
     if (list.empty()) return;
@@ -133,6 +134,11 @@ class Engine {
   int systemWalks_ = 0;
   std::vector<EngineSystem*> phases_[kSystemPhaseCount];
   uint8_t stalePhases_ = 0;  // phases whose list no longer matches the systems
+  uint8_t walkPhases_ = 0;   // phases with a system listed, or stale
+  void MarkStale(uint8_t phases) {
+    stalePhases_ |= phases;
+    walkPhases_ |= phases;
+  }
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;

@@ -65,7 +65,7 @@ class FrameLoop {
 
   void RunStarts();
   template <FrameHook hook>
-  void Dispatch();
+  [[gnu::always_inline]] inline void Dispatch();
   void Unlist(FrameHook hook, Behaviour& b);
   void CompactLists();
   void FreeDestroyed();
