@@ -76,6 +76,7 @@ class Engine {
     const size_t slot = SystemSlot<S>();
     if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
     systemSlots_[slot] = &ref;
+    ref.engine_ = this;
     joining_.push_back(std::move(owned));
     if (systemWalks_ == 0) JoinSystems();
     return ref;
@@ -88,6 +89,23 @@ class Engine {
     ++systemWalks_;
     for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
     if (--systemWalks_ == 0 && !joining_.empty()) JoinSystems();
+  }
+  // The same, over the systems in phase P only (those whose hook does something and that are
+  // awake). Changes made meanwhile apply from the next walk.
+  template <SystemPhase P, class Fn>
+  void ForEachInPhase(Fn&& fn) {
+    if (!(walkPhases_ & EngineSystem::Bit(P))) return;
+    if (stalePhases_ != 0 && systemWalks_ == 0) RebuildPhases();
+    const std::vector<EngineSystem*>& list = phases_[P];
+    if (list.empty()) return;
+    ++systemWalks_;
+    for (EngineSystem* s : list) fn(*s);  // not rebuilt while any walk runs
+    if (--systemWalks_ == 0 && !joining_.empty()) JoinSystems();
+  }
+  // The systems phase `p`'s next walk calls, in Order().
+  const std::vector<EngineSystem*>& PhaseSystems(SystemPhase p) {
+    if (stalePhases_ != 0 && systemWalks_ == 0) RebuildPhases();
+    return phases_[p];
   }
 
   // Hooks are held back while > 0 (a scene or prefab being built) and run when the last
@@ -110,10 +128,19 @@ class Engine {
   std::unique_ptr<ApplicationState> app_;
   std::unique_ptr<SettingsStore> settings_;
   void JoinSystems();
+  friend class EngineSystem;
+  void RebuildPhases();
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> joining_;  // made during a walk
   int systemWalks_ = 0;
+  std::vector<EngineSystem*> phases_[kSystemPhaseCount];
+  uint8_t stalePhases_ = 0;  // phases whose list no longer matches the systems
+  uint8_t walkPhases_ = 0;   // phases with a system listed, or stale
+  void MarkStale(uint8_t phases) {
+    stalePhases_ |= phases;
+    walkPhases_ |= phases;
+  }
   // Each system type's place in systemSlots_, handed out at its first use anywhere: finding a
   // system (every collider does as it is enabled) is an index, not a hash of its type's name.
   template <class S>

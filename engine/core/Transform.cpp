@@ -82,12 +82,14 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 void Transform::SetLocalRotation(const glm::quat& r) {
   if (r == localRotation_) return;
   localRotation_ = r;
+  axesDirty_ = true;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   if (p == localPosition_ && r == localRotation_) return;
   localPosition_ = p;
+  if (r != localRotation_) axesDirty_ = true;
   localRotation_ = r;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
@@ -95,6 +97,7 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 void Transform::SetLocalScale(const glm::vec3& s) {
   if (s == localScale_) return;
   localScale_ = s;
+  axesDirty_ = true;
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
@@ -113,33 +116,50 @@ glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 const glm::mat4& Transform::LocalToWorld() const {
-  if (dirty_) {
-    if (parent_ && localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1.0f)) {
-      // Only placed in its parent (a chunk on the road, a coin in its row): the parent's axes,
-      // and the parent's matrix applied to the position.
-      const glm::mat4& p = parent_->LocalToWorld();
-      localToWorld_ = p;
-      localToWorld_[3] = glm::vec4(glm::mat3(p) * localPosition_ + glm::vec3(p[3]), 1.0f);
-      parent_->cleanBelow_ = true;
-      dirty_ = false;
-      ++worldVersion_;
-      return localToWorld_;
+  if (!dirty_) return localToWorld_;
+  const glm::mat4* p = nullptr;
+  uint64_t parentAxes = 0;
+  if (parent_) {
+    p = &parent_->LocalToWorld();
+    parentAxes = parent_->axesVersion_;
+    parent_->cleanBelow_ = true;
+  }
+  dirty_ = false;
+  ++worldVersion_;
+  if (!axesDirty_ && parentAxes == parentAxesSeen_) {
+    // Only moved, here or above (a piece flying under its sliding chunk): the axes stand, and
+    // the position comes out as the full product below would give it.
+    glm::vec3 t = localPosition_;
+    if (axesKind_ == AxesKind::Offset) {
+      t += glm::vec3((*p)[3]);
+    } else if (axesKind_ == AxesKind::Product) {
+      t = glm::mat3(*p) * localPosition_ + glm::vec3((*p)[3]);
     }
-    glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-      const glm::mat4& p = parent_->LocalToWorld();
-      if (glm::mat3(p) == glm::mat3(1.0f)) {  // an unturned, unscaled parent only moves it
-        localToWorld_ = local;
-        localToWorld_[3] += glm::vec4(glm::vec3(p[3]), 0.0f);
-      } else {
-        localToWorld_ = AffineProduct(p, local);
-      }
-      parent_->cleanBelow_ = true;
-    } else {
-      localToWorld_ = local;
-    }
-    dirty_ = false;
-    ++worldVersion_;
+    localToWorld_[3] = glm::vec4(t, 1.0f);
+    return localToWorld_;
+  }
+  axesDirty_ = false;
+  parentAxesSeen_ = parentAxes;
+  axesVersion_ = ++axesCounter_;
+  if (p && localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1.0f)) {
+    // Only placed in its parent (a chunk on the road, a coin in its row): the parent's axes,
+    // and the parent's matrix applied to the position.
+    localToWorld_ = *p;
+    localToWorld_[3] = glm::vec4(glm::mat3(*p) * localPosition_ + glm::vec3((*p)[3]), 1.0f);
+    axesKind_ = AxesKind::Product;
+    return localToWorld_;
+  }
+  glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
+  if (!p) {
+    localToWorld_ = local;
+    axesKind_ = AxesKind::Root;
+  } else if (glm::mat3(*p) == glm::mat3(1.0f)) {  // an unturned, unscaled parent only moves it
+    localToWorld_ = local;
+    localToWorld_[3] += glm::vec4(glm::vec3((*p)[3]), 0.0f);
+    axesKind_ = AxesKind::Offset;
+  } else {
+    localToWorld_ = AffineProduct(*p, local);
+    axesKind_ = AxesKind::Product;
   }
   return localToWorld_;
 }
@@ -298,6 +318,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     scene->Attach(std::move(owned));
   }
   dirty_ = false;  // force the subtree to be marked
+  axesDirty_ = true;
   MarkDirty();
   Notify(TransformWatcher::Change::Reparented);
   if (worldPositionStays) {

@@ -103,6 +103,13 @@ class Transform : public Component {
     LocalToWorld();
     return worldVersion_;
   }
+  // Changes whenever this transform's world axes may have changed: a rotation or scale of its
+  // own or of a transform above it, or a new parent. Moves alone leave it, so what is worked out
+  // from the axes (an inverse, a world rotation) holds while it does. Unique across transforms.
+  uint64_t AxesVersion() const {
+    LocalToWorld();
+    return axesVersion_;
+  }
 
   // One watcher at a time; `slot` is handed back with each change.
   void SetWatcher(TransformWatcher* watcher, uint32_t slot) {
@@ -139,6 +146,14 @@ class Transform : public Component {
   // chunk whose children nobody has read since its last move does not visit them.
   mutable bool cleanBelow_ = true;
   mutable uint64_t worldVersion_ = 0;
+  // The axes of localToWorld_ are worked out again only when they may have changed; a move
+  // here or above only works out the position again, the same way the axes' kind did.
+  enum class AxesKind : uint8_t { Root, Offset, Product };
+  mutable bool axesDirty_ = true;  // own rotation, scale or parent changed
+  mutable AxesKind axesKind_ = AxesKind::Root;
+  mutable uint64_t axesVersion_ = 0;
+  mutable uint64_t parentAxesSeen_ = 0;  // the parent's AxesVersion our axes were worked out from
+  static inline uint64_t axesCounter_ = 0;
   TransformWatcher* watcher_ = nullptr;
   uint32_t watchSlot_ = 0;
   uint64_t placedStamp_ = 0;

@@ -180,6 +180,10 @@ void BulletScene::Rebuild(int32_t gi) {
   o.body->setUserIndex(gi);
   if (dynamic) {
     o.body->setActivationState(ACTIVE_TAG);
+    // A body that is as hard to turn about every axis (a cube) feels no gyroscopic torque:
+    // Bullet's implicit term would add only rounding.
+    if (inertia.x() == inertia.y() && inertia.y() == inertia.z())
+      o.body->setFlags(o.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     // Continuous collision only where asked for: thrown debris does without.
     if (rb->collisionDetectionMode_ == CollisionDetectionMode::Continuous && minExtent < 1e30f) {
       o.body->setCcdMotionThreshold(minExtent * 0.5f);
@@ -207,7 +211,6 @@ void BulletScene::Rebuild(int32_t gi) {
 
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
-  frame_ = Frame{};
   if (world_.newDynamic_) world_.FindNearNewBodies(dt);
   bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -291,26 +294,25 @@ void BulletScene::Step(float dt) {
     Rigidbody* rb = g.body;
     const btTransform& t = body.getWorldTransform();
     btQuaternion q = t.getRotation();
-    WriteBack(g, ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z()));
+    WriteBack(g, o, ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z()));
     rb->velocity_ = ToGlm(body.getLinearVelocity());
     rb->angularVelocity_ = ToGlm(body.getAngularVelocity());
     o.pushed = g.world;
   }
 }
 
-const BulletScene::Frame& BulletScene::FrameOf(const Transform* parent) {
+const BulletScene::Frame& BulletScene::FrameOf(Object& o, const Transform* parent) {
   static const Frame kWorld;
   if (!parent) return kWorld;
-  uint64_t version = parent->WorldVersion();
-  if (frame_.parent == parent && frame_.version == version) return frame_;
-  const glm::mat4& m = parent->LocalToWorld();
-  frame_.parent = parent;
-  frame_.version = version;
-  frame_.origin = glm::vec3(m[3]);
-  frame_.inverseLinear = glm::inverse(glm::mat3(m));
+  Frame& f = o.frame;
+  uint64_t axes = parent->AxesVersion();
+  if (f.parent == parent && f.axesVersion == axes) return f;
+  f.parent = parent;
+  f.axesVersion = axes;
+  f.inverseLinear = glm::inverse(glm::mat3(parent->LocalToWorld()));
   // As Transform::SetRotation reads a parent's rotation: the product of the chain's rotations.
-  frame_.inverseRotation = glm::inverse(parent->Rotation());
-  return frame_;
+  f.inverseRotation = glm::inverse(parent->Rotation());
+  return f;
 }
 
 // A body out of reach of every solid moves as Bullet would move it alone: gravity, drag, then
@@ -329,10 +331,9 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   rb->velocity_ *= o.linearKeep;
   rb->angularVelocity_ *= o.angularKeep;
   Transform& t = rb->GetTransform();
-  const Frame& f = FrameOf(t.Parent());
+  const Frame& f = FrameOf(o, t.Parent());
   glm::vec3 motion = rb->velocity_ * dt;
   glm::quat localRotation = t.LocalRotation();
-  glm::mat3 axes(g.world);
   float speed = glm::length(rb->angularVelocity_);
   float angle = speed * dt;
   if (angle > 1e-9f) {
@@ -341,18 +342,20 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
     // The same turn about the same world axis, seen from the parent.
     glm::vec3 localAxis = f.inverseRotation * axis;
     localRotation = glm::normalize(glm::quat(c, localAxis * s) * localRotation);
-    axes = glm::mat3_cast(glm::quat(c, axis * s)) * axes;
   }
   t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  // Its world pose as the transform has it, worked out once: when only its chunk slides on,
+  // the next step's read keeps these axes and works out the position alone.
   // (what Bullet was last told of it is set again when it comes near something)
-  g.world = glm::mat4(glm::vec4(axes[0], 0), glm::vec4(axes[1], 0), glm::vec4(axes[2], 0),
-                      glm::vec4(glm::vec3(g.world[3]) + motion, 1));
+  g.world = t.LocalToWorld();
 }
 
-void BulletScene::WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation) {
+void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position,
+                            const glm::quat& rotation) {
   Transform& t = g.body->GetTransform();
-  const Frame& f = FrameOf(t.Parent());
-  t.SetLocalPositionAndRotation(f.inverseLinear * (position - f.origin), f.inverseRotation * rotation);
+  const Frame& f = FrameOf(o, t.Parent());
+  glm::vec3 origin = t.Parent() ? glm::vec3(t.Parent()->LocalToWorld()[3]) : glm::vec3(0.0f);
+  t.SetLocalPositionAndRotation(f.inverseLinear * (position - origin), f.inverseRotation * rotation);
   // The world pose is known: the transform works its matrix out only when someone asks.
   glm::vec3 scale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
                   glm::length(glm::vec3(g.world[2])));

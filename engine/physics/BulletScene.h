@@ -38,6 +38,14 @@ class BulletScene {
   void Release(int32_t group);
 
  private:
+  // The world axes of a written-back body's parent, turned round for turning world poses into
+  // local ones. They hold while the parent's axes do: a sliding chunk only moves them.
+  struct Frame {
+    const Transform* parent = nullptr;
+    uint64_t axesVersion = 0;
+    glm::mat3 inverseLinear{1.0f};
+    glm::quat inverseRotation{1, 0, 0, 0};
+  };
   struct Object {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -48,22 +56,15 @@ class BulletScene {
     // What a flying body keeps of its speeds per step, for the drags and step they were worked out for.
     float keptFor[3] = {-1, -1, -1};
     float linearKeep = 1, angularKeep = 1;
-  };
-  // The world frame of a written-back body's parent, for turning world poses into local ones.
-  struct Frame {
-    const Transform* parent = nullptr;
-    uint64_t version = 0;
-    glm::vec3 origin{0.0f};
-    glm::mat3 inverseLinear{1.0f};
-    glm::quat inverseRotation{1, 0, 0, 0};
+    Frame frame;
   };
   // The group's object, made (with no Bullet body yet) on first use.
   Object& ObjectOf(int32_t group);
   void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
-  const Frame& FrameOf(const Transform* parent);
+  const Frame& FrameOf(Object& o, const Transform* parent);
   void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);
-  void WriteBack(PhysicsWorld::Group& g, const glm::vec3& position, const glm::quat& rotation);
+  void WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position, const glm::quat& rotation);
 
   PhysicsWorld& world_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -74,9 +75,6 @@ class BulletScene {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<int32_t> free_;
-  // Bodies of one parent (an obstacle's pieces) are written back one after another: its frame
-  // is worked out once for them. Valid within one step.
-  Frame frame_;
 };
 
 }  // namespace engine

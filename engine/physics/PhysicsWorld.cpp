@@ -608,8 +608,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
 // Keeps `order` to the groups `eligible` takes, sorted by the left edge of their boxes. Boxes
 // move little from one step to the next, so last step's order is nearly sorted already.
-template <class Eligible>
-void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible) {
+template <class Eligible, class Edge>
+void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, Edge edge) {
   size_t kept = 0;
   for (int32_t gi : order) {
     Group& g = groups_[static_cast<size_t>(gi)];
@@ -628,7 +628,7 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
     }
   }
   auto left = [&](int32_t a, int32_t b) {
-    return groups_[static_cast<size_t>(a)].box.min.x < groups_[static_cast<size_t>(b)].box.min.x;
+    return edge(groups_[static_cast<size_t>(a)]) < edge(groups_[static_cast<size_t>(b)]);
   };
   if (order.size() - kept > 16) {  // a level just built: far from sorted
     std::sort(order.begin(), order.end(), left);
@@ -636,9 +636,9 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
   }
   for (size_t i = 1; i < order.size(); ++i) {
     int32_t gi = order[i];
-    float x = groups_[static_cast<size_t>(gi)].box.min.x;
+    float x = edge(groups_[static_cast<size_t>(gi)]);
     size_t j = i;
-    for (; j > 0 && groups_[static_cast<size_t>(order[j - 1])].box.min.x > x; --j) order[j] = order[j - 1];
+    for (; j > 0 && edge(groups_[static_cast<size_t>(order[j - 1])]) > x; --j) order[j] = order[j - 1];
     order[j] = gi;
   }
 }
@@ -646,10 +646,12 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
 // Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
 // are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
 // of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
-// off it cost the solver nothing while they are apart. Near means within reach by the next step
-// at the pair's own relative speed (debris falling side by side is not near), plus a margin.
+// off it cost the solver nothing while they are apart. Near means that from where this step
+// left them, twice the pair's own relative motion of this step along each axis, plus a margin,
+// closes the gap: debris falling side by side, however fast, is not near.
 void PhysicsWorld::FindNearSolids() {
-  UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; });
+  UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; },
+              [](const Group& g) { return g.endBox.min.x; });
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
   float maxReachX = 0;
   solidSweep_.resize(solidOrder_.size());
@@ -658,9 +660,8 @@ void PhysicsWorld::FindNearSolids() {
     g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
     maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
     SolidEntry& e = solidSweep_[i];
-    e.box = g.box;
+    e.box = g.endBox;
     e.motion = g.stepMotion;
-    e.reach = glm::length(g.stepMotion);
     e.layers = g.solidLayers;
     e.reachMask = g.solidReach;
     e.dynamic = g.dynamic;
@@ -673,9 +674,8 @@ void PhysicsWorld::FindNearSolids() {
       const SolidEntry& b = solidSweep_[j];
       if (b.box.min.x > a.box.max.x + bound) break;
       if (!(a.dynamic || b.dynamic) || !(a.reachMask & b.layers)) continue;
-      // 2 (|a| + |b|) bounds 2 |a - b|: most pairs fail the wide test, with no root taken.
-      if (!a.box.Expanded(2 * (a.reach + b.reach) + kSolidMargin).Overlaps(b.box)) continue;
-      if (a.box.Expanded(2 * glm::length(a.motion - b.motion) + kSolidMargin).Overlaps(b.box))
+      glm::vec3 reach = 2.0f * glm::abs(a.motion - b.motion) + kSolidMargin;
+      if (physics::Aabb{a.box.min - reach, a.box.max + reach}.Overlaps(b.box))
         groups_[static_cast<size_t>(solidOrder_[i])].nearStep = groups_[static_cast<size_t>(solidOrder_[j])].nearStep =
             step_;
     }
@@ -723,9 +723,10 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
   uint32_t reached = 0;
   for (const auto& g : groups_)
     if (g.live) reached |= g.triggerReach;
-  UpdateOrder(sweepOrder_, kTriggerOrder, [reached](const Group& g) {
-    return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0);
-  });
+  UpdateOrder(
+      sweepOrder_, kTriggerOrder,
+      [reached](const Group& g) { return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0); },
+      [](const Group& g) { return g.box.min.x; });
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
     const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
     for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {

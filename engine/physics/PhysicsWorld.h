@@ -169,9 +169,9 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
     glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
-    uint64_t nearStep = 0;
-    bool fresh = false;  // a body turned dynamic since the last step
-    uint8_t inOrder = 0;  // which sweep orders list it  // the last step its solids came near those of a dynamic body
+    uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
+    bool fresh = false;     // a body turned dynamic since the last step
+    uint8_t inOrder = 0;    // which sweep orders list it
   };
 
   void OnWatchedChanged(uint32_t slot, Change change) override;
@@ -204,8 +204,9 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
   static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
-  template <class Eligible>
-  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible);
+  // Sorted by `edge`, the left edge of the box the sweep reads.
+  template <class Eligible, class Edge>
+  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, Edge edge);
   void FindNearSolids();
   // Bodies turned dynamic since the last step have no near solids found yet: found now, from
   // where they are and how fast they go.
@@ -244,11 +245,11 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
   std::vector<int32_t> sweepOrder_, solidOrder_;
-  // The solids of solidOrder_, packed in its order for the sweep that finds what is near.
+  // The solids of solidOrder_, packed in its order for the sweep that finds what is near: their
+  // boxes where the step left them and how far they moved in it.
   struct SolidEntry {
     physics::Aabb box;
     glm::vec3 motion{0.0f};
-    float reach = 0;  // length of motion
     uint32_t layers = 0, reachMask = 0;
     bool dynamic = false;
   };

@@ -122,10 +122,12 @@ Aabb BoundsOf(const WorldShape& s) {
 }
 
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
-  // Unturned and unscaled (a road chunk): the box only moves. (Compared with & rather than
-  // &&: nine compares cost less than the branches between them.)
-  bool unturned = (m[0].x == 1.0f) & (m[0].y == 0.0f) & (m[0].z == 0.0f) & (m[1].x == 0.0f) & (m[1].y == 1.0f) &
-                  (m[1].z == 0.0f) & (m[2].x == 0.0f) & (m[2].y == 0.0f) & (m[2].z == 1.0f);
+  // Unturned and unscaled (a road chunk): the box only moves. (The nine compares are counted
+  // rather than chained with &&: they cost less than the branches between them.)
+  const bool unturned = (m[0].x == 1.0f) + (m[0].y == 0.0f) + (m[0].z == 0.0f) + (m[1].x == 0.0f) +
+                            (m[1].y == 1.0f) + (m[1].z == 0.0f) + (m[2].x == 0.0f) + (m[2].y == 0.0f) +
+                            (m[2].z == 1.0f) ==
+                        9;
   if (unturned) return box.Moved(glm::vec3(m[3]));
   glm::vec3 c = (box.min + box.max) * 0.5f;
   glm::vec3 e = (box.max - box.min) * 0.5f;

@@ -54,6 +54,39 @@ TEST_F(LoaderTest, LoadCallsBackOnceAtTheNextAssetPhase) {
   EXPECT_EQ(loader.ReadCount("Data/Notes.txt"), 1);
 }
 
+// The loader leaves the frame's asset and end-of-frame phases while it has nothing to do: what
+// comes after idle frames (a file to read, a cached asset, a scene) must still call back.
+TEST(LoaderIdle, LoadsAfterIdleFramesStillCallBack) {
+  for (AssetLoader::Mode mode : {AssetLoader::Mode::Inline, AssetLoader::Mode::Threaded}) {
+    const bool threaded = mode == AssetLoader::Mode::Threaded;
+    SCOPED_TRACE(threaded ? "threaded" : "inline");
+    HeadlessHost host(ConfigFor(GoodAssets()));
+    auto& loader = host.GetEngine().System<AssetLoader>();
+    loader.SetMode(mode);
+    std::vector<std::string> heard;
+    // Workers take real time: wait on the clock for them, a few frames otherwise.
+    auto runUntilHeard = [&](size_t count) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      for (int frame = 0; heard.size() < count; ++frame) {
+        if (threaded ? std::chrono::steady_clock::now() > deadline : frame == 4) break;
+        host.Step();
+        if (threaded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    host.RunFrames(3);
+    loader.Load<TextAsset>("Data/Notes.txt", [&](std::shared_ptr<TextAsset> t) { heard.push_back(t ? "read" : "lost"); });
+    runUntilHeard(1);
+    host.RunFrames(3);
+    loader.Load<TextAsset>("Data/Notes.txt", [&](std::shared_ptr<TextAsset> t) { heard.push_back(t ? "cached" : "lost"); });
+    host.Step();
+    EXPECT_EQ(heard.size(), 2u) << "a cached asset calls back at the next asset phase";
+    host.RunFrames(3);
+    loader.LoadScene("Levels/Example.scene", [&](bool ok) { heard.push_back(ok ? "scene" : "no scene"); });
+    runUntilHeard(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"read", "cached", "scene"}));
+  }
+}
+
 TEST_F(LoaderTest, FailuresCallBackOnceWithNothingAndOneLogLine) {
   struct Case {
     std::string address;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -125,4 +129,70 @@ TEST(TransformChange, SettingTheSamePoseTellsTheWatcherNothing) {
   t.SetLocalPositionAndRotation({1, 2, 4}, t.LocalRotation());
   EXPECT_EQ(heard.Count(1, C::Moved), 2);
   EXPECT_NEAR(t.Position().z, 4, 1e-6f);
+}
+
+// A transform keeps its world axes through moves of its own or of those above it, and works
+// them out again after any turn, scale or new parent on the way up: whatever came before, the
+// world matrix is the product of the chain's local poses, and AxesVersion changes exactly when
+// the axes may have.
+TEST(TransformChange, WorldAxesStandThroughMovesAndFollowEveryTurnAbove) {
+  engine::HeadlessHost host;
+  Transform& road = GameObject::Create("road")->GetTransform();
+  Transform& chunk = GameObject::Create("chunk", &road)->GetTransform();
+  Transform& obstacle = GameObject::Create("obstacle", &chunk)->GetTransform();
+  Transform& piece = GameObject::Create("piece", &obstacle)->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  obstacle.SetLocalPosition({5, 1.5f, 0});
+  piece.SetLocalPositionAndRotation({0.5f, -1, 0.5f}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+  other.SetLocalPositionAndRotation({0, 3, 0}, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+  auto expected = [&] {
+    glm::mat4 m(1.0f);
+    for (const Transform* t = &piece; t; t = t->Parent()) {
+      glm::mat4 local = glm::translate(glm::mat4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                        glm::scale(glm::mat4(1.0f), t->LocalScale());
+      m = local * m;
+    }
+    return m;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool turns;  // the piece's world axes may change
+  };
+  const Step steps[] = {
+      {"chunk slides", [&] { chunk.SetLocalPosition(chunk.LocalPosition() + glm::vec3(0.2f, 0, 0)); }, false},
+      {"piece flies", [&] { piece.SetLocalPosition(piece.LocalPosition() + glm::vec3(0, -0.3f, 0.1f)); }, false},
+      {"road moves", [&] { road.SetLocalPosition({0, 0, -4}); }, false},
+      {"piece spins", [&] { piece.SetLocalRotation(piece.LocalRotation() * glm::angleAxis(0.1f, glm::vec3(0, 0, 1))); },
+       true},
+      {"chunk slides again", [&] { chunk.SetLocalPosition(chunk.LocalPosition() + glm::vec3(0.2f, 0, 0)); }, false},
+      {"road turns", [&] { road.SetLocalEulerAngles({0, 30, 0}); }, true},
+      {"chunk slides on a turned road", [&] { chunk.SetLocalPosition({-3, 0, 0}); }, false},
+      {"obstacle grows", [&] { obstacle.SetLocalScale({2, 1, 1}); }, true},
+      {"chunk tilts", [&] { chunk.SetLocalEulerAngles({10, 0, 0}); }, true},
+      {"chunk tilts back", [&] { chunk.SetLocalEulerAngles({0, 0, 0}); }, true},
+      {"piece moves to a turned parent", [&] { piece.SetParent(&other, false); }, true},
+      {"new parent moves", [&] { other.SetLocalPosition({1, 3, 0}); }, false},
+  };
+  // Read after every change, then after every other one (two changes heard as one).
+  for (size_t every : {1u, 2u}) {
+    uint64_t axes = piece.AxesVersion();
+    bool turned = false;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const Step& s = steps[i];
+      s.change();
+      turned |= s.turns;
+      if ((i + 1) % every != 0) continue;
+      const glm::mat4& m = piece.LocalToWorld();
+      glm::mat4 want = expected();
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) EXPECT_NEAR(m[c][r], want[c][r], 1e-4f) << s.what << " " << c << "," << r;
+      EXPECT_EQ(piece.AxesVersion() != axes, turned) << s.what;
+      axes = piece.AxesVersion();
+      turned = false;
+    }
+    piece.SetParent(&obstacle, false);
+    road.SetLocalEulerAngles({0, 0, 0});
+    obstacle.SetLocalScale({1, 1, 1});
+  }
 }

@@ -291,3 +291,87 @@ TEST(Body, APieceThrownAtItsNeighbourMeetsItInItsFirstStep) {
   EXPECT_LT(thrown->GetTransform().Position().x, 0.2f);
   EXPECT_NEAR(wall->GetTransform().Position().x, 0.9f, 1e-4f) << "the wall is kinematic: it stays";
 }
+
+// A piece thrown off a sliding chunk, with nothing to knock into, falls step by step as the
+// solver's integration has it (v += g dt, then x += v dt) however long it flies, carried along
+// by its chunk, and still meets the trigger far below in its path.
+TEST(Body, APieceFlyingAloneFallsStepByStepAndMeetsATriggerInItsPath) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* level = GameObject::Create("level");
+  GameObject* chunk = GameObject::Create("chunk", &level->GetTransform());
+  chunk->AddComponent<Mover>()->velocity = {-10, 0, 0};
+  GameObject* p = MakeBox("piece", {0, 1, 0}, {0.9f, 0.9f, 0.9f}, false, &chunk->GetTransform());
+  auto* rb = p->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  GameObject* net = MakeBox("net", {0, -60, 0}, {200, 0.2f, 200}, true);
+  auto* heard = net->AddComponent<TriggerRecorder>();
+  host.RunFrames(3);
+  rb->SetIsKinematic(false);
+  rb->AddForce({1, 5, 0.5f}, engine::ForceMode::Impulse);
+  rb->AddTorque({0.3f, 1, 0}, engine::ForceMode::Impulse);
+  glm::vec3 start = p->GetTransform().Position();
+  glm::vec3 chunkStart = chunk->GetTransform().Position();
+  const float dt = 0.02f, g = -9.81f;
+  float vy = 5, y = start.y;
+  for (int step = 1; step <= 300; ++step) {
+    host.RunFrames(1);
+    vy += g * dt;
+    y += vy * dt;
+    if (step % 50 != 0) continue;
+    glm::vec3 at = p->GetTransform().Position();
+    glm::vec3 carried = chunk->GetTransform().Position() - chunkStart;
+    EXPECT_NEAR(rb->Velocity().y, vy, 1e-3f) << step;
+    EXPECT_NEAR(at.y, y, 1e-3f * std::max(1.0f, std::abs(y))) << step;
+    EXPECT_NEAR(at.x - carried.x - start.x, 1.0f * step * dt, 1e-3f) << step;
+    EXPECT_NEAR(at.z - start.z, 0.5f * step * dt, 1e-3f) << step;
+  }
+  EXPECT_LT(y, -100.0f);
+  EXPECT_EQ(heard->enters, 1) << "fallen through the net at ~" << -vy << " units a second";
+}
+
+// Two pieces falling fast side by side are not near while apart, however fast they fall; one
+// that drifts into the other still knocks into it rather than passing into or through it.
+TEST(Body, FastFallingPiecesDriftingTogetherStillMeet) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  Rigidbody* left = MakeBody("left", {0, 0, 0});
+  Rigidbody* right = MakeBody("right", {3, 0.3f, 0});
+  left->SetVelocity({5, -70, 0});
+  right->SetVelocity({0, -70, 0});
+  float closest = 1e9f;
+  for (int i = 0; i < 50; ++i) {  // at 5 units a second the 2-unit gap closes in 0.4 s
+    host.RunFrames(1);
+    closest = std::min(closest, glm::length(right->GetTransform().Position() - left->GetTransform().Position()));
+  }
+  // Unit cubes that do not overlap keep their centres a unit apart, however turned.
+  EXPECT_GT(closest, 0.95f) << "passed into its neighbour";
+  EXPECT_GT(right->GetTransform().Position().x, left->GetTransform().Position().x) << "passed through it";
+  EXPECT_GT(right->Velocity().x, 1.0f) << "the knock pushed it on";
+  EXPECT_LT(left->GetTransform().Position().y, -70.0f);
+}
+
+// A thrown piece whose parent turns while it flies goes on in the world as its twin with no
+// parent does: what the parent's axes were is not kept past the turn.
+TEST(Body, APieceWhoseParentTurnsInFlightFliesOnAsItsTwin) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  GameObject* holder = GameObject::Create("holder");
+  Rigidbody* child = MakeBody("child", {0, 0, 0});
+  child->GetTransform().SetParent(&holder->GetTransform(), false);
+  child->GetTransform().SetPosition({0, 5, 0});
+  Rigidbody* twin = MakeBody("twin", {50, 5, 0});
+  host.RunFrames(1);
+  for (Rigidbody* rb : {child, twin}) {
+    rb->SetVelocity({1, 2, 3});
+    rb->SetAngularVelocity({0, 2, 1});
+  }
+  host.RunFrames(5);
+  holder->GetTransform().SetLocalEulerAngles({0, 90, 20});
+  holder->GetTransform().SetLocalScale({2, 2, 2});
+  host.RunFrames(1);  // the turn carries the child: this step is not compared
+  glm::vec3 childStart = child->GetTransform().Position();
+  glm::vec3 twinStart = twin->GetTransform().Position();
+  host.RunFrames(10);
+  glm::vec3 childMoved = child->GetTransform().Position() - childStart;
+  glm::vec3 twinMoved = twin->GetTransform().Position() - twinStart;
+  EXPECT_NEAR(glm::length(childMoved - twinMoved), 0, 1e-3f)
+      << "moved " << childMoved.x << "," << childMoved.y << "," << childMoved.z;
+}
