@@ -24,8 +24,9 @@ class Component : public Object {
 
   // The name this type is registered under in scene files (empty when unregistered).
   virtual const char* TypeName() const { return ""; }
-  // Bit h set: this type may override frame hook h (FrameLoop's FrameHook). Types declared with
-  // ENGINE_COMPONENT know; others say all, and learn at their first call.
+  // Bit h set: this type may override frame hook h (FrameLoop's FrameHook); the bit after the
+  // last hook: it may override Start. Types declared with ENGINE_COMPONENT know; others say
+  // all, and learn at their first call.
   virtual unsigned OverriddenFrameHooks() const { return ~0u; }
   // Designer fields, for loading, validation, cloning and tools.
   virtual void Fields(FieldVisitor&) {}

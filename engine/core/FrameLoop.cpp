@@ -118,13 +118,17 @@ void FrameLoop::RunStarts() {
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   static_assert(kFixedUpdateHook == 0 && kUpdateHook == 1 && kLateUpdateHook == 2,
                 "ENGINE_COMPONENT's hook bits");
-  b.wants_ = static_cast<uint8_t>(b.wants_ & b.OverriddenFrameHooks() & ((1u << kFrameHookCount) - 1));
+  const unsigned overrides = b.OverriddenFrameHooks();
+  b.wants_ = static_cast<uint8_t>(b.wants_ & overrides & ((1u << kFrameHookCount) - 1));
   for (int h = 0; h < kFrameHookCount; ++h) {
     if (!(b.wants_ & (1u << h)) || b.listIndex_[h] >= 0) continue;
     b.listIndex_[h] = static_cast<int>(lists_[h].items.size());
     lists_[h].items.push_back(&b);
   }
   ++enabledCount_;
+  // Nothing can tell when a behaviour without Start and frame hooks starts: it starts now, and
+  // a level of colliders and handlers leaves the start queue empty.
+  if (!b.started_ && !b.wants_ && !(overrides & (1u << kFrameHookCount))) b.started_ = true;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
     startQueue_.emplace_back(&b);

@@ -87,7 +87,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = raw->AsBehaviour()) {
+  // On an inactive object a new behaviour has nothing to run yet; whatever activates the object
+  // brings its behaviours up then (a level laid out under an inactive holder defers nothing).
+  if (auto* b = raw->AsBehaviour(); b && activeInHierarchy_) {
     Engine& e = Engine::Current();
     if (e.ActivationSuspended()) {
       e.DeferActivation(*this);
