@@ -24,8 +24,10 @@ struct FileComponent {
   const ComponentRegistry::Entry* type = nullptr;
   std::optional<bool> enabled;
   std::optional<JsonValue> fields;  // an object
-  // The fields as the first build read them, played into later copies (main thread).
+  // The fields as the second build read them, played into later copies (main thread); a
+  // scene's objects, built once, are not taped.
   mutable std::shared_ptr<FieldTape> tape;
+  mutable bool builtOnce = false;
 };
 
 // One object of a file, or (in `overrides`) a change to an object of a nested prefab.

@@ -206,21 +206,22 @@ struct Builder {
   std::vector<PendingRef> refs;
   std::vector<PendingAsset> assets;
 
-  // `fresh`: `c` was just made, so a tape of the file's values (made at the first build)
-  // sets it as the JSON would.
+  // `fresh`: `c` was just made, so a tape of the file's values (made at the second build, as
+  // the first may be the only one) sets it as the JSON would.
   void ReadFields(Component& c, const FileComponent& fc, const std::string& path, bool fresh) {
     if (!fc.fields) return;
     if (fresh && fc.tape && fc.tape->Usable() && fc.tape->Play(c)) return;
     JsonFieldReader reader(*fc.fields, {file.Address(), path}, fc.type->name, faults);
     reader.SetRefSink(&refs);
     reader.SetAssetSink(&assets);
-    if (fresh && !fc.tape) {
+    if (fresh && !fc.tape && fc.builtOnce) {
       size_t faultsBefore = faults.size();
       auto tape = std::make_shared<FieldTape>();
       tape->Record(c, reader, *fc.fields);
       if (faults.size() == faultsBefore) fc.tape = std::move(tape);
     } else {
       c.Fields(reader);
+      fc.builtOnce = fc.builtOnce || fresh;
     }
     for (auto& a : assets) *a.field.asset = loader.CachedAs(a.address, *a.field.type, a.field.accepts);
     assets.clear();

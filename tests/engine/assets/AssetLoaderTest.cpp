@@ -183,7 +183,7 @@ ENGINE_REGISTER_COMPONENT(SwappingFields);
 
 }  // namespace
 
-// Later copies of a prefab are set from what the first one read: each gets the file's values
+// Later copies of a prefab are set from what an earlier one read: each gets the file's values
 // (not what an earlier copy was changed to), defaults where the file says nothing, and its
 // own references.
 TEST(LoaderCopies, EachCopyOfAPrefabHasTheFileValues) {
@@ -201,8 +201,8 @@ TEST(LoaderCopies, EachCopyOfAPrefabHasTheFileValues) {
   EngineConfig config = ConfigFor(dir.string());
   HeadlessHost host(config);
   auto& loader = host.GetEngine().System<AssetLoader>();
-  for (int copy = 0; copy < 3; ++copy) {
-    gSwapped = copy == 2;
+  for (int copy = 0; copy < 4; ++copy) {
+    gSwapped = copy == 3;
     GameObject* go = loader.InstantiateNow("Tuned.prefab");
     ASSERT_TRUE(go);
     auto* m = go->GetComponent<TestMover>();
