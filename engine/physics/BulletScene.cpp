@@ -97,18 +97,16 @@ void BulletScene::Release(int32_t gi) {
   g.bullet = -1;
 }
 
-BulletScene::Object& BulletScene::ObjectOf(int32_t gi) {
+BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
   auto& g = world_.groups_[static_cast<size_t>(gi)];
-  if (g.bullet < 0) {
-    if (!free_.empty()) {
-      g.bullet = free_.back();
-      free_.pop_back();
-    } else {
-      objects_.emplace_back();
-      g.bullet = static_cast<int32_t>(objects_.size() - 1);
-    }
-    objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
+  if (!free_.empty()) {
+    g.bullet = free_.back();
+    free_.pop_back();
+  } else {
+    objects_.emplace_back();
+    g.bullet = static_cast<int32_t>(objects_.size() - 1);
   }
+  objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
   return *objects_[static_cast<size_t>(g.bullet)];
 }
 
@@ -312,6 +310,7 @@ const BulletScene::Frame& BulletScene::FrameOf(Object& o, const Transform* paren
   f.inverseLinear = glm::inverse(glm::mat3(parent->LocalToWorld()));
   // As Transform::SetRotation reads a parent's rotation: the product of the chain's rotations.
   f.inverseRotation = glm::inverse(parent->Rotation());
+  f.unturned = f.inverseLinear == glm::mat3(1.0f) && f.inverseRotation == glm::quat(1, 0, 0, 0);
   return f;
 }
 
@@ -340,10 +339,17 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
     glm::vec3 axis = rb->angularVelocity_ / speed;
     float s = std::sin(angle * 0.5f), c = std::cos(angle * 0.5f);
     // The same turn about the same world axis, seen from the parent.
-    glm::vec3 localAxis = f.inverseRotation * axis;
+    glm::vec3 localAxis = f.unturned ? axis : f.inverseRotation * axis;
     localRotation = glm::normalize(glm::quat(c, localAxis * s) * localRotation);
   }
-  t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  glm::vec3 localPosition = t.LocalPosition() + (f.unturned ? motion : f.inverseLinear * motion);
+  // A move of a body root is not news to the physics, unless the root is also a link of some
+  // other group's collider.
+  if (world_.watched_[g.rootWatch].links == 0) {
+    t.SetLocalPositionAndRotationUnheard(localPosition, localRotation);
+  } else {
+    t.SetLocalPositionAndRotation(localPosition, localRotation);
+  }
   // Its world pose as the transform has it, worked out once: when only its chunk slides on,
   // the next step's read keeps these axes and works out the position alone.
   // (what Bullet was last told of it is set again when it comes near something)
