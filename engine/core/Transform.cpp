@@ -161,7 +161,7 @@ const glm::mat4& Transform::LocalToWorld() const {
   if (!p) {
     localToWorld_ = local;
     axesKind_ = AxesKind::Root;
-  } else if (parent_->axesIdentity_) {  // an unturned, unscaled parent only moves it
+  } else if (parent_->AxesUnturned()) {  // an unturned, unscaled parent only moves it
     localToWorld_ = local;
     localToWorld_[3] += glm::vec4(glm::vec3((*p)[3]), 0.0f);
     axesKind_ = AxesKind::Offset;
@@ -169,8 +169,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     localToWorld_ = AffineProduct(*p, local);
     axesKind_ = AxesKind::Product;
   }
-  axesIdentity_ = glm::mat3(localToWorld_) == glm::mat3(1.0f);
+  axesIdentity_ = -1;
   return localToWorld_;
+}
+
+bool Transform::AxesUnturned() const {
+  if (axesIdentity_ < 0) axesIdentity_ = glm::mat3(localToWorld_) == glm::mat3(1.0f) ? 1 : 0;
+  return axesIdentity_ > 0;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }

@@ -153,7 +153,10 @@ class Transform : public Component {
   // here or above only works out the position again, the same way the axes' kind did.
   enum class AxesKind : uint8_t { Root, Offset, Product };
   mutable bool axesDirty_ = true;  // own rotation, scale or parent changed
-  mutable bool axesIdentity_ = false;  // the world axes are unturned and unscaled
+  // Whether the world axes last worked out are unturned and unscaled: 1 or 0, or -1 until a
+  // child asks.
+  mutable int8_t axesIdentity_ = -1;
+  bool AxesUnturned() const;
   mutable AxesKind axesKind_ = AxesKind::Root;
   mutable uint64_t axesVersion_ = 0;
   mutable uint64_t parentAxesSeen_ = 0;  // the parent's AxesVersion our axes were worked out from

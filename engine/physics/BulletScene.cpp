@@ -36,6 +36,22 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet looks for continuous-collision contacts every step, working out each body's next pose
+// to see how far it goes: with no body that asked for them (thrown debris does without), that
+// is all it would do.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override {
+    bool wanted = m_predictiveManifolds.size() > 0;
+    for (int i = 0; !wanted && i < m_nonStaticRigidBodies.size(); ++i)
+      wanted = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+    if (wanted) btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+  }
+};
+
 // Steps a resting solid stays in Bullet after the last dynamic body left its neighbourhood.
 constexpr uint64_t kParkAfterSteps = 5;
 
@@ -71,8 +87,7 @@ BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        config_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<LayerFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   dynamics_->setForceUpdateAllAabbs(false);
