@@ -194,14 +194,20 @@ def hero_model(key, h):
         for i, (x, z, a) in enumerate(((-0.12, -0.02, -30), (0, -0.08, 0), (0.12, -0.02, 30), (0, 0.08, 10))):
             head.append(shape("Spike%d" % i, "Box", hair, (x, 0.43, z), (0.1, 0.18, 0.1), rot=(-20 if z < 0 else 25, 0, a)))
         spine += [shape("CapeCollar", "Cylinder", accent, (0, 0.46, -0.02), (0.34, 0.05, 0.3)),
-                  shape("Cape", "Box", accent, (0, 0.08, -0.2), (0.5 * b, 0.76, 0.03), rot=(12, 0, 0)),
-                  shape("CapeLining", "Box", "#C93A3A", (0, 0.08, -0.18), (0.46 * b, 0.72, 0.02), rot=(12, 0, 0)),
+                  # Pleated, flared toward the hem, with the bolt on its back: the side a runner shows.
+                  mesh_shape("Cape", "Art/Meshes/Cape.mesh", accent, (0, 0.06, -0.22), (0.64 * b, 0.8, 0.5),
+                             rot=(12, 0, 0)),
+                  mesh_shape("CapeLining", "Art/Meshes/Cape.mesh", "#C93A3A", (0, 0.06, -0.2), (0.6 * b, 0.76, 0.5),
+                             rot=(12, 0, 0)),
+                  mesh_shape("CapeBolt", "Art/Meshes/Bolt.mesh", "#34467A", (0, 0.16, -0.285), (0.2, 0.3, 0.04),
+                             rot=(12, 180, 0)),
                   shape("Bolt", "Box", accent, (0, 0.28, 0.145), (0.06, 0.18, 0.02), rot=(0, 0, 25))]
     elif acc == "hood":
         head += [shape("Hood", "Sphere", hair, (0, 0.23, -0.07), (0.5, 0.5, 0.5)),
                  shape("HoodTip", "Capsule", hair, (0, 0.36, -0.28), (0.1, 0.14, 0.1), rot=(-60, 0, 0)),
                  shape("Mask", "Box", "#FFFFFF", (0, 0.225, 0.175), (0.3, 0.09, 0.05))]
-        spine += [shape("Cloak", "Box", shade(hair, 1.2), (0, 0.05, -0.18), (0.52 * b, 0.8, 0.03), rot=(10, 0, 0))]
+        spine += [mesh_shape("Cloak", "Art/Meshes/Cloak.mesh", shade(hair, 1.2), (0, 0.03, -0.2),
+                             (0.6 * b, 0.84, 0.5), rot=(10, 0, 0))]
 
     if acc == "gloves":
         spine.append(shape("Belt", "Cylinder", "#FFD84D", (0, 0.02, 0), (0.45 * b, 0.05, 0.32)))
@@ -554,7 +560,31 @@ def star_outline(ro=0.5, ri=0.22, n=5):
              math.sin(math.radians(90 + i * 180 / n)) * (ro if i % 2 == 0 else ri)) for i in range(2 * n)]
 
 
+def cape(pleats=6, rows=4, flare=0.32, depth=0.22, hem=0.1):
+    """A hanging cloth in the unit box: narrow at the shoulders (y = 0.5), flared and pleated toward
+    the hem (y = -0.5), whose pleat ridges hang lower than its valleys. One surface; the renderer
+    draws both sides."""
+    pos = []
+    for r in range(rows + 1):
+        t = r / rows
+        half = 0.5 - flare / 2 * (1 - t)
+        for c in range(pleats + 1):
+            ridge = c % 2 == 0
+            y = 0.5 - t + (0 if ridge or r < rows else hem)
+            z = (depth / 2 if ridge else -depth / 2) * t * t
+            pos.append([-half + 2 * half * c / pleats, y, z])
+    ind = []
+    w = pleats + 1
+    for r in range(rows):
+        for c in range(pleats):
+            a, b = r * w + c, r * w + c + 1
+            ind += [a, b + w, b, a, a + w, b + w]
+    return {"positions": [vec(p) for p in pos], "indices": ind}
+
+
 MESHES = {
+    "Art/Meshes/Cape.mesh": cape(),
+    "Art/Meshes/Cloak.mesh": cape(pleats=8, rows=5, flare=0.2, depth=0.16, hem=0.06),
     "Art/Meshes/Cone.mesh": cone(8),
     "Art/Meshes/Pyramid.mesh": cone(4),
     "Art/Meshes/Star.mesh": extrude(star_outline(), 0.2),

@@ -221,6 +221,8 @@ def GameEnd():
     ])
     success = node("Success", full(), [], flat(
         label("SuccessTitle", "LEVEL COMPLETE!", rect((0, 530), (840, 130)), 78),
+        # Sits on the picture's ribbon (its middle is 123 px below the picture's).
+        caption("Ribbon", "WELL DONE!", rect((0, 127), (340, 52)), 40),
         raised("DoubleBtn", rect((0, -250), (660, 170)), "Yellow", [
             node("Glyph", rect((-230, 4), (100, 100)), [coin_image()]),
             caption("Label", "COLLECT x2", rect((50, 0), (500, 150)), 68, INK)], bounce=True),

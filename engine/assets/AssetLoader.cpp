@@ -170,6 +170,8 @@ void AssetLoader::Dispatch(Entry& e) {
   e.state = State::Parsing;
   e.job = nextJob_++;
   ++e.reads;
+  ++awaited_;
+  Wake(kAssetPhase);
   if (mode_ == Mode::Inline) {
     ParseOutput out = ReadAndParse(e.address, e.path, *e.kind);
     std::lock_guard lock(mutex_);
@@ -430,7 +432,7 @@ std::shared_ptr<Asset> AssetLoader::LoadNowAs(const std::string& address, const 
 }
 
 void AssetLoader::OnAssetCompletions() {
-  for (;;) {
+  while (awaited_ > 0) {
     {
       // Most frames finish nothing: no batch is made (a deque allocates even when empty).
       std::lock_guard lock(mutex_);
@@ -441,6 +443,7 @@ void AssetLoader::OnAssetCompletions() {
       std::lock_guard lock(mutex_);
       batch.swap(parsed_);
     }
+    awaited_ -= batch.size();
     for (auto& p : batch) {
       Entry* e = FindEntry(p.address);
       if (!e || e->state != State::Parsing || e->job != p.job) continue;
@@ -450,16 +453,18 @@ void AssetLoader::OnAssetCompletions() {
   auto calls = std::move(deliveries_);
   deliveries_.clear();
   for (auto& c : calls) c.call();
+  // Nothing parsing and nothing to call: the phase skips the loader until a load or call comes.
+  if (awaited_ == 0 && deliveries_.empty()) Sleep(kAssetPhase);
 }
 
 void AssetLoader::OnEndOfFrame() {
-  if (sceneRequests_.empty()) return;
   auto requests = std::move(sceneRequests_);
   sceneRequests_.clear();
   for (auto& r : requests) {
     if (!r->built) Log::Warning("assets", r->address, ": another scene replacement came later in the frame and won");
     if (r->done) Queue([r] { r->done(r->built && r->ok); });
   }
+  if (sceneRequests_.empty()) Sleep(kEndOfFramePhase);
 }
 
 void AssetLoader::InstantiatePrefab(const std::string& address, std::function<void(GameObject*)> done) {
@@ -521,6 +526,7 @@ void AssetLoader::LoadScene(const std::string& address, std::function<void(bool)
       return;
     }
     sceneRequests_.push_back(request);
+    Wake(kEndOfFramePhase);
     Engine::Current().Scenes().RequestReplace(SceneNameOf(request->address), [this, request, scene](Scene&) {
       request->built = true;
       std::vector<GameObject*> roots;

@@ -174,7 +174,10 @@ class AssetLoader : public EngineSystem {
   void Dispatch(Entry& e);
   // Loads `e` and its dependencies on this thread.
   void Settle(Entry& e);
-  void Queue(std::function<void()> call) { deliveries_.push_back({std::move(call)}); }
+  void Queue(std::function<void()> call) {
+    deliveries_.push_back({std::move(call)});
+    Wake(kAssetPhase);
+  }
   static ParseOutput ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind);
   void OnParsed(Entry& e, ParseOutput output, bool now);
   void TryFinish(Entry& e, bool now);
@@ -200,6 +203,7 @@ class AssetLoader : public EngineSystem {
   std::deque<std::string> finishQueue_;
   bool draining_ = false;
   uint64_t nextJob_ = 1;
+  size_t awaited_ = 0;  // parses dispatched whose results the asset phase has not taken yet
 
   struct SceneRequest {
     std::string address;

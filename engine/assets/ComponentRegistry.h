@@ -62,8 +62,9 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-// Also tells the frame loop, from the class itself, which frame hooks it overrides: a collider
-// or a handler is never listed for Update, even on the frame that builds a level of them. A
+// Also tells the frame loop, from the class itself, which frame hooks (and whether Start) it
+// overrides: a collider or a handler is never listed for Update nor queued for Start, even on
+// the frame that builds a level of them. A
 // subclass that does not declare itself says "all" and is learnt at its first call.
 #define ENGINE_COMPONENT(Type)                                                                      \
  public:                                                                                            \
@@ -75,7 +76,8 @@ class ComponentRegistry {
         using Base = void (::engine::Behaviour::*)();                                               \
         return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0u : 1u << 0) |                  \
                (std::is_same_v<decltype(&T::Update), Base> ? 0u : 1u << 1) |                       \
-               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0u : 1u << 2);                    \
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0u : 1u << 2) |                   \
+               (std::is_same_v<decltype(&T::Start), Base> ? 0u : 1u << 3);                         \
       } else {                                                                                      \
         return 0u;                                                                                  \
       }                                                                                             \

@@ -82,7 +82,7 @@ void ParseDataAsset(const ParseInput& in, ParseOutput& out) {
     return out.Fail(in.address, std::string("expected an object of field values, got ") + JsonTypeName(fields), {}, "fields");
   if (hasFields) {
     std::vector<PendingAsset> assets;
-    JsonFieldReader reader(fields, {in.address, {}, {}, {}}, {}, out.faults);
+    JsonFieldReader reader(fields, {in.address, {}}, {}, out.faults);
     reader.SetAssetSink(&assets);
     asset->Fields(reader);
     reader.ReportUnknownMembers(entry->name);

@@ -1,5 +1,6 @@
 #include "engine/assets/JsonFieldReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,9 +30,9 @@ glm::quat EulerDegreesToQuat(const glm::vec3& deg) {
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-JsonFieldReader::JsonFieldReader(const JsonValue& fields, AssetFault where, std::string prefix,
+JsonFieldReader::JsonFieldReader(const JsonValue& fields, FieldSource where, std::string_view prefix,
                                  std::vector<AssetFault>& faults)
-    : fields_(fields), where_(std::move(where)), prefix_(std::move(prefix)), faults_(faults) {}
+    : fields_(fields), where_(where), prefix_(prefix), faults_(faults) {}
 
 bool JsonFieldReader::Take(std::string_view name, JsonValue& out) {
   if (!lists_.empty()) {
@@ -44,7 +45,9 @@ bool JsonFieldReader::Take(std::string_view name, JsonValue& out) {
     return true;
   }
   if (!JsonMember(fields_, name, out)) return false;
-  taken_.push_back(name);
+  if (takenCount_ < taken_.size()) taken_[takenCount_] = name;
+  else takenMore_.push_back(name);
+  ++takenCount_;
   lastName_ = name;
   lastIndex_ = -1;
   return true;
@@ -52,12 +55,23 @@ bool JsonFieldReader::Take(std::string_view name, JsonValue& out) {
 
 std::string JsonFieldReader::Label() const {
   if (lastIndex_ >= 0 && !lists_.empty()) return lists_.back().label + "[" + std::to_string(lastIndex_) + "]";
-  return prefix_.empty() ? std::string(lastName_) : prefix_ + "." + std::string(lastName_);
+  if (prefix_.empty()) return std::string(lastName_);
+  std::string label(prefix_);
+  label += '.';
+  label += lastName_;
+  return label;
+}
+
+AssetFault JsonFieldReader::Here() const {
+  AssetFault f;
+  f.file = where_.file;
+  f.path = where_.path;
+  f.field = Label();
+  return f;
 }
 
 void JsonFieldReader::Fault(std::string reason) {
-  AssetFault f = where_;
-  f.field = Label();
+  AssetFault f = Here();
   f.reason = std::move(reason);
   faults_.push_back(std::move(f));
 }
@@ -65,10 +79,13 @@ void JsonFieldReader::Fault(std::string reason) {
 void JsonFieldReader::ReportUnknownMembers(std::string_view ownerName) {
   if (!fields_.is_object()) return;
   auto object = AsObject(fields_);
-  if (taken_.size() >= JsonCount(object)) return;
+  if (takenCount_ >= JsonCount(object)) return;
+  size_t inArray = std::min(takenCount_, taken_.size());
   for (auto [key, value] : object) {
     bool known = false;
-    for (auto t : taken_)
+    for (size_t i = 0; i < inArray; ++i)
+      if (taken_[i] == key) known = true;
+    for (auto t : takenMore_)
       if (t == key) known = true;
     if (known) continue;
     lastName_ = key;
@@ -251,9 +268,7 @@ void JsonFieldReader::VisitRef(std::string_view name, const RefField& ref) {
     Fault("object references can only be used in scene and prefab files");
     return;
   }
-  AssetFault at = where_;
-  at.field = Label();
-  refs_->push_back({ref, std::string(std::string_view(j)), std::move(at)});
+  refs_->push_back({ref, std::string(std::string_view(j)), Here()});
 }
 
 void JsonFieldReader::VisitAsset(std::string_view name, const AssetField& asset) {
@@ -269,11 +284,7 @@ void JsonFieldReader::VisitAsset(std::string_view name, const AssetField& asset)
     return;
   }
   *asset.address = std::string_view(j);
-  if (assets_) {
-    AssetFault at = where_;
-    at.field = Label();
-    assets_->push_back({asset, *asset.address, std::move(at)});
-  }
+  if (assets_) assets_->push_back({asset, *asset.address, Here()});
 }
 
 size_t JsonFieldReader::BeginList(std::string_view name, size_t currentSize) {

@@ -2,6 +2,7 @@
 // Reads designer fields from a JSON object through a type's Fields visitor, checking every value
 // against the field's type. Members the JSON lacks keep the field's current value, so the same
 // reader applies a fresh component's fields and a nested prefab's overrides.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,18 @@ struct PendingAsset {
   AssetFault where;
 };
 
+// The file and object path that faults name. Views: what they see must outlive the reader.
+struct FieldSource {
+  std::string_view file;
+  std::string_view path;
+};
+
 class JsonFieldReader : public FieldVisitor {
  public:
-  // `where` names the file and object; `prefix` is put before field names ("PlayerCtrl").
-  JsonFieldReader(const JsonValue& fields, AssetFault where, std::string prefix, std::vector<AssetFault>& faults);
+  // `where` names the file and object; `prefix` is put before field names ("PlayerCtrl"). The
+  // texts are only copied when there is a fault to report: a level builds thousands of readers.
+  JsonFieldReader(const JsonValue& fields, FieldSource where, std::string_view prefix,
+                  std::vector<AssetFault>& faults);
 
   // Without a sink, a reference is a fault (data assets cannot name objects).
   void SetRefSink(std::vector<PendingRef>* refs) { refs_ = refs; }
@@ -67,18 +76,23 @@ class JsonFieldReader : public FieldVisitor {
   };
   // The value for this field (a member, or the next list element); false when absent.
   bool Take(std::string_view name, JsonValue& out);
+  // A fault naming the file, the object and the field just taken, without a reason yet.
+  AssetFault Here() const;
   void Fault(std::string reason);
   template <int N>
   bool ReadFloats(const JsonValue& j, float* out, const char* expected);
 
   JsonValue fields_;
-  AssetFault where_;
-  std::string prefix_;
+  FieldSource where_;
+  std::string_view prefix_;
   std::vector<AssetFault>& faults_;
   std::vector<PendingRef>* refs_ = nullptr;
   std::vector<PendingAsset>* assets_ = nullptr;
   std::vector<ListFrame> lists_;
-  std::vector<std::string_view> taken_;
+  // Member names taken; a component has a handful of fields, so they seldom leave the array.
+  std::array<std::string_view, 8> taken_;
+  size_t takenCount_ = 0;
+  std::vector<std::string_view> takenMore_;
   // The value just taken: a member name, or an index into the innermost list.
   std::string_view lastName_;
   long lastIndex_ = -1;

@@ -62,7 +62,7 @@ void ParseJsonMesh(const ParseInput& in, ParseOutput& out) {
   if (!doc->Root().is_object()) return out.Fail(in.address, "a mesh file is an object {\"positions\": [...], \"indices\": [...]}");
   auto mesh = std::make_shared<Mesh>();
   std::vector<int64_t> indices;
-  JsonFieldReader reader(doc->Root(), {in.address, {}, {}, {}}, {}, out.faults);
+  JsonFieldReader reader(doc->Root(), {in.address, {}}, {}, out.faults);
   reader("positions", mesh->positions);
   reader("normals", mesh->normals);
   reader("uvs", mesh->uvs);

@@ -171,7 +171,7 @@ void ParseObject(const JsonValue& j, const std::string& parentPath, FileObject& 
       }
       glm::vec3 p{0}, s{1};
       glm::quat r{1, 0, 0, 0};
-      JsonFieldReader reader(value, {c.file, path, {}, {}}, "transform", c.faults);
+      JsonFieldReader reader(value, {c.file, path}, "transform", c.faults);
       reader("position", p);
       reader("rotation", r);
       reader("scale", s);

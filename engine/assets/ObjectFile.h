@@ -18,10 +18,14 @@
 
 namespace engine {
 
+class FieldTape;
+
 struct FileComponent {
   const ComponentRegistry::Entry* type = nullptr;
   std::optional<bool> enabled;
   std::optional<JsonValue> fields;  // an object
+  // The fields as the first build read them, played into later copies (main thread).
+  mutable std::shared_ptr<FieldTape> tape;
 };
 
 // One object of a file, or (in `overrides`) a change to an object of a nested prefab.

@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/FieldTape.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +40,7 @@ struct Checker {
     if (!probe) probe = fc.type->make();
     std::vector<PendingRef> refs;
     std::vector<PendingAsset> assets;
-    JsonFieldReader reader(*fc.fields, {context.address, path, {}, {}}, fc.type->name, context.faults);
+    JsonFieldReader reader(*fc.fields, {context.address, path}, fc.type->name, context.faults);
     reader.SetRefSink(&refs);
     reader.SetAssetSink(&assets);
     probe->Fields(reader);
@@ -205,12 +206,22 @@ struct Builder {
   std::vector<PendingRef> refs;
   std::vector<PendingAsset> assets;
 
-  void ReadFields(Component& c, const FileComponent& fc, const std::string& path) {
+  // `fresh`: `c` was just made, so a tape of the file's values (made at the first build)
+  // sets it as the JSON would.
+  void ReadFields(Component& c, const FileComponent& fc, const std::string& path, bool fresh) {
     if (!fc.fields) return;
-    JsonFieldReader reader(*fc.fields, {file.Address(), path, {}, {}}, fc.type->name, faults);
+    if (fresh && fc.tape && fc.tape->Usable() && fc.tape->Play(c)) return;
+    JsonFieldReader reader(*fc.fields, {file.Address(), path}, fc.type->name, faults);
     reader.SetRefSink(&refs);
     reader.SetAssetSink(&assets);
-    c.Fields(reader);
+    if (fresh && !fc.tape) {
+      size_t faultsBefore = faults.size();
+      auto tape = std::make_shared<FieldTape>();
+      tape->Record(c, reader, *fc.fields);
+      if (faults.size() == faultsBefore) fc.tape = std::move(tape);
+    } else {
+      c.Fields(reader);
+    }
     for (auto& a : assets) *a.field.asset = loader.CachedAs(a.address, *a.field.type, a.field.accepts);
     assets.clear();
   }
@@ -234,8 +245,9 @@ struct Builder {
     if (o.tag) go.SetTag(*o.tag);
     if (o.transform.type) {
       Component* t = FindExact(go, *o.transform.type);
+      bool fresh = !t;
       if (!t) t = o.transform.type->add(go);
-      if (t) ReadFields(*t, o.transform, o.path);
+      if (t) ReadFields(*t, o.transform, o.path, fresh);
     }
     Transform& tr = go.GetTransform();
     if (o.position) tr.SetLocalPosition(*o.position);
@@ -246,7 +258,7 @@ struct Builder {
       if (!c) continue;
       if (fc.enabled)
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(*fc.enabled);
-      ReadFields(*c, fc, o.path);
+      ReadFields(*c, fc, o.path, mode != Mode::Override);
     }
   }
 
@@ -276,6 +288,7 @@ struct Builder {
       }
     } else {
       go = GameObject::Create(o.name.value_or("GameObject"), parent);
+      go->Reserve(o.components.size(), o.children.size());
       Apply(o, *go, Mode::Fresh);
     }
     for (const auto& c : o.children)

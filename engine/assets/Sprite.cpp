@@ -15,7 +15,7 @@ void ParseSprite(const ParseInput& in, ParseOutput& out) {
   if (!doc->Root().is_object()) return out.Fail(in.address, "a sprite file is an object {\"texture\": \"Folder/image.png\", ...}");
   auto sprite = std::make_shared<Sprite>();
   std::string texture;
-  JsonFieldReader reader(doc->Root(), {in.address, {}, {}, {}}, {}, out.faults);
+  JsonFieldReader reader(doc->Root(), {in.address, {}}, {}, out.faults);
   reader("texture", texture);
   reader("rect", sprite->rect);
   reader("border", sprite->border);

@@ -49,6 +49,7 @@ Engine::~Engine() {
   scenes_->DestroyAll();
   loop_.FlushDestroyed();
   routines_.Clear();
+  for (auto& list : phases_) list.clear();
   while (!joining_.empty()) joining_.pop_back();
   while (!systems_.empty()) systems_.pop_back();
   systemIndex_.clear();
@@ -61,6 +62,29 @@ void Engine::JoinSystems() {
   joining_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  MarkStale(0xff);
+}
+
+void Engine::RebuildPhases() {
+  for (int p = 0; p < kSystemPhaseCount; ++p) {
+    const auto phase = static_cast<SystemPhase>(p);
+    if (!(stalePhases_ & EngineSystem::Bit(phase))) continue;
+    phases_[p].clear();
+    for (const auto& s : systems_)
+      if (s->InPhase(phase)) phases_[p].push_back(s.get());
+    if (phases_[p].empty()) walkPhases_ &= static_cast<uint8_t>(~EngineSystem::Bit(phase));
+  }
+  stalePhases_ = 0;
+}
+
+void EngineSystem::Leave(SystemPhase p) {
+  hooks_ &= static_cast<uint8_t>(~Bit(p));
+  if (engine_) engine_->MarkStale(Bit(p));
+}
+
+void EngineSystem::SetAwake(SystemPhase p, bool awake) {
+  awake_ = static_cast<uint8_t>(awake ? awake_ | Bit(p) : awake_ & ~Bit(p));
+  if (engine_) engine_->MarkStale(Bit(p));
 }
 
 void Engine::DeferActivation(GameObject& go) { deferred_.emplace_back(&go); }

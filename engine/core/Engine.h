@@ -74,6 +74,7 @@ class Engine {
     auto owned = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *owned;
     systemIndex_[std::type_index(typeid(S))] = &ref;
+    ref.engine_ = this;
     joining_.push_back(std::move(owned));
     if (systemWalks_ == 0) JoinSystems();
     return ref;
@@ -86,6 +87,23 @@ class Engine {
     ++systemWalks_;
     for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
     if (--systemWalks_ == 0 && !joining_.empty()) JoinSystems();
+  }
+  // The same, over the systems in phase P only (those whose hook does something and that are
+  // awake). Changes made meanwhile apply from the next walk.
+  template <SystemPhase P, class Fn>
+  void ForEachInPhase(Fn&& fn) {
+    if (!(walkPhases_ & EngineSystem::Bit(P))) return;
+    if (stalePhases_ != 0 && systemWalks_ == 0) RebuildPhases();
+    const std::vector<EngineSystem*>& list = phases_[P];
+    if (list.empty()) return;
+    ++systemWalks_;
+    for (EngineSystem* s : list) fn(*s);  // not rebuilt while any walk runs
+    if (--systemWalks_ == 0 && !joining_.empty()) JoinSystems();
+  }
+  // The systems phase `p`'s next walk calls, in Order().
+  const std::vector<EngineSystem*>& PhaseSystems(SystemPhase p) {
+    if (stalePhases_ != 0 && systemWalks_ == 0) RebuildPhases();
+    return phases_[p];
   }
 
   // Hooks are held back while > 0 (a scene or prefab being built) and run when the last
@@ -108,10 +126,19 @@ class Engine {
   std::unique_ptr<ApplicationState> app_;
   std::unique_ptr<SettingsStore> settings_;
   void JoinSystems();
+  friend class EngineSystem;
+  void RebuildPhases();
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> joining_;  // made during a walk
   int systemWalks_ = 0;
+  std::vector<EngineSystem*> phases_[kSystemPhaseCount];
+  uint8_t stalePhases_ = 0;  // phases whose list no longer matches the systems
+  uint8_t walkPhases_ = 0;   // phases with a system listed, or stale
+  void MarkStale(uint8_t phases) {
+    stalePhases_ |= phases;
+    walkPhases_ |= phases;
+  }
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;

@@ -24,11 +24,11 @@ void FrameLoop::Frame(float unscaledDelta) {
   t.time += t.deltaTime;
 
   // 2. input
-  engine_.GetInput().BeginFrame();
-  e.ForEachSystem([](EngineSystem& s) { s.OnInput(); });
+  e.GetInput().BeginFrame();
+  e.ForEachInPhase<kInputPhase>([](EngineSystem& s) { s.OnInput(); });
 
   // 3. asset completions
-  e.ForEachSystem([](EngineSystem& s) { s.OnAssetCompletions(); });
+  e.ForEachInPhase<kAssetPhase>([](EngineSystem& s) { s.OnAssetCompletions(); });
 
   // 4. fixed steps
   if (t.timeScale > 0) {
@@ -41,10 +41,10 @@ void FrameLoop::Frame(float unscaledDelta) {
       }
       t.inFixedStep = true;
       t.fixedTime += t.fixedDeltaTime;
-      RunStarts();
+      if (!startQueue_.empty()) RunStarts();
       Dispatch<kFixedUpdateHook>();
       const float dt = t.fixedDeltaTime;
-      e.ForEachSystem([dt](EngineSystem& s) { s.OnFixedStep(dt); });
+      e.ForEachInPhase<kFixedStepPhase>([dt](EngineSystem& s) { s.OnFixedStep(dt); });
       t.inFixedStep = false;
       fixedAccumulator_ -= t.fixedDeltaTime;
       ++steps;
@@ -52,28 +52,29 @@ void FrameLoop::Frame(float unscaledDelta) {
   }
 
   // 5. update
-  RunStarts();
+  if (!startQueue_.empty()) RunStarts();
   Dispatch<kUpdateHook>();
 
   // 6. routines and delayed calls
-  engine_.Routines().Tick();
+  e.Routines().Tick();
 
   // 7-8. tweens, animation
-  e.ForEachSystem([](EngineSystem& s) { s.OnTweens(); });
-  e.ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
+  e.ForEachInPhase<kTweenPhase>([](EngineSystem& s) { s.OnTweens(); });
+  e.ForEachInPhase<kAnimatePhase>([](EngineSystem& s) { s.OnAnimate(); });
 
   // 9. late update
   Dispatch<kLateUpdateHook>();
 
   // 10-11. camera, render
-  e.ForEachSystem([](EngineSystem& s) { s.OnCamera(); });
-  e.ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+  e.ForEachInPhase<kCameraPhase>([](EngineSystem& s) { s.OnCamera(); });
+  e.ForEachInPhase<kRenderPhase>([](EngineSystem& s) { s.OnRender(); });
 
   // 12. cleanup
   FlushDestroyed();
-  if (engine_.Scenes().ApplyPendingReplace([this] { FlushDestroyed(); })) FlushDestroyed();
-  e.ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
-  CompactLists();
+  SceneManager& scenes = e.Scenes();
+  if (scenes.HasPendingReplace() && scenes.ApplyPendingReplace([this] { FlushDestroyed(); })) FlushDestroyed();
+  e.ForEachInPhase<kEndOfFramePhase>([](EngineSystem& s) { s.OnEndOfFrame(); });
+  if (compactDue_) CompactLists();
 }
 
 void FrameLoop::DispatchUpdate() { Dispatch<kUpdateHook>(); }
@@ -117,13 +118,17 @@ void FrameLoop::RunStarts() {
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   static_assert(kFixedUpdateHook == 0 && kUpdateHook == 1 && kLateUpdateHook == 2,
                 "ENGINE_COMPONENT's hook bits");
-  b.wants_ = static_cast<uint8_t>(b.wants_ & b.OverriddenFrameHooks() & ((1u << kFrameHookCount) - 1));
+  const unsigned overrides = b.OverriddenFrameHooks();
+  b.wants_ = static_cast<uint8_t>(b.wants_ & overrides & ((1u << kFrameHookCount) - 1));
   for (int h = 0; h < kFrameHookCount; ++h) {
     if (!(b.wants_ & (1u << h)) || b.listIndex_[h] >= 0) continue;
     b.listIndex_[h] = static_cast<int>(lists_[h].items.size());
     lists_[h].items.push_back(&b);
   }
   ++enabledCount_;
+  // Nothing can tell when a behaviour without Start and frame hooks starts: it starts now, and
+  // a level of colliders and handlers leaves the start queue empty.
+  if (!b.started_ && !b.wants_ && !(overrides & (1u << kFrameHookCount))) b.started_ = true;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
     startQueue_.emplace_back(&b);
@@ -136,6 +141,7 @@ void FrameLoop::Unlist(FrameHook hook, Behaviour& b) {
   lists_[hook].items[static_cast<size_t>(index)] = nullptr;
   index = -1;
   ++lists_[hook].holes;
+  compactDue_ = true;
 }
 
 void FrameLoop::OnBehaviourDisabled(Behaviour& b) {
@@ -160,6 +166,7 @@ void FrameLoop::CompactLists() {
     list.items.resize(out);
     list.holes = 0;
   }
+  compactDue_ = false;
 }
 
 void FrameLoop::QueueDestroyed(GameObject& go) { destroyedObjects_.push_back(&go); }
@@ -167,7 +174,10 @@ void FrameLoop::QueueDestroyed(Component& c) { destroyedComponents_.push_back(&c
 
 void FrameLoop::FlushDestroyed() {
   engine_.Routines().Purge();
-  if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
+  if (!destroyedObjects_.empty() || !destroyedComponents_.empty()) FreeDestroyed();
+}
+
+void FrameLoop::FreeDestroyed() {
   std::vector<GameObject*> objects;
   objects.swap(destroyedObjects_);
   std::vector<Component*> components;

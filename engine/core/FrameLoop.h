@@ -17,7 +17,9 @@
 // Behaviours enabled during a pass join from the next pass; destroyed ones leave at once.
 // Each frame hook has its own list: a behaviour whose type says it does not override a hook
 // (ENGINE_COMPONENT) never joins that list, and one that cannot say leaves it the first time it
-// is called, so colliders and handlers cost nothing per frame.
+// is called, so colliders and handlers cost nothing per frame. Each system phase likewise walks
+// only the systems that take part in it (EngineSystem.h), and idle input, routines and cleanup
+// cost a test each.
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -63,9 +65,10 @@ class FrameLoop {
 
   void RunStarts();
   template <FrameHook hook>
-  void Dispatch();
+  [[gnu::always_inline]] inline void Dispatch();
   void Unlist(FrameHook hook, Behaviour& b);
   void CompactLists();
+  void FreeDestroyed();
 
   Engine& engine_;
   HookList lists_[kFrameHookCount];
@@ -74,6 +77,7 @@ class FrameLoop {
   std::vector<Component*> destroyedComponents_;
   size_t enabledCount_ = 0;
   int dispatchDepth_ = 0;
+  bool compactDue_ = false;  // some list has holes
   double fixedAccumulator_ = 0;
 };
 

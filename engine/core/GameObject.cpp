@@ -30,7 +30,14 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
   if (!transform) transform = std::make_unique<Transform>();
   transform_ = transform.get();
   transform_->gameObject_ = this;
+  // Room for the transform and two components takes the heap's smallest block, as one would.
+  components_.reserve(3);
   components_.push_back(std::move(transform));
+}
+
+void GameObject::Reserve(size_t components, size_t children) {
+  components_.reserve(components_.size() + components);
+  transform_->children_.reserve(transform_->children_.size() + children);
 }
 
 GameObject::~GameObject() {
@@ -80,7 +87,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = raw->AsBehaviour()) {
+  // On an inactive object a new behaviour has nothing to run yet; whatever activates the object
+  // brings its behaviours up then (a level laid out under an inactive holder defers nothing).
+  if (auto* b = raw->AsBehaviour(); b && activeInHierarchy_) {
     Engine& e = Engine::Current();
     if (e.ActivationSuspended()) {
       e.DeferActivation(*this);

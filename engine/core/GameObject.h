@@ -52,6 +52,9 @@ class GameObject final : public Object {
     return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   Component* AttachComponent(std::unique_ptr<Component> component);
+  // Room for `components` more components and `children` more children, for a builder that
+  // knows how many it is about to add.
+  void Reserve(size_t components, size_t children);
   // Swaps the transform for a subclass (RectTransform), keeping pose, parent and children.
   Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
 
@@ -59,7 +62,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -67,7 +70,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth-first from this object, this object first.
@@ -86,7 +89,7 @@ class GameObject final : public Object {
     Walk(includeInactive, [&](const GameObject& g) {
       for (const auto& c : g.components_)
         if (c->IsAlive())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;

@@ -1,7 +1,9 @@
 #pragma once
 // Base of everything a Ref can point at. Each live object holds a slot in the object
 // table; destroying it bumps the slot's generation, so every Ref to it reads empty at once.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,16 @@ class Object {
 
   // Destroys a game object (with its children) or a single component. Safe to call twice.
   static void Destroy(Object* object);
+
+  // Objects come from the engine's own blocks, made and freed on the main thread as objects
+  // are: a level's thousands of game objects, transforms and components cost neither the
+  // heap's search nor its headers. (Sanitizer builds use the heap, which checks each one.)
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+  }
 
  protected:
   // Marks the object dead and detaches its id; the owner frees the memory later.

@@ -78,7 +78,7 @@ bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view name)
   return false;
 }
 
-void RoutineScheduler::Tick() {
+void RoutineScheduler::RunDue() {
   ++busy_;
   size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -122,7 +122,7 @@ void RoutineScheduler::Tick() {
   if (--busy_ == 0) Compact();
 }
 
-void RoutineScheduler::Purge() {
+void RoutineScheduler::DropDead() {
   for (auto& e : routines_)
     if (!Live(e)) StopEntry(e);
   for (auto& d : invokes_)

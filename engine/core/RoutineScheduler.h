@@ -28,9 +28,13 @@ class RoutineScheduler {
   bool IsInvoking(const Behaviour& owner, std::string_view name) const;
 
   // One pass: resumes every routine whose wait is over, then fires due delayed calls.
-  void Tick();
+  void Tick() {
+    if (!routines_.empty() || !invokes_.empty()) RunDue();
+  }
   // Drops routines and calls of destroyed owners.
-  void Purge();
+  void Purge() {
+    if (!routines_.empty() || !invokes_.empty()) DropDead();
+  }
   void Clear();
 
   size_t RoutineCount() const { return routines_.size(); }
@@ -59,6 +63,8 @@ class RoutineScheduler {
   // False once stopped, or its owner died or stopped all its routines.
   static bool Live(const Entry& e);
   void Compact();
+  void RunDue();
+  void DropDead();
 
   std::vector<Entry> routines_;
   std::vector<Delayed> invokes_;

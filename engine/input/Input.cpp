@@ -25,10 +25,11 @@ Touch* InputState::FindTouch(int id) {
   return nullptr;
 }
 
-void InputState::BeginFrame() {
+void InputState::Advance() {
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   std::fill(std::begin(keyUp_), std::end(keyUp_), false);
   text_.clear();
+  edges_ = false;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -81,15 +82,16 @@ void InputState::BeginFrame() {
         }
         break;
       case Event::KeyDown:
-        if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+        if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = edges_ = true;
         keyHeld_[Index(e.key)] = true;
         break;
       case Event::KeyUp:
-        if (keyHeld_[Index(e.key)]) keyUp_[Index(e.key)] = true;
+        if (keyHeld_[Index(e.key)]) keyUp_[Index(e.key)] = edges_ = true;
         keyHeld_[Index(e.key)] = false;
         break;
       case Event::Text:
         text_ += e.text;
+        edges_ = edges_ || !e.text.empty();
         break;
     }
     if (stop) break;

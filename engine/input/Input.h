@@ -34,8 +34,11 @@ class InputState {
   void InjectKeyUp(KeyCode key);
   void InjectText(const std::string& utf8);
 
-  // Called by the frame loop: turns the queued events into this frame's state.
-  void BeginFrame();
+  // Called by the frame loop: turns the queued events into this frame's state. A frame with no
+  // events, no touches and nothing pressed or released last frame leaves the state as it is.
+  void BeginFrame() {
+    if (!queue_.empty() || !touches_.empty() || edges_) Advance();
+  }
 
   const std::vector<Touch>& Touches() const { return touches_; }
   bool GetKeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
@@ -56,6 +59,7 @@ class InputState {
 
  private:
   void Push(Event e);
+  void Advance();
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   Touch* FindTouch(int id);
 
@@ -65,6 +69,7 @@ class InputState {
   bool keyHeld_[static_cast<size_t>(KeyCode::Count)] = {};
   bool keyUp_[static_cast<size_t>(KeyCode::Count)] = {};
   std::string text_;
+  bool edges_ = false;  // a key went down or up, or text came, this frame
   std::function<void(const Event&)> observer_;
 };
 

@@ -62,7 +62,9 @@ void CollectBehaviours(GameObject& go, std::vector<Ref<Behaviour>>& out) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletScene>(*this)) {
+// Bullet's world (its pools alone are a few hundred kilobytes written through) is made at the
+// first step with a dynamic body: a level of triggers and kinematic pieces loads without it.
+PhysicsWorld::PhysicsWorld() {
   std::string path = Engine::Current().Config().assetsDir + "/ProjectSettings.json";
   if (std::filesystem::exists(path)) matrix_.LoadProjectSettings(path);
 }
@@ -215,6 +217,9 @@ void PhysicsWorld::ReleaseChain(Member& m) {
 void PhysicsWorld::BuildChain(Member& m, int32_t gi) {
   ReleaseChain(m);
   Group& g = groups_[static_cast<size_t>(gi)];
+  size_t links = 0;  // counted first: a level's colliders each get their chain in one block
+  for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent()) ++links;
+  m.chain.reserve(links);
   for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent()) {
     uint32_t w = Watch(*t);
     ++watched_[w].links;
@@ -224,7 +229,8 @@ void PhysicsWorld::BuildChain(Member& m, int32_t gi) {
   m.local = glm::mat4(1.0f);
   for (size_t i = m.chain.size(); i-- > 0;) {
     const Transform* t = m.chain[i].t;  // alive: the chain was just walked
-    m.local = m.local * PoseMatrix(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+    glm::mat4 pose = PoseMatrix(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+    m.local = i + 1 == m.chain.size() ? pose : m.local * pose;
   }
   m.placedStep = 0;
   g.version = ++versionCounter_;
@@ -282,7 +288,7 @@ void PhysicsWorld::ReleaseGroupIfEmpty(int32_t gi) {
     staticGroups_.erase(g.root);
     if (g.movingRoot) movingRoots_.erase(g.root);
   }
-  bullet_->Release(gi);
+  if (bullet_) bullet_->Release(gi);
   watched_[g.rootWatch].rootOf = -1;
   ReleaseWatch(g.rootWatch);
   g = Group{};
@@ -402,7 +408,7 @@ void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   rb.group_ = -1;
   std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
   for (int32_t mi : members) Rehome(mi);
-  bullet_->Release(gi);
+  if (bullet_) bullet_->Release(gi);
   rb.body_ = nullptr;
   watched_[groups_[static_cast<size_t>(gi)].rootWatch].rootOf = -1;
   ReleaseWatch(groups_[static_cast<size_t>(gi)].rootWatch);
@@ -571,7 +577,10 @@ void PhysicsWorld::SyncGroups() {
 void PhysicsWorld::OnFixedStep(float dt) {
   ++step_;
   SyncGroups();
-  if (dynamicBodies_ > 0) bullet_->Step(dt);
+  if (dynamicBodies_ > 0) {
+    if (!bullet_) bullet_ = std::make_unique<BulletScene>(*this);
+    bullet_->Step(dt);
+  }
 
   for (auto& g : groups_) {
     if (!g.live || g.members.empty()) continue;

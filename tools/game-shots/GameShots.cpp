@@ -6,7 +6,7 @@
 // -pay.png (coins flying to the counter after the double button). With --crash
 // before the levels the autopilot steers into obstacles instead and lets the revive offer run out:
 // level<N>-hit.png (a life lost), -revive.png and -failure.png. GAME_SHOTS_AT=SECONDS adds
-// level<N>-at.png at that time of the run.
+// level<N>-at.png at that time of the run; GAME_SHOTS_SKIN=KEY plays the hero of that skin key.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -99,8 +99,18 @@ int PlayLevel(const std::string& out, int level, bool crash) {
   std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level))).string();
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  std::ofstream(data + "/UserInfo.json") << "{\"isFirstLoad\": 1, \"money\": 500, \"skinId\": 1000, \"leveleId\": "
-                                         << level << "}";
+  std::ofstream record(data + "/UserInfo.json");
+  record << "{\"isFirstLoad\": 1, \"money\": 500, \"leveleId\": " << level;
+  if (const char* skin = std::getenv("GAME_SHOTS_SKIN")) {
+    // Another hero (skin keys are 1000 + the hero's id). Every hero is owned, or the first start
+    // would make the skin records and put the last free hero on.
+    record << ", \"skinId\": " << std::atoi(skin) << ", \"listSkinUIWatchAdInfo\": [";
+    for (int id = 0; id < 10; ++id)
+      record << (id ? ", " : "") << "{\"id\": " << 1000 + id << ", \"isUnlock\": true}";
+    record << "]";
+  }
+  record << "}";
+  record.close();
   engine::EngineConfig config;
   config.dataDir = data;
   config.seed = 9;

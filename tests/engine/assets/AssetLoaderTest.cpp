@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "TestComponents.h"
@@ -50,6 +52,39 @@ TEST_F(LoaderTest, LoadCallsBackOnceAtTheNextAssetPhase) {
   host.Step();
   EXPECT_EQ(again, got);
   EXPECT_EQ(loader.ReadCount("Data/Notes.txt"), 1);
+}
+
+// The loader leaves the frame's asset and end-of-frame phases while it has nothing to do: what
+// comes after idle frames (a file to read, a cached asset, a scene) must still call back.
+TEST(LoaderIdle, LoadsAfterIdleFramesStillCallBack) {
+  for (AssetLoader::Mode mode : {AssetLoader::Mode::Inline, AssetLoader::Mode::Threaded}) {
+    const bool threaded = mode == AssetLoader::Mode::Threaded;
+    SCOPED_TRACE(threaded ? "threaded" : "inline");
+    HeadlessHost host(ConfigFor(GoodAssets()));
+    auto& loader = host.GetEngine().System<AssetLoader>();
+    loader.SetMode(mode);
+    std::vector<std::string> heard;
+    // Workers take real time: wait on the clock for them, a few frames otherwise.
+    auto runUntilHeard = [&](size_t count) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      for (int frame = 0; heard.size() < count; ++frame) {
+        if (threaded ? std::chrono::steady_clock::now() > deadline : frame == 4) break;
+        host.Step();
+        if (threaded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    host.RunFrames(3);
+    loader.Load<TextAsset>("Data/Notes.txt", [&](std::shared_ptr<TextAsset> t) { heard.push_back(t ? "read" : "lost"); });
+    runUntilHeard(1);
+    host.RunFrames(3);
+    loader.Load<TextAsset>("Data/Notes.txt", [&](std::shared_ptr<TextAsset> t) { heard.push_back(t ? "cached" : "lost"); });
+    host.Step();
+    EXPECT_EQ(heard.size(), 2u) << "a cached asset calls back at the next asset phase";
+    host.RunFrames(3);
+    loader.LoadScene("Levels/Example.scene", [&](bool ok) { heard.push_back(ok ? "scene" : "no scene"); });
+    runUntilHeard(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"read", "cached", "scene"}));
+  }
 }
 
 TEST_F(LoaderTest, FailuresCallBackOnceWithNothingAndOneLogLine) {
@@ -127,6 +162,75 @@ TEST_F(LoaderTest, InstantiatePrefabBuildsAWholeTreeThenWakesIt) {
   auto* secondMover = second->GetTransform().Find("Body")->GetGameObject().GetComponent<TestMover>();
   EXPECT_EQ(secondMover->mTarget.Get(), second);
   EXPECT_EQ(loader.ReadCount("Prefabs/Coin.prefab"), 1);
+}
+
+namespace {
+
+// Visits its fields in the order a switch says: a type whose visitor changes its order between
+// builds still gets every value from the file.
+bool gSwapped = false;
+class SwappingFields : public Behaviour {
+  ENGINE_COMPONENT(SwappingFields)
+ public:
+  void Fields(FieldVisitor& v) override {
+    if (gSwapped) v("b", b);
+    v("a", a);
+    if (!gSwapped) v("b", b);
+  }
+  float a = 0, b = 0;
+};
+ENGINE_REGISTER_COMPONENT(SwappingFields);
+
+}  // namespace
+
+// Later copies of a prefab are set from what the first one read: each gets the file's values
+// (not what an earlier copy was changed to), defaults where the file says nothing, and its
+// own references.
+TEST(LoaderCopies, EachCopyOfAPrefabHasTheFileValues) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(testing::TempDir()) / "assets-copies";
+  fs::create_directories(dir);
+  fs::copy_file(GoodAssets() + "/ProjectSettings.json", dir / "ProjectSettings.json", fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "Tuned.prefab") << R"({"root": {"name": "Tuned", "components": [
+      {"type": "TestMover", "fields": {"mSpeed": 2.5, "mLives": 3, "mCoins": 1099511627776, "mLoop": true,
+        "mLabel": "a label longer than a short text", "mOffset": [1, 2], "mTint": "#FF000080", "mLane": "Right"}},
+      {"type": "SwappingFields", "fields": {"a": 1, "b": 2}},
+      {"type": "TestMarker", "enabled": false, "fields": {"mId": 4}}],
+    "children": [{"name": "Child", "components": [
+      {"type": "TestMover", "fields": {"mTarget": "Tuned", "mSteps": [1, 2, 3]}}]}]}})";
+  EngineConfig config = ConfigFor(dir.string());
+  HeadlessHost host(config);
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  for (int copy = 0; copy < 3; ++copy) {
+    gSwapped = copy == 2;
+    GameObject* go = loader.InstantiateNow("Tuned.prefab");
+    ASSERT_TRUE(go);
+    auto* m = go->GetComponent<TestMover>();
+    EXPECT_FLOAT_EQ(m->mSpeed, 2.5f);
+    EXPECT_EQ(m->mLives, 3);
+    EXPECT_EQ(m->mCoins, 1LL << 40);
+    EXPECT_TRUE(m->mLoop);
+    EXPECT_EQ(m->mLabel, "a label longer than a short text");
+    EXPECT_EQ(m->mOffset, glm::vec2(1, 2));
+    EXPECT_EQ(m->mAxis, glm::vec3(0, 1, 0)) << "not in the file: the default";
+    EXPECT_FLOAT_EQ(m->mTint.a, 128.0f / 255.0f);
+    EXPECT_EQ(m->mLane, TestLane::Right);
+    auto* s = go->GetComponent<SwappingFields>();
+    EXPECT_EQ(s->a, 1.0f);
+    EXPECT_EQ(s->b, 2.0f);
+    EXPECT_FALSE(go->GetComponent<TestMarker>()->Enabled());
+    EXPECT_EQ(go->GetComponent<TestMarker>()->mId, 4);
+    auto* child = go->GetTransform().Find("Child")->GetGameObject().GetComponent<TestMover>();
+    EXPECT_EQ(child->mTarget.Get(), go);
+    EXPECT_EQ(child->mSteps, (std::vector<int>{1, 2, 3}));
+    // What this copy is changed to is not what the next one gets.
+    m->mSpeed = 9;
+    m->mLabel.clear();
+    m->mLane = TestLane::Left;
+    s->a = 5;
+    child->mSteps.push_back(4);
+  }
+  EXPECT_EQ(loader.ReadCount("Tuned.prefab"), 1);
 }
 
 TEST_F(LoaderTest, InstantiateUnderParentKeepsLocalPose) {

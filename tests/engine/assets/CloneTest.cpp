@@ -108,7 +108,7 @@ TEST(Clone, WriterOutputReadsBackToTheSameFields) {
   AssetFault broken;
   auto doc = JsonDocument::Parse(out.dump(), "memory", broken);
   ASSERT_TRUE(doc);
-  JsonFieldReader reader(doc->Root(), {"memory", "Other", {}, {}}, "TestMover", faults);
+  JsonFieldReader reader(doc->Root(), {"memory", "Other"}, "TestMover", faults);
   reader.SetRefSink(&refs);
   dst->Fields(reader);
   reader.ReportUnknownMembers("TestMover");

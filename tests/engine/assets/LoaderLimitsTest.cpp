@@ -258,7 +258,7 @@ TEST(LoaderLimits, ListsLongerThanTheSaturatingCountReadWhole) {
   // Through a component's list field, which is sized by that count.
   TestMover mover;
   std::vector<AssetFault> faults;
-  JsonFieldReader reader(doc->Root(), {"long.json", {}, {}, {}}, "TestMover", faults);
+  JsonFieldReader reader(doc->Root(), {"long.json", {}}, "TestMover", faults);
   mover.Fields(reader);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(mover.mSteps.size(), kCount);

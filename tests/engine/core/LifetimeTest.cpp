@@ -175,6 +175,52 @@ TEST(Lifecycle, ActivationScopeHoldsHooksUntilTreeIsBuilt) {
   EXPECT_EQ(log.Take(), (Lines{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}));
 }
 
+TEST(Lifecycle, ActivationScopeWakesWhatTurnsActiveInsideIt) {
+  HookLog log;  // outlives the host, whose teardown still logs
+  HeadlessHost host;
+  {
+    ActivationScope scope;
+    GameObject* p = GameObject::Create("p");
+    p->SetActive(false);
+    GameObject::Create("c", &p->GetTransform())->AddComponent<Recorder>(&log);
+    p->SetActive(true);
+    EXPECT_TRUE(log.lines.empty());
+  }
+  EXPECT_EQ(log.Take(), (Lines{"c.Awake", "c.OnEnable"}));
+}
+
+namespace {
+
+struct alignas(64) Aligned : Behaviour {
+  float lanes[16] = {};
+};
+struct Large : Behaviour {
+  char bytes[4000] = {};
+};
+
+}  // namespace
+
+// Objects come from the engine's blocks up to a size and from the heap past it; either way
+// they keep their alignment and are freed once.
+TEST(Lifecycle, ObjectsOfAnySizeAndAlignmentLiveAndDie) {
+  HeadlessHost host;
+  gFreed = 0;
+  std::vector<Ref<Aligned>> aligned;
+  for (int i = 0; i < 50; ++i) {
+    GameObject* go = GameObject::Create("o" + std::to_string(i));
+    auto* a = go->AddComponent<Aligned>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u);
+    aligned.emplace_back(a);
+    go->AddComponent<Large>()->bytes[3999] = 1;
+    go->AddComponent<Counted>();
+  }
+  for (auto& a : aligned) Object::Destroy(&a->GetGameObject());
+  host.Step();
+  EXPECT_EQ(gFreed, 50);
+  GameObject* again = GameObject::Create("again");
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(again->AddComponent<Aligned>()) % 64, 0u);
+}
+
 TEST(SceneReplace, KeepsPersistentAndOrdersHooks) {
   HookLog log;  // outlives the host, whose teardown still logs
   HeadlessHost host;
