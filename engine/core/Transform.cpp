@@ -94,6 +94,13 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
   MarkDirty();
   Notify(TransformWatcher::Change::Moved);
 }
+void Transform::SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r) {
+  if (p == localPosition_ && r == localRotation_) return;
+  localPosition_ = p;
+  if (r != localRotation_) axesDirty_ = true;
+  localRotation_ = r;
+  MarkDirty();
+}
 void Transform::SetLocalScale(const glm::vec3& s) {
   if (s == localScale_) return;
   localScale_ = s;
@@ -147,13 +154,14 @@ const glm::mat4& Transform::LocalToWorld() const {
     localToWorld_ = *p;
     localToWorld_[3] = glm::vec4(glm::mat3(*p) * localPosition_ + glm::vec3((*p)[3]), 1.0f);
     axesKind_ = AxesKind::Product;
+    axesIdentity_ = parent_->axesIdentity_;
     return localToWorld_;
   }
   glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);
   if (!p) {
     localToWorld_ = local;
     axesKind_ = AxesKind::Root;
-  } else if (glm::mat3(*p) == glm::mat3(1.0f)) {  // an unturned, unscaled parent only moves it
+  } else if (parent_->AxesUnturned()) {  // an unturned, unscaled parent only moves it
     localToWorld_ = local;
     localToWorld_[3] += glm::vec4(glm::vec3((*p)[3]), 0.0f);
     axesKind_ = AxesKind::Offset;
@@ -161,7 +169,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     localToWorld_ = AffineProduct(*p, local);
     axesKind_ = AxesKind::Product;
   }
+  axesIdentity_ = -1;
   return localToWorld_;
+}
+
+bool Transform::AxesUnturned() const {
+  if (axesIdentity_ < 0) axesIdentity_ = glm::mat3(localToWorld_) == glm::mat3(1.0f) ? 1 : 0;
+  return axesIdentity_ > 0;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }

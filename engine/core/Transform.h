@@ -44,6 +44,9 @@ class Transform : public Component {
   void SetLocalScale(const glm::vec3& s);
   // Both at once: one change for the watcher, not two.
   void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
+  // The same, not told to the watcher: for the watcher's own writes that it would not heed (the
+  // physics moving a body it steps).
+  void SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r);
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -150,6 +153,10 @@ class Transform : public Component {
   // here or above only works out the position again, the same way the axes' kind did.
   enum class AxesKind : uint8_t { Root, Offset, Product };
   mutable bool axesDirty_ = true;  // own rotation, scale or parent changed
+  // Whether the world axes last worked out are unturned and unscaled: 1 or 0, or -1 until a
+  // child asks.
+  mutable int8_t axesIdentity_ = -1;
+  bool AxesUnturned() const;
   mutable AxesKind axesKind_ = AxesKind::Root;
   mutable uint64_t axesVersion_ = 0;
   mutable uint64_t parentAxesSeen_ = 0;  // the parent's AxesVersion our axes were worked out from

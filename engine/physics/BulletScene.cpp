@@ -36,6 +36,22 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet looks for continuous-collision contacts every step, working out each body's next pose
+// to see how far it goes: with no body that asked for them (thrown debris does without), that
+// is all it would do.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override {
+    bool wanted = m_predictiveManifolds.size() > 0;
+    for (int i = 0; !wanted && i < m_nonStaticRigidBodies.size(); ++i)
+      wanted = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+    if (wanted) btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+  }
+};
+
 // Steps a resting solid stays in Bullet after the last dynamic body left its neighbourhood.
 constexpr uint64_t kParkAfterSteps = 5;
 
@@ -71,8 +87,7 @@ BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        config_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<LayerFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   dynamics_->setForceUpdateAllAabbs(false);
@@ -97,18 +112,16 @@ void BulletScene::Release(int32_t gi) {
   g.bullet = -1;
 }
 
-BulletScene::Object& BulletScene::ObjectOf(int32_t gi) {
+BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
   auto& g = world_.groups_[static_cast<size_t>(gi)];
-  if (g.bullet < 0) {
-    if (!free_.empty()) {
-      g.bullet = free_.back();
-      free_.pop_back();
-    } else {
-      objects_.emplace_back();
-      g.bullet = static_cast<int32_t>(objects_.size() - 1);
-    }
-    objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
+  if (!free_.empty()) {
+    g.bullet = free_.back();
+    free_.pop_back();
+  } else {
+    objects_.emplace_back();
+    g.bullet = static_cast<int32_t>(objects_.size() - 1);
   }
+  objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
   return *objects_[static_cast<size_t>(g.bullet)];
 }
 
@@ -312,6 +325,7 @@ const BulletScene::Frame& BulletScene::FrameOf(Object& o, const Transform* paren
   f.inverseLinear = glm::inverse(glm::mat3(parent->LocalToWorld()));
   // As Transform::SetRotation reads a parent's rotation: the product of the chain's rotations.
   f.inverseRotation = glm::inverse(parent->Rotation());
+  f.unturned = f.inverseLinear == glm::mat3(1.0f) && f.inverseRotation == glm::quat(1, 0, 0, 0);
   return f;
 }
 
@@ -340,10 +354,17 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
     glm::vec3 axis = rb->angularVelocity_ / speed;
     float s = std::sin(angle * 0.5f), c = std::cos(angle * 0.5f);
     // The same turn about the same world axis, seen from the parent.
-    glm::vec3 localAxis = f.inverseRotation * axis;
+    glm::vec3 localAxis = f.unturned ? axis : f.inverseRotation * axis;
     localRotation = glm::normalize(glm::quat(c, localAxis * s) * localRotation);
   }
-  t.SetLocalPositionAndRotation(t.LocalPosition() + f.inverseLinear * motion, localRotation);
+  glm::vec3 localPosition = t.LocalPosition() + (f.unturned ? motion : f.inverseLinear * motion);
+  // A move of a body root is not news to the physics, unless the root is also a link of some
+  // other group's collider.
+  if (world_.watched_[g.rootWatch].links == 0) {
+    t.SetLocalPositionAndRotationUnheard(localPosition, localRotation);
+  } else {
+    t.SetLocalPositionAndRotation(localPosition, localRotation);
+  }
   // Its world pose as the transform has it, worked out once: when only its chunk slides on,
   // the next step's read keeps these axes and works out the position alone.
   // (what Bullet was last told of it is set again when it comes near something)

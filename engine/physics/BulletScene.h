@@ -45,6 +45,7 @@ class BulletScene {
     uint64_t axesVersion = 0;
     glm::mat3 inverseLinear{1.0f};
     glm::quat inverseRotation{1, 0, 0, 0};
+    bool unturned = true;  // and unscaled: world and local directions are the same
   };
   struct Object {
     std::unique_ptr<btCompoundShape> compound;
@@ -59,7 +60,11 @@ class BulletScene {
     Frame frame;
   };
   // The group's object, made (with no Bullet body yet) on first use.
-  Object& ObjectOf(int32_t group);
+  Object& ObjectOf(int32_t group) {
+    int32_t b = world_.groups_[static_cast<size_t>(group)].bullet;
+    return b >= 0 ? *objects_[static_cast<size_t>(b)] : MakeObject(group);
+  }
+  Object& MakeObject(int32_t group);
   void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
   const Frame& FrameOf(Object& o, const Transform* parent);

@@ -109,6 +109,7 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   }
   Group& g = groups_[static_cast<size_t>(i)];
   g = Group{};
+  ++groupsEpoch_;
   g.live = true;
   g.version = ++versionCounter_;
   g.root = root;
@@ -241,6 +242,7 @@ void PhysicsWorld::AddToGroup(int32_t mi, int32_t gi) {
   m.group = gi;
   m.slot = static_cast<int32_t>(g.members.size());
   g.members.push_back(mi);
+  ++groupsEpoch_;
   BuildChain(m, gi);
   physics::Aabb box = physics::BoundsOf(physics::PlaceShape(m.collider->Shape(), m.local));
   g.localBoxes.push_back(box);
@@ -268,6 +270,7 @@ void PhysicsWorld::RemoveFromGroup(int32_t mi) {
     members_[static_cast<size_t>(g.members[slot])].slot = static_cast<int32_t>(slot);
   }
   g.members.pop_back();
+  ++groupsEpoch_;
   g.localBoxes.pop_back();
   ReleaseChain(m);
   g.version = ++versionCounter_;
@@ -289,6 +292,7 @@ void PhysicsWorld::ReleaseGroupIfEmpty(int32_t gi) {
   watched_[g.rootWatch].rootOf = -1;
   ReleaseWatch(g.rootWatch);
   g = Group{};
+  ++groupsEpoch_;
   freeGroups_.push_back(gi);
 }
 
@@ -409,6 +413,7 @@ void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   watched_[groups_[static_cast<size_t>(gi)].rootWatch].rootOf = -1;
   ReleaseWatch(groups_[static_cast<size_t>(gi)].rootWatch);
   groups_[static_cast<size_t>(gi)] = Group{};
+  ++groupsEpoch_;
   freeGroups_.push_back(gi);
 }
 
@@ -435,6 +440,7 @@ void PhysicsWorld::AddToMasks(Group& g, const Member& m) {
 }
 
 void PhysicsWorld::RefreshMasks(Group& g) {
+  ++groupsEpoch_;
   g.layers = g.triggerLayers = g.triggerReach = g.solidLayers = g.solidReach = 0;
   g.solids = 0;
   for (int32_t mi : g.members) AddToMasks(g, members_[static_cast<size_t>(mi)]);
@@ -606,11 +612,11 @@ void PhysicsWorld::OnFixedStep(float dt) {
   if (!exits.empty() || !enters.empty()) Deliver(exits, enters);
 }
 
-// Keeps `order` to the groups `eligible` takes, sorted by the left edge of their boxes. Boxes
-// move little from one step to the next, so last step's order is nearly sorted already.
-template <class Eligible, class Edge>
-void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, Edge edge) {
-  size_t kept = 0;
+// Drops from `order` the groups `eligible` no longer takes and adds those it takes now; `kept`
+// is how many of the list were there before.
+template <class Eligible>
+void PhysicsWorld::SelectForOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, size_t& kept) {
+  kept = 0;
   for (int32_t gi : order) {
     Group& g = groups_[static_cast<size_t>(gi)];
     if (g.live && (g.inOrder & bit) && eligible(g)) {
@@ -627,6 +633,17 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
       order.push_back(static_cast<int32_t>(gi));
     }
   }
+}
+
+// Keeps `order` to the groups `eligible` takes, sorted by `edge`, the left edge of the box a
+// sweep reads. Boxes move little from one step to the next, so last step's order is nearly
+// sorted already; which groups it holds is looked at again only when groups changed.
+template <class Eligible, class Edge>
+void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, uint64_t& seen, Eligible eligible,
+                               Edge edge) {
+  size_t kept = order.size();
+  if (seen != groupsEpoch_) SelectForOrder(order, bit, eligible, kept);
+  seen = groupsEpoch_;
   auto left = [&](int32_t a, int32_t b) {
     return edge(groups_[static_cast<size_t>(a)]) < edge(groups_[static_cast<size_t>(b)]);
   };
@@ -650,7 +667,7 @@ void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligibl
 // left them, twice the pair's own relative motion of this step along each axis, plus a margin,
 // closes the gap: debris falling side by side, however fast, is not near.
 void PhysicsWorld::FindNearSolids() {
-  UpdateOrder(solidOrder_, kSolidOrder, [](const Group& g) { return g.solids > 0; },
+  UpdateOrder(solidOrder_, kSolidOrder, solidOrderEpoch_, [](const Group& g) { return g.solids > 0; },
               [](const Group& g) { return g.endBox.min.x; });
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
   float maxReachX = 0;
@@ -720,12 +737,14 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
     std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
   if (dynamicBodies_ > 0) FindNearSolids();
   // Only groups that hold a trigger, or that some trigger collides with, can make a pair.
-  uint32_t reached = 0;
-  for (const auto& g : groups_)
-    if (g.live) reached |= g.triggerReach;
+  if (sweepOrderEpoch_ != groupsEpoch_) {
+    reached_ = 0;
+    for (const auto& g : groups_)
+      if (g.live) reached_ |= g.triggerReach;
+  }
   UpdateOrder(
-      sweepOrder_, kTriggerOrder,
-      [reached](const Group& g) { return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0); },
+      sweepOrder_, kTriggerOrder, sweepOrderEpoch_,
+      [reached = reached_](const Group& g) { return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0); },
       [](const Group& g) { return g.box.min.x; });
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
     const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];

@@ -204,9 +204,11 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
   static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
-  // Sorted by `edge`, the left edge of the box the sweep reads.
+  // `seen` is the groupsEpoch_ the order last looked at which groups it holds.
   template <class Eligible, class Edge>
-  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, Edge edge);
+  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, uint64_t& seen, Eligible eligible, Edge edge);
+  template <class Eligible>
+  void SelectForOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, size_t& kept);
   void FindNearSolids();
   // Bodies turned dynamic since the last step have no near solids found yet: found now, from
   // where they are and how fast they go.
@@ -245,6 +247,11 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
   std::vector<int32_t> sweepOrder_, solidOrder_;
+  // Bumped whenever a group comes or goes or its members or layers change: the orders look
+  // again at which groups they hold only then.
+  uint64_t groupsEpoch_ = 1;
+  uint64_t sweepOrderEpoch_ = 0, solidOrderEpoch_ = 0;
+  uint32_t reached_ = 0;  // layers some trigger collides with, as of sweepOrderEpoch_
   // The solids of solidOrder_, packed in its order for the sweep that finds what is near: their
   // boxes where the step left them and how far they moved in it.
   struct SolidEntry {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine::physics {
@@ -9,9 +11,25 @@ namespace {
 
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
-// glm::abs compares and branches per component; fabs clears the sign bit. Boxes of every moved
-// group are worked out with it each step.
-glm::vec3 AbsOf(const glm::vec4& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+// A matrix column as four floats worked on at once (a vector extension GCC and Clang lower to
+// the target's own lanes). The boxes of every moved group, a thrown piece turning every step
+// among them, are worked out with it each step.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = uint32_t __attribute__((vector_size(16)));
+
+Lanes LanesOf(const glm::vec4& v) {
+  Lanes l;
+  std::memcpy(&l, &v, sizeof l);
+  return l;
+}
+Lanes AbsOf(Lanes v) {
+  LaneBits bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits &= 0x7fffffffu;  // the sign bit cleared
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+glm::vec3 Vec3Of(Lanes l) { return {l[0], l[1], l[2]}; }
 
 // Squared distance from a point to a box (zero inside).
 float BoxDistance2(const WorldShape& box, const glm::vec3& p) {
@@ -122,19 +140,16 @@ Aabb BoundsOf(const WorldShape& s) {
 }
 
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
-  // Unturned and unscaled (a road chunk): the box only moves. (The nine compares are counted
-  // rather than chained with &&: they cost less than the branches between them.)
-  const bool unturned = (m[0].x == 1.0f) + (m[0].y == 0.0f) + (m[0].z == 0.0f) + (m[1].x == 0.0f) +
-                            (m[1].y == 1.0f) + (m[1].z == 0.0f) + (m[2].x == 0.0f) + (m[2].y == 0.0f) +
-                            (m[2].z == 1.0f) ==
-                        9;
-  if (unturned) return box.Moved(glm::vec3(m[3]));
+  Lanes m0 = LanesOf(m[0]), m1 = LanesOf(m[1]), m2 = LanesOf(m[2]);
+  // Unturned and unscaled (a road chunk): the box only moves. (The columns' last lanes are 0.)
+  auto unturned = (m0 == Lanes{1, 0, 0, 0}) & (m1 == Lanes{0, 1, 0, 0}) & (m2 == Lanes{0, 0, 1, 0});
+  if (unturned[0] & unturned[1] & unturned[2] & unturned[3]) return box.Moved(glm::vec3(m[3]));
   glm::vec3 c = (box.min + box.max) * 0.5f;
   glm::vec3 e = (box.max - box.min) * 0.5f;
-  // m's last row is (0, 0, 0, 1): the centre needs no w.
-  glm::vec3 wc = glm::vec3(m[3]) + glm::vec3(m[0]) * c.x + glm::vec3(m[1]) * c.y + glm::vec3(m[2]) * c.z;
-  glm::vec3 we = AbsOf(m[0]) * e.x + AbsOf(m[1]) * e.y + AbsOf(m[2]) * e.z;
-  return {wc - we, wc + we};
+  // m's last row is (0, 0, 0, 1): the centre needs no w (the fourth lane is not read).
+  Lanes wc = LanesOf(m[3]) + m0 * c.x + m1 * c.y + m2 * c.z;
+  Lanes we = AbsOf(m0) * e.x + AbsOf(m1) * e.y + AbsOf(m2) * e.z;
+  return {Vec3Of(wc - we), Vec3Of(wc + we)};
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {

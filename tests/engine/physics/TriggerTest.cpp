@@ -150,6 +150,25 @@ TEST(Trigger, LayerMatrixFiltersTriggers) {
   EXPECT_EQ(rig.Count(true, "a", "b"), 1);
 }
 
+// A solid that no trigger could meet is met as soon as one can: a sensor made later, or a
+// layer pair let meet at run time.
+TEST(Trigger, WhatNoTriggerCouldMeetIsMetOnceOneCan) {
+  Rig rig;
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  world.IgnoreLayerCollision(23, 24);
+  rig.Record(MakeBox("wall", {0, 0, 0}, {1, 1, 1}, false, nullptr, 23));
+  rig.host.RunFrames(2);
+  rig.Record(MakeSphere("probe", {0.5f, 0, 0}, 1, true, nullptr, 24));
+  rig.host.RunFrames(2);
+  EXPECT_EQ(rig.Count(true, "wall", "probe"), 0);
+  world.IgnoreLayerCollision(23, 24, false);
+  rig.host.RunFrames(1);
+  EXPECT_EQ(rig.Count(true, "wall", "probe"), 1);
+  rig.Record(MakeSphere("late", {-0.5f, 0, 0}, 1, true, nullptr, 25));
+  rig.host.RunFrames(1);
+  EXPECT_EQ(rig.Count(true, "wall", "late"), 1);
+}
+
 TEST(Trigger, GrowingASensorAtRunTimeFindsWhatItNowReaches) {
   Rig rig;
   GameObject* sensor = MakeSphere("sensor", {0, 0, 0}, 1, true);
