@@ -151,10 +151,12 @@ const glm::mat4& Transform::LocalToWorld() const {
   if (p && localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1.0f)) {
     // Only placed in its parent (a chunk on the road, a coin in its row): the parent's axes,
     // and the parent's matrix applied to the position.
+    // Under an unturned parent (a chunk on the road) later moves only add the parent's place.
+    bool unturned = parent_->AxesUnturned();
     localToWorld_ = *p;
     localToWorld_[3] = glm::vec4(glm::mat3(*p) * localPosition_ + glm::vec3((*p)[3]), 1.0f);
-    axesKind_ = AxesKind::Product;
-    axesIdentity_ = parent_->axesIdentity_;
+    axesKind_ = unturned ? AxesKind::Offset : AxesKind::Product;
+    axesIdentity_ = unturned ? 1 : 0;
     return localToWorld_;
   }
   glm::mat4 local = PoseToMatrix(localPosition_, localRotation_, localScale_);

@@ -237,6 +237,9 @@ void BulletScene::Step(float dt) {
     // Bullet objects are made when something comes near: a road of resting solids and debris
     // flying alone have none.
     bool near = g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_;
+    // A body that flies alone now works from its local pose; any other needs its world one.
+    g.flewAlone = g.dynamic && !near;
+    if (!g.flewAlone) PhysicsWorld::ReadWorld(g);
     Object& o = ObjectOf(static_cast<int32_t>(i));
     if (near && (!o.body || g.bulletDirty)) {
       Rebuild(static_cast<int32_t>(i));
@@ -369,6 +372,7 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   // the next step's read keeps these axes and works out the position alone.
   // (what Bullet was last told of it is set again when it comes near something)
   g.world = t.LocalToWorld();
+  g.worldStale = false;
 }
 
 void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position,

@@ -560,13 +560,21 @@ void PhysicsWorld::SyncGroups() {
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
     Group& g = groups_[gi];
     if (!g.live) continue;
-    const glm::mat4& w = g.root->LocalToWorld();
     g.sweeps = g.placed;
     if (teleports)
       for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
         if (t->PlacedStamp() > seenPlacements_) g.sweeps = false;
-    g.prevWorld = g.sweeps ? g.world : w;
-    g.world = w;
+    if (g.flewAlone && g.sweeps && g.dynamic) {
+      // Debris flying alone is likely to go on so: its start is where the last step left it,
+      // and the Bullet pass reads its root when it flies alone no longer.
+      g.prevWorld = g.world;
+      g.worldStale = true;
+    } else {
+      const glm::mat4& w = g.root->LocalToWorld();
+      g.prevWorld = g.sweeps ? g.world : w;
+      g.world = w;
+      g.worldStale = false;
+    }
     g.placed = true;
     if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
     RefreshBounds(g);
@@ -583,7 +591,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
   }
 
   for (auto& g : groups_) {
-    if (!g.live || g.members.empty()) continue;
+    if (!g.live) continue;
+    ReadWorld(g);
+    if (g.members.empty()) continue;
     physics::Aabb end = physics::TransformAabb(g.localBounds, g.world);
     g.box = end;
     if (g.sweeps) {
@@ -716,6 +726,7 @@ void PhysicsWorld::FindNearNewBodies(float dt) {
   for (size_t si = 0; si < groups_.size(); ++si) {
     Group& s = groups_[si];
     if (!s.live || s.solids == 0) continue;
+    ReadWorld(s);
     glm::vec3 motion = glm::vec3(s.world[3]) - glm::vec3(s.prevWorld[3]);
     scratchB_.push_back(static_cast<int32_t>(si));
     nearBoxes_.push_back(physics::TransformAabb(s.localBounds, s.world).Expanded(2 * glm::length(motion)));

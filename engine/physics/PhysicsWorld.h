@@ -171,6 +171,11 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
     uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
     bool fresh = false;     // a body turned dynamic since the last step
+    // Its body flew on its own (out of Bullet) in the last step. Such a body's root is read in
+    // the step's Bullet pass, not in the sync: flying alone works from its local pose, and
+    // writes the world pose it leaves.
+    bool flewAlone = false;
+    bool worldStale = false;  // `world` is still the last step's: the sync put off reading it
     uint8_t inOrder = 0;    // which sweep orders list it
   };
 
@@ -201,6 +206,12 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   void RefreshBounds(Group& g);
   void UpdateInertia(Group& g);
   PlacedShape Placed(Member& m);
+  // The root read now, for a group whose sync put the read off.
+  static void ReadWorld(Group& g) {
+    if (!g.worldStale) return;
+    g.world = g.root->LocalToWorld();
+    g.worldStale = false;
+  }
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
   static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
