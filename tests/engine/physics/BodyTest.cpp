@@ -172,6 +172,31 @@ TEST(Body, MovedByCodeDynamicBodyStartsFromTheNewPlace) {
   EXPECT_NEAR(rb->GetTransform().Position().y, 3, 1e-4f);
 }
 
+// A body flying alone that code puts across a trigger between steps: moved, it crosses it;
+// teleported, it does not.
+class FlyingBodyPut : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FlyingBodyPut, IsSweptUnlessTeleported) {
+  const bool teleport = GetParam();
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  auto* log = MakeSphere("sensor", {4, 0, 0}, 0.5f, true)->AddComponent<TriggerRecorder>();
+  Rigidbody* rb = MakeBody("crate", {0, 0, 0});
+  rb->SetUseGravity(false);
+  host.RunFrames(3);
+  if (teleport) {
+    rb->GetTransform().Teleport({8, 0, 0});
+  } else {
+    rb->GetTransform().SetPosition({8, 0, 0});
+  }
+  host.RunFrames(3);
+  EXPECT_NEAR(rb->GetTransform().Position().x, 8, 1e-4f);
+  EXPECT_EQ(log->enters, teleport ? 0 : 1);
+  EXPECT_EQ(log->exits, teleport ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Puts, FlyingBodyPut, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "teleport" : "move"); });
+
 // An obstacle on a sliding chunk: kinematic pieces ride in the chunk's group; once thrown,
 // each piece is a body of its own and flies off the road.
 TEST(Body, KinematicPiecesRideWithTheirChunkUntilThrown) {
