@@ -317,7 +317,7 @@ void BulletScene::Step(float dt) {
   }
 }
 
-const BulletScene::Frame& BulletScene::FrameOf(Object& o, const Transform* parent) {
+const BulletScene::Frame& BulletScene::NewFrameOf(Object& o, const Transform* parent) {
   static const Frame kWorld;
   if (!parent) return kWorld;
   Frame& f = o.frame;

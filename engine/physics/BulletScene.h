@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
 class btCollisionShape;
@@ -67,7 +68,12 @@ class BulletScene {
   Object& MakeObject(int32_t group);
   void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
-  const Frame& FrameOf(Object& o, const Transform* parent);
+  // Looked at for every flying body each step: the frame that still holds is found inline.
+  const Frame& FrameOf(Object& o, const Transform* parent) {
+    if (parent && o.frame.parent == parent && o.frame.axesVersion == parent->AxesVersion()) return o.frame;
+    return NewFrameOf(o, parent);
+  }
+  const Frame& NewFrameOf(Object& o, const Transform* parent);
   void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);
   void WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position, const glm::quat& rotation);
 
