@@ -67,12 +67,13 @@ void* Object::operator new(std::size_t size) {
 
 void Object::operator delete(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (size == 0 || size > ObjectBlocks::kLargest) return ::operator delete(p, size);
+  if (size == 0 || size > ObjectBlocks::kLargest) return ::operator delete(p);
   gBlocks.Give(p, size);
 }
 #else
 void* Object::operator new(std::size_t size) { return ::operator new(size); }
-void Object::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+// Unsized: clang builds without sized deallocation unless asked for it.
+void Object::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #endif
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
