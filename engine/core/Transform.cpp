@@ -87,19 +87,16 @@ void Transform::SetLocalRotation(const glm::quat& r) {
   Notify(TransformWatcher::Change::Moved);
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  if (p == localPosition_ && r == localRotation_) return;
-  localPosition_ = p;
-  if (r != localRotation_) axesDirty_ = true;
-  localRotation_ = r;
-  MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  if (PlaceLocal(p, r)) Notify(TransformWatcher::Change::Moved);
 }
-void Transform::SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r) {
-  if (p == localPosition_ && r == localRotation_) return;
+void Transform::SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r) { PlaceLocal(p, r); }
+bool Transform::PlaceLocal(const glm::vec3& p, const glm::quat& r) {
+  if (p == localPosition_ && r == localRotation_) return false;
   localPosition_ = p;
   if (r != localRotation_) axesDirty_ = true;
   localRotation_ = r;
   MarkDirty();
+  return true;
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   if (s == localScale_) return;

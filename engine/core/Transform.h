@@ -134,6 +134,8 @@ class Transform : public Component {
   friend class Scene;
   friend class FrameLoop;
   void MarkDirty();
+  // Sets the local pose; false when it already held it.
+  bool PlaceLocal(const glm::vec3& p, const glm::quat& r);
   void Notify(TransformWatcher::Change change) {
     if (watcher_) watcher_->OnWatchedChanged(watchSlot_, change);
   }

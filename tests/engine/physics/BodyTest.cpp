@@ -242,6 +242,24 @@ TEST(Body, BodyWithOnlyATriggerStillFallsAndReports) {
   EXPECT_EQ(log->exits, 1);
 }
 
+namespace {
+
+// A body held by `holder` and its twin far off with no parent, both thrown alike after a frame.
+std::pair<Rigidbody*, Rigidbody*> ThrowUnderAndAlone(engine::HeadlessHost& host, GameObject& holder) {
+  Rigidbody* child = MakeBody("child", {0, 0, 0});
+  child->GetTransform().SetParent(&holder.GetTransform(), false);
+  child->GetTransform().SetPosition({0, 5, 0});
+  Rigidbody* twin = MakeBody("twin", {50, 5, 0});
+  host.RunFrames(1);
+  for (Rigidbody* rb : {child, twin}) {
+    rb->SetVelocity({1, 2, 3});
+    rb->SetAngularVelocity({0, 2, 1});
+  }
+  return {child, twin};
+}
+
+}  // namespace
+
 // A thrown body flies in world space whatever frame its parent holds it in: turned, scaled or
 // moving, its path and spin match those of a twin with no parent.
 struct ParentFrameCase {
@@ -259,15 +277,7 @@ TEST_P(ThrownUnderParent, FliesAsItsTwinWithNoParent) {
   GameObject* holder = GameObject::Create("holder");
   holder->GetTransform().SetLocalEulerAngles(pc.eulerDegrees);
   holder->GetTransform().SetLocalScale(glm::vec3(pc.scale));
-  Rigidbody* child = MakeBody("child", {0, 0, 0});
-  child->GetTransform().SetParent(&holder->GetTransform(), false);
-  child->GetTransform().SetPosition({0, 5, 0});
-  Rigidbody* twin = MakeBody("twin", {50, 5, 0});
-  host.RunFrames(1);
-  for (Rigidbody* rb : {child, twin}) {
-    rb->SetVelocity({1, 2, 3});
-    rb->SetAngularVelocity({0, 2, 1});
-  }
+  auto [child, twin] = ThrowUnderAndAlone(host, *holder);
   glm::vec3 twinStart = twin->GetTransform().Position();
   glm::vec3 childStart = child->GetTransform().Position();
   glm::vec3 carried(0.0f);
@@ -379,15 +389,7 @@ TEST(Body, FastFallingPiecesDriftingTogetherStillMeet) {
 TEST(Body, APieceWhoseParentTurnsInFlightFliesOnAsItsTwin) {
   engine::HeadlessHost host(TestConfig(), 0.02f);
   GameObject* holder = GameObject::Create("holder");
-  Rigidbody* child = MakeBody("child", {0, 0, 0});
-  child->GetTransform().SetParent(&holder->GetTransform(), false);
-  child->GetTransform().SetPosition({0, 5, 0});
-  Rigidbody* twin = MakeBody("twin", {50, 5, 0});
-  host.RunFrames(1);
-  for (Rigidbody* rb : {child, twin}) {
-    rb->SetVelocity({1, 2, 3});
-    rb->SetAngularVelocity({0, 2, 1});
-  }
+  auto [child, twin] = ThrowUnderAndAlone(host, *holder);
   host.RunFrames(5);
   holder->GetTransform().SetLocalEulerAngles({0, 90, 20});
   holder->GetTransform().SetLocalScale({2, 2, 2});
