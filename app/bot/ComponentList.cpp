@@ -65,7 +65,9 @@ class FieldLister : public engine::FieldVisitor {
     std::string element = at < fields.size() ? fields[at].second : "?";
     // Elements that are records list several members: name them all.
     if (fields.size() > at + 1) {
-      element = "{";
+      // Built by appending: assigning a literal here draws the compiler's false overlap warning.
+      element.clear();
+      element += '{';
       for (size_t i = at; i < fields.size(); ++i)
         element += (i > at ? ", " : "") + fields[i].first + ": " + fields[i].second;
       element += "}";
