@@ -26,6 +26,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SolidSolver.h"
 
 namespace road {
 
@@ -150,11 +151,12 @@ class RoadBench : public engine::Behaviour {
 
   Clock::time_point processStart;
   Clock::time_point builtAt, firstFrame, prevFrame, lastFrame;
-  int64_t firstFrameSysMs = 0;
+  int64_t firstFrameSysUs = 0;
   int frame = 0;
   int physicsSteps = 0;
   int chunksHidden = 0;
   int64_t firstMovingFrameUs = 0;
+  int solverFrame = -1;
   std::vector<int64_t> intervals;
 
  protected:
@@ -195,7 +197,7 @@ class RoadBench : public engine::Behaviour {
     ++frame;
     if (frame == 1) {
       firstFrame = now;
-      firstFrameSysMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+      firstFrameSysUs = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     } else {
@@ -203,6 +205,8 @@ class RoadBench : public engine::Behaviour {
       intervals.push_back(us);
       // frame 1 moved the road first; the first physics step sees it in frame 2
       if (frame == 2) firstMovingFrameUs = us;
+      // the solver module loads in the step that first needs it, which ran in the last frame
+      if (solverFrame < 0 && engine::SolidSolverLoadMicros() >= 0) solverFrame = frame - 1;
     }
     prevFrame = lastFrame = now;
 
@@ -314,17 +318,20 @@ int Run(Clock::time_point processStart) {
   std::printf(
       "RESULT engine=ours side=%s speed=%g pieces=%d break=%d chunks=%d frames=%d loop_us=%lld "
       "us_per_frame=%.2f p50_frame_us=%lld p99_frame_us=%lld max_frame_us=%lld first_moving_frame_us=%lld "
-      "build_us=%lld first_frame_ticks_us=%lld first_frame_sys_ms=%lld physics_steps=%d coins=%d props=%d "
-      "enemies=%d obstacles=%d unexpected=%d chunks_hidden=%d vmhwm_kb=%ld vmrss_kb=%ld log_errors=%d\n",
+      "build_us=%lld first_frame_ticks_us=%lld first_frame_sys_ms=%lld first_frame_sys_us=%lld physics_steps=%d coins=%d props=%d "
+      "enemies=%d obstacles=%d unexpected=%d chunks_hidden=%d vmhwm_kb=%ld vmrss_kb=%ld log_errors=%d "
+      "solver_loaded_frame=%d solver_load_us=%lld\n",
       gOptions.side.c_str(), gOptions.speed, gOptions.pieces ? 1 : 0, gOptions.breaks ? 1 : 0, gOptions.chunks,
       gOptions.frames, static_cast<long long>(loopUs), static_cast<double>(loopUs) / (gOptions.frames - 1),
       static_cast<long long>(at(n / 2)), static_cast<long long>(at(static_cast<size_t>(n * 0.99))),
       static_cast<long long>(at(n - 1)), static_cast<long long>(bench->firstMovingFrameUs),
       static_cast<long long>(us(bench->builtAt - processStart)),
       static_cast<long long>(us(bench->firstFrame - processStart)),
-      static_cast<long long>(bench->firstFrameSysMs), bench->physicsSteps, gCounts.coins, gCounts.props,
+      static_cast<long long>(bench->firstFrameSysUs / 1000), static_cast<long long>(bench->firstFrameSysUs),
+      bench->physicsSteps, gCounts.coins, gCounts.props,
       gCounts.enemies, gCounts.obstacles, gCounts.unexpected, bench->chunksHidden, StatusKb("VmHWM"),
-      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount());
+      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount(), bench->solverFrame,
+      static_cast<long long>(engine::SolidSolverLoadMicros()));
   return 0;
 }
 

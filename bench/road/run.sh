@@ -24,7 +24,8 @@ out="$W/run.$$.out"
 tv="$W/run.$$.time"
 pin=""
 [ -n "$cpu" ] && pin="taskset -c $cpu"
-launch_ms=$(date +%s%3N)
+# microseconds: our launch is a few milliseconds, where whole milliseconds are steps of 15 %
+launch_us=$(date +%s%6N)
 # shellcheck disable=SC2086
 /usr/bin/time -v -o "$tv" $pin "$bench" $args >"$out" 2>&1 || {
 	echo "road-bench failed:" >&2; cat "$out" >&2; rm -f "$out" "$tv"; exit 1; }
@@ -34,6 +35,7 @@ if [ -z "$line" ]; then
 fi
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$tv")
 rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$tv")
-first_ms=$(printf '%s\n' "$line" | tr ' ' '\n' | sed -n 's/^first_frame_sys_ms=//p')
-echo "RUN engine_arg=$label cpu=${cpu:-any} ${line#RESULT } time_wall_s=$wall time_maxrss_kb=$rss launch_to_first_frame_ms=$((first_ms - launch_ms))"
+first_us=$(printf '%s\n' "$line" | tr ' ' '\n' | sed -n 's/^first_frame_sys_us=//p')
+launch=$(awk -v a="$launch_us" -v b="$first_us" 'BEGIN { printf "%.2f", (b - a) / 1000 }')
+echo "RUN engine_arg=$label cpu=${cpu:-any} ${line#RESULT } time_wall_s=$wall time_maxrss_kb=$rss launch_to_first_frame_ms=$launch"
 rm -f "$out" "$tv"

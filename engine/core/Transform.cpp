@@ -61,6 +61,9 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
+uint64_t Transform::axesCounter_ = 0;
+uint64_t Transform::placements_ = 0;
+
 Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 
 void Transform::MarkDirty() {

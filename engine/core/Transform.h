@@ -162,11 +162,11 @@ class Transform : public Component {
   mutable AxesKind axesKind_ = AxesKind::Root;
   mutable uint64_t axesVersion_ = 0;
   mutable uint64_t parentAxesSeen_ = 0;  // the parent's AxesVersion our axes were worked out from
-  static inline uint64_t axesCounter_ = 0;
+  static uint64_t axesCounter_;  // defined once in Transform.cpp: modules share the count
   TransformWatcher* watcher_ = nullptr;
   uint32_t watchSlot_ = 0;
   uint64_t placedStamp_ = 0;
-  static inline uint64_t placements_ = 0;
+  static uint64_t placements_;
 };
 
 }  // namespace engine

@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SolidSolver.h"
 
 namespace engine {
 namespace {
@@ -79,7 +79,7 @@ PhysicsWorld::~PhysicsWorld() {
       g.body->group_ = -1;
       g.body->body_ = nullptr;
     }
-  bullet_.reset();
+  solver_.reset();
 }
 
 size_t PhysicsWorld::GroupCount() const {
@@ -288,7 +288,7 @@ void PhysicsWorld::ReleaseGroupIfEmpty(int32_t gi) {
     staticGroups_.erase(g.root);
     if (g.movingRoot) movingRoots_.erase(g.root);
   }
-  if (bullet_) bullet_->Release(gi);
+  if (solver_) solver_->Release(gi);
   watched_[g.rootWatch].rootOf = -1;
   ReleaseWatch(g.rootWatch);
   g = Group{};
@@ -408,7 +408,7 @@ void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   rb.group_ = -1;
   std::vector<int32_t> members = groups_[static_cast<size_t>(gi)].members;
   for (int32_t mi : members) Rehome(mi);
-  if (bullet_) bullet_->Release(gi);
+  if (solver_) solver_->Release(gi);
   rb.body_ = nullptr;
   watched_[groups_[static_cast<size_t>(gi)].rootWatch].rootOf = -1;
   ReleaseWatch(groups_[static_cast<size_t>(gi)].rootWatch);
@@ -586,8 +586,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
   ++step_;
   SyncGroups();
   if (dynamicBodies_ > 0) {
-    if (!bullet_) bullet_ = std::make_unique<BulletScene>(*this);
-    bullet_->Step(dt);
+    if (newDynamic_) FindNearNewBodies(dt);
+    if (!solver_ && !solverMissing_) {
+      solver_ = MakeSolidSolver(*this);
+      solverMissing_ = !solver_;
+    }
+    if (solver_) solver_->Step(dt);
   }
 
   for (auto& g : groups_) {

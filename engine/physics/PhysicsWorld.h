@@ -5,7 +5,7 @@
 //   1. sync     every group's transform is read; groups that were told of a move, a reparenting
 //               or a destruction inside them (transforms tell the world) are checked again
 //   2. bodies   while any dynamic body exists, Bullet steps the solid shapes and dynamic bodies
-//               are written back to their transforms
+//               are written back to their transforms (the solver module loads with the first)
 //   3. overlaps trigger overlaps are found (swept over the step, so fast small triggers do
 //               not pass through each other) and diffed with the last step's
 //   4. calls    OnTriggerExit, then OnTriggerEnter, on every behaviour of both objects (and of
@@ -45,6 +45,7 @@ class Rigidbody;
 class Transform;
 class GameObject;
 class BulletScene;
+class SolidSolver;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -277,8 +278,10 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
-  std::unique_ptr<BulletScene> bullet_;
+  std::unique_ptr<SolidSolver> solver_;  // made when the first body turns dynamic
+  bool solverMissing_ = false;           // its module did not load: said once, not tried again
   friend class BulletScene;
+  friend std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world);
 };
 
 }  // namespace engine

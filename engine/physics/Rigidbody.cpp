@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -58,12 +56,10 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::Wake() {
-  if (body_) body_->activate(true);
+  if (body_) wakePending_ = true;
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const { return GetTransform().Position(); }
-
-glm::vec3 Rigidbody::InertiaTensor() const { return inertia_ * mass_; }
 
 static glm::mat3 InverseInertiaWorld(const Rigidbody& rb, const glm::vec3& inertia) {
   glm::mat3 r = glm::mat3_cast(rb.GetTransform().Rotation());

@@ -58,7 +58,7 @@ class Rigidbody : public Behaviour {
   // Where the body pivots: its object's position.
   glm::vec3 WorldCenterOfMass() const;
   // Principal moments of inertia in the body's own axes, from its colliders.
-  glm::vec3 InertiaTensor() const;
+  glm::vec3 InertiaTensor() const { return inertia_ * mass_; }
 
   void Fields(FieldVisitor& v) override;
 
@@ -88,6 +88,7 @@ class Rigidbody : public Behaviour {
   bool warnedKinematic_ = false;
   int32_t group_ = -1;             // the world's group while registered and dynamic
   btRigidBody* body_ = nullptr;    // owned by the world's Bullet scene
+  bool wakePending_ = false;       // woken by code since the last step: the solver wakes its body
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/SolidSolver.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/foundation/RandomUtil.h"
@@ -66,6 +67,8 @@ void GameManager::SetGameState(GameState state, bool flag) {
       break;
     case GameState::Gameing:
       ui.OpenUI(UIType::Gaming);
+      // The first hit throws debris; the solver it needs loads now, as the run starts.
+      engine::PreloadSolidSolver();
       break;
     case GameState::GameSuccessEnd:
       ui.OpenUI(UIType::GameEnd, std::any(true));

@@ -27,7 +27,10 @@ class UIFormat {
     }
     return out;
   }
-  static std::string Fill(std::string_view format, const std::string& value) { return Fill(format, {value}); }
+  // (the list spelled out: `{value}` alone is this overload again, to clang)
+  static std::string Fill(std::string_view format, const std::string& value) {
+    return Fill(format, std::initializer_list<std::string_view>{value});
+  }
 
   // A float as people write it: "5", "2.5", "0.25".
   static std::string Number(float value) {

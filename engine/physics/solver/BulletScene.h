@@ -1,7 +1,8 @@
 #pragma once
 // The solid half of the physics: Bullet rigid bodies for every rigidbody and for each group of
 // solid colliders, stepped only while some body is dynamic (nothing else needs a solver).
-// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself.
+// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself. Built as the solver
+// module (SolidSolver.h), the one part of the engine that links Bullet.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SolidSolver.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -26,17 +28,18 @@ namespace engine {
 
 class Transform;
 
-class BulletScene {
+class BulletScene final : public SolidSolver {
  public:
   explicit BulletScene(PhysicsWorld& world);
-  ~BulletScene();
+  ~BulletScene() override;
   BulletScene(const BulletScene&) = delete;
   BulletScene& operator=(const BulletScene&) = delete;
 
-  // Pushes group poses and body velocities, steps once by dt, writes dynamic bodies back.
-  void Step(float dt);
-  // Drops the Bullet object of a group that is going away.
-  void Release(int32_t group);
+  // Null when the world was built from other engine sources than this module.
+  static BulletScene* Make(PhysicsWorld& world, size_t worldSize, size_t groupSize);
+
+  void Step(float dt) override;
+  void Release(int32_t group) override;
 
  private:
   // The world axes of a written-back body's parent, turned round for turning world poses into

@@ -1,4 +1,4 @@
-#include "engine/physics/BulletScene.h"
+#include "engine/physics/solver/BulletScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +93,11 @@ BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   gCompoundChildShapePairCallback = ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
+}
+
+BulletScene* BulletScene::Make(PhysicsWorld& world, size_t worldSize, size_t groupSize) {
+  if (worldSize != sizeof(PhysicsWorld) || groupSize != sizeof(PhysicsWorld::Group)) return nullptr;
+  return new BulletScene(world);
 }
 
 BulletScene::~BulletScene() {
@@ -224,7 +229,6 @@ void BulletScene::Rebuild(int32_t gi) {
 
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
-  if (world_.newDynamic_) world_.FindNearNewBodies(dt);
   bool any = false;
   for (size_t i = 0; i < groups.size(); ++i) {
     auto& g = groups[i];
@@ -273,6 +277,8 @@ void BulletScene::Step(float dt) {
       }
       btRigidBody& body = *o.body;
       any = true;
+      if (rb->wakePending_) body.activate(true);
+      rb->wakePending_ = false;
       if (g.world != o.pushed) {  // placed by code since the last step
         body.setWorldTransform(ToBtPose(g.world));
         body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -392,3 +398,9 @@ void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& 
 }
 
 }  // namespace engine
+
+// The module's one entry point (SolidSolver.h).
+extern "C" __attribute__((visibility("default"))) engine::SolidSolver* engine_make_solid_solver(
+    engine::PhysicsWorld& world, size_t worldSize, size_t groupSize) {
+  return engine::BulletScene::Make(world, worldSize, groupSize);
+}
