@@ -37,6 +37,9 @@ class EngineSystem {
   virtual void OnCamera() { Leave(kCameraPhase); }             // after LateUpdate: camera brains
   virtual void OnRender() { Leave(kRenderPhase); }
   virtual void OnEndOfFrame() { Leave(kEndOfFramePhase); }     // after destruction and scene replacement
+  // After a frame's pending Starts ran (not a phase: Starts run only in frames that made
+  // something): what they built may be readied before the frame goes on.
+  virtual void OnStartsRun() {}
   virtual void OnBeforeSceneReplace() {}
   virtual void OnSceneReplaced(Scene&) {}
 

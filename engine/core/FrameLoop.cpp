@@ -99,6 +99,7 @@ void FrameLoop::Dispatch() {
 }
 
 void FrameLoop::RunStarts() {
+  bool ran = false;
   while (!startQueue_.empty()) {
     std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
@@ -111,8 +112,10 @@ void FrameLoop::RunStarts() {
       if (b == nullptr || b->started_ || !b->enabledState_) continue;
       b->started_ = true;
       b->Start();
+      ran = true;
     }
   }
+  if (ran) engine_.ForEachSystem([](EngineSystem& s) { s.OnStartsRun(); });
 }
 
 void FrameLoop::OnBehaviourEnabled(Behaviour& b) {

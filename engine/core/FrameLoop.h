@@ -6,7 +6,7 @@
 //   4. fixed      while the accumulated scaled time allows (at most maxFixedStepsPerFrame steps,
 //                 the surplus is dropped): pending Starts, FixedUpdate, systems' OnFixedStep
 //                 (physics: sync moved transforms, step, trigger callbacks). None at time scale 0.
-//   5. update     pending Starts, then Update
+//   5. update     pending Starts (then systems' OnStartsRun, when any ran), then Update
 //   6. routines   routines whose wait is over, then due delayed calls
 //   7. tweens     systems' OnTweens
 //   8. animate    systems' OnAnimate (animators, particles, audio)

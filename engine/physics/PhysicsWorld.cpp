@@ -115,6 +115,7 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   g.root = root;
   g.body = body;
   g.boundsDirty = false;  // no members, no bounds: each one added widens them
+  newGroups_ = true;
   uint32_t w = Watch(*root);
   watched_[w].rootOf = i;
   groups_[static_cast<size_t>(i)].rootWatch = w;
@@ -747,10 +748,7 @@ void PhysicsWorld::FindNearNewBodies(float dt) {
   }
 }
 
-void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
-  if ((step_ & 63) == 0)
-    std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
-  if (dynamicBodies_ > 0) FindNearSolids();
+void PhysicsWorld::UpdateSweepOrder() {
   // Only groups that hold a trigger, or that some trigger collides with, can make a pair.
   if (sweepOrderEpoch_ != groupsEpoch_) {
     reached_ = 0;
@@ -761,6 +759,25 @@ void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
       sweepOrder_, kTriggerOrder, sweepOrderEpoch_,
       [reached = reached_](const Group& g) { return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0); },
       [](const Group& g) { return g.box.min.x; });
+}
+
+void PhysicsWorld::OnStartsRun() {
+  if (!newGroups_) return;
+  newGroups_ = false;
+  for (auto& g : groups_) {
+    if (!g.live || g.placed) continue;  // the first step places it: nothing here is swept
+    if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
+    RefreshBounds(g);
+    if (!g.members.empty()) g.box = physics::TransformAabb(g.localBounds, g.root->LocalToWorld());
+  }
+  UpdateSweepOrder();
+}
+
+void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
+  if ((step_ & 63) == 0)
+    std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
+  if (dynamicBodies_ > 0) FindNearSolids();
+  UpdateSweepOrder();
   for (size_t i = 0; i < sweepOrder_.size(); ++i) {
     const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
     for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {

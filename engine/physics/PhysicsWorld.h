@@ -65,6 +65,10 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   ~PhysicsWorld() override;
 
   void OnFixedStep(float dt) override;
+  // Groups that Starts made (a level just built) are readied before the frame goes on: their
+  // world pose, bounds and layer masks worked out and their place in the sweep order found
+  // while what was built is still at hand, so the first step after does only a step's work.
+  void OnStartsRun() override;
 
   LayerCollisionMatrix& Matrix() { return matrix_; }
   void IgnoreLayerCollision(int a, int b, bool ignore = true) { matrix_.SetIgnore(a, b, ignore); }
@@ -226,6 +230,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   // where they are and how fast they go.
   void FindNearNewBodies(float dt);
   void FindOverlaps(std::vector<uint64_t>& out);
+  void UpdateSweepOrder();
   void KeepSameGroupPairs(std::vector<uint64_t>& out);
   void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
   void Deliver(const std::vector<uint64_t>& exits, const std::vector<uint64_t>& enters);
@@ -249,6 +254,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   uint64_t seenPlacements_ = 0;
   bool sameGroupPairs_ = false;
   bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step
+  bool newGroups_ = false;   // groups made since they were last readied
   std::unordered_map<uint32_t, int32_t> byUid_;
   std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   uint32_t nextUid_ = 1;
