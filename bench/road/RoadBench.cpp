@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetChecker.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
@@ -340,6 +341,14 @@ int Run(Clock::time_point processStart) {
 
 int main(int argc, char** argv) {
   auto start = road::Clock::now();
+  // `road-bench check-assets [DIR]`: the workload's files checked against its own components,
+  // as `runner --check-assets` checks the game's.
+  if (argc >= 2 && std::string_view(argv[1]) == "check-assets") {
+    engine::AssetCheckOptions options;
+    options.folder = argc >= 3 ? argv[2] : road::gOptions.assets;
+    options.program = "road-bench";
+    return engine::RunAssetCheck(options);
+  }
   if (!road::ParseArgs(argc, argv)) return 2;
   return road::Run(start);
 }

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,8 +22,18 @@
 namespace engine {
 namespace {
 
+// What one attempt to load the module found. Made without logging, so it can run on a thread.
+struct Loaded {
+  SolidSolverFactory factory = nullptr;
+  int64_t micros = -1;
+  std::string reasons;
+};
+
+// Main thread only, except for the load itself when it runs in the background.
 struct Module {
-  bool tried = false;
+  bool started = false;  // a background load was started
+  bool settled = false;  // its outcome was taken (and logged)
+  std::future<Loaded> pending;
   SolidSolverFactory factory = nullptr;
   int64_t loadMicros = -1;
 };
@@ -39,6 +51,22 @@ std::string BesideExecutable() {
   return (std::filesystem::path(buf).parent_path() / ENGINE_SOLVER_MODULE_NAME).string();
 }
 
+Loaded Load() {
+  Loaded out;
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : {std::string(ENGINE_SOLVER_MODULE), BesideExecutable()}) {
+    if (path.empty()) continue;
+    std::string error;
+    out.factory = OpenSolidSolverModule(path, error);
+    if (out.factory) break;
+    out.reasons += (out.reasons.empty() ? "" : "; ") + error;
+  }
+  if (out.factory)
+    out.micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  return out;
+}
+
 }  // namespace
 
 SolidSolverFactory OpenSolidSolverModule(const std::string& path, std::string& error) {
@@ -48,7 +76,7 @@ SolidSolverFactory OpenSolidSolverModule(const std::string& path, std::string& e
   void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    error = why ? why : "cannot be opened";
+    error = why ? why : path + ": cannot be opened";
     return nullptr;
   }
   void* symbol = dlsym(handle, kSolidSolverFactoryName);
@@ -60,26 +88,30 @@ SolidSolverFactory OpenSolidSolverModule(const std::string& path, std::string& e
   return reinterpret_cast<SolidSolverFactory>(symbol);
 }
 
+void StartLoadingSolidSolver() {
+  Module& m = TheModule();
+  if (m.started || m.settled) return;
+  try {
+    m.pending = std::async(std::launch::async, Load);
+    m.started = true;
+  } catch (const std::system_error&) {
+    // no thread to spare: it loads when it is first needed
+  }
+}
+
 bool PreloadSolidSolver() {
   Module& m = TheModule();
-  if (m.tried) return m.factory != nullptr;
-  m.tried = true;
-  auto start = std::chrono::steady_clock::now();
-  std::string reasons;
-  for (const std::string& path : {std::string(ENGINE_SOLVER_MODULE), BesideExecutable()}) {
-    if (path.empty()) continue;
-    std::string error;
-    m.factory = OpenSolidSolverModule(path, error);
-    if (m.factory) break;
-    reasons += (reasons.empty() ? "" : "; ") + error;
-  }
+  if (m.settled) return m.factory != nullptr;
+  m.settled = true;
+  Loaded loaded = m.started ? m.pending.get() : Load();
+  m.factory = loaded.factory;
   if (!m.factory) {
-    Log::Error("physics", "the solver module ", ENGINE_SOLVER_MODULE_NAME, " did not load (", reasons,
+    Log::Error("physics", "the solver module ", ENGINE_SOLVER_MODULE_NAME, " did not load (", loaded.reasons,
                "): dynamic bodies stay where they are");
     return false;
   }
-  m.loadMicros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  m.loadMicros = loaded.micros;
+  Log::Info("physics", "solver module loaded in ", m.loadMicros / 1000.0, " ms", m.started ? " (in the background)" : "");
   return true;
 }
 

@@ -34,8 +34,12 @@ SolidSolverFactory OpenSolidSolverModule(const std::string& path, std::string& e
 // bodies then stay where they are and triggers work as before.
 std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world);
 
-// Loads the module now, if it is not loaded yet: for a moment when a millisecond goes unseen
-// (a run starting) before the first body turns dynamic. False when it cannot be loaded.
+// Starts loading the module on a thread of its own, for a program that has time to spare
+// before anything turns dynamic (a start screen waiting for the player). Main thread only.
+void StartLoadingSolidSolver();
+
+// Has the module loaded now (waiting for a load started in the background), if it is not yet.
+// False when it cannot be loaded. Main thread only.
 bool PreloadSolidSolver();
 
 // Microseconds the module took to load, or -1 while it is not loaded.

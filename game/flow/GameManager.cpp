@@ -46,6 +46,12 @@ void GameManager::OnGameConfigLoaded(std::shared_ptr<GameConfigBean> config) {
 
 void GameManager::Update() {
   if (timeForADCD > 0) timeForADCD -= engine::Time::DeltaTime();
+  // The start screen waits for the player: time to load, beside the game, the solver that the
+  // run's first hit needs. Begun once the screen has been drawn, so its first frame is not held.
+  if (!mSolverRequested && mStartScreenFrame >= 0 && engine::Time::FrameCount() > mStartScreenFrame + 1) {
+    mSolverRequested = true;
+    engine::StartLoadingSolidSolver();
+  }
 }
 
 void GameManager::OnApplicationFocus(bool focus) {
@@ -64,10 +70,12 @@ void GameManager::SetGameState(GameState state, bool flag) {
       ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
       ui.OpenUI(UIType::GameBegin);
+      mStartScreenFrame = engine::Time::FrameCount();
       break;
     case GameState::Gameing:
       ui.OpenUI(UIType::Gaming);
-      // The first hit throws debris; the solver it needs loads now, as the run starts.
+      // The first hit throws debris: the solver it needs is ready from here on (loaded on the
+      // start screen, or now if START came first).
       engine::PreloadSolidSolver();
       break;
     case GameState::GameSuccessEnd:

@@ -44,3 +44,16 @@ TEST(SolverModule, ABodyAsleepOnTheFloorMovesWhenCodeSetsItsVelocity) {
   host.RunFrames(10);
   EXPECT_GT(crate->GetTransform().Position().x, 0.3f);
 }
+
+// A load begun in the background (a start screen's spare time) is waited for by the first step
+// that needs the solver, however far it got.
+TEST(SolverModule, ALoadBegunInTheBackgroundServesTheFirstDynamicBody) {
+  if (engine::SolidSolverLoadMicros() >= 0) GTEST_SKIP() << "loaded by an earlier test in this process";
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  engine::StartLoadingSolidSolver();
+  GameObject* crate = MakeBox("crate", {0, 10, 0}, {1, 1, 1}, false);
+  crate->AddComponent<Rigidbody>();
+  host.RunFrames(10);
+  EXPECT_GE(engine::SolidSolverLoadMicros(), 0);
+  EXPECT_LT(crate->GetTransform().Position().y, 9.9f);
+}
