@@ -23,21 +23,12 @@ TypeTable& Types() {
 }
 
 // Fills the asset fields of a data asset from the loader once their addresses have loaded.
-class AssetFieldLinker : public FieldVisitor {
+class AssetFieldLinker : public ValueVisitor<AssetFieldLinker> {
  public:
   AssetFieldLinker(AssetLoader& loader, const std::string& file, std::vector<AssetFault>& faults)
       : loader_(loader), file_(file), faults_(faults) {}
-  void Visit(std::string_view, bool&) override {}
-  void Visit(std::string_view, int32_t&) override {}
-  void Visit(std::string_view, int64_t&) override {}
-  void Visit(std::string_view, float&) override {}
-  void Visit(std::string_view, double&) override {}
-  void Visit(std::string_view, std::string&) override {}
-  void Visit(std::string_view, glm::vec2&) override {}
-  void Visit(std::string_view, glm::vec3&) override {}
-  void Visit(std::string_view, glm::vec4&) override {}
-  void Visit(std::string_view, glm::quat&) override {}
-  void Visit(std::string_view, Color&) override {}
+  template <class T>
+  void VisitValue(std::string_view, T&) {}
   void VisitEnum(std::string_view, int&, std::span<const char* const>) override {}
   void VisitRef(std::string_view, const RefField&) override {}
   void VisitAsset(std::string_view name, const AssetField& a) override {

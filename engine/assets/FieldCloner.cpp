@@ -18,20 +18,11 @@ struct AssetValue {
 using Value = std::variant<bool, int32_t, int64_t, float, double, std::string, glm::vec2, glm::vec3, glm::vec4,
                            glm::quat, Color, Object*, AssetValue, size_t>;
 
-class Recorder : public FieldVisitor {
+class Recorder : public ValueVisitor<Recorder> {
  public:
   std::vector<Value> values;
-  void Visit(std::string_view, bool& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, int32_t& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, int64_t& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, float& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, double& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, std::string& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, glm::vec2& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, glm::vec3& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, glm::vec4& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, glm::quat& v) override { values.emplace_back(v); }
-  void Visit(std::string_view, Color& v) override { values.emplace_back(v); }
+  template <class T>
+  void VisitValue(std::string_view, T& v) { values.emplace_back(v); }
   void VisitEnum(std::string_view, int& v, std::span<const char* const>) override { values.emplace_back(int32_t(v)); }
   void VisitRef(std::string_view, const RefField& ref) override { values.emplace_back(ref.current); }
   void VisitAsset(std::string_view, const AssetField& a) override { values.emplace_back(AssetValue{*a.address, *a.asset}); }
@@ -42,20 +33,11 @@ class Recorder : public FieldVisitor {
   void EndList() override {}
 };
 
-class Player : public FieldVisitor {
+class Player : public ValueVisitor<Player> {
  public:
   Player(std::vector<Value>& values, const ObjectRemap& remap) : values_(values), remap_(remap) {}
-  void Visit(std::string_view, bool& v) override { Take(v); }
-  void Visit(std::string_view, int32_t& v) override { Take(v); }
-  void Visit(std::string_view, int64_t& v) override { Take(v); }
-  void Visit(std::string_view, float& v) override { Take(v); }
-  void Visit(std::string_view, double& v) override { Take(v); }
-  void Visit(std::string_view, std::string& v) override { Take(v); }
-  void Visit(std::string_view, glm::vec2& v) override { Take(v); }
-  void Visit(std::string_view, glm::vec3& v) override { Take(v); }
-  void Visit(std::string_view, glm::vec4& v) override { Take(v); }
-  void Visit(std::string_view, glm::quat& v) override { Take(v); }
-  void Visit(std::string_view, Color& v) override { Take(v); }
+  template <class T>
+  void VisitValue(std::string_view, T& v) { Take(v); }
   void VisitEnum(std::string_view, int& v, std::span<const char* const>) override {
     int32_t i = v;
     Take(i);

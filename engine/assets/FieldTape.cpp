@@ -5,22 +5,11 @@
 namespace engine {
 
 // Passes every call on to the reader and keeps the values of the members the JSON has.
-class FieldTape::Recorder : public FieldVisitor {
+class FieldTape::Recorder : public ValueVisitor<FieldTape::Recorder> {
  public:
   Recorder(FieldTape& tape, JsonFieldReader& reader, const JsonValue& fields)
       : tape_(tape), reader_(reader), fields_(fields) {}
 
-  void Visit(std::string_view n, bool& v) override { Read(n, v); }
-  void Visit(std::string_view n, int32_t& v) override { Read(n, v); }
-  void Visit(std::string_view n, int64_t& v) override { Read(n, v); }
-  void Visit(std::string_view n, float& v) override { Read(n, v); }
-  void Visit(std::string_view n, double& v) override { Read(n, v); }
-  void Visit(std::string_view n, std::string& v) override { Read(n, v); }
-  void Visit(std::string_view n, glm::vec2& v) override { Read(n, v); }
-  void Visit(std::string_view n, glm::vec3& v) override { Read(n, v); }
-  void Visit(std::string_view n, glm::vec4& v) override { Read(n, v); }
-  void Visit(std::string_view n, glm::quat& v) override { Read(n, v); }
-  void Visit(std::string_view n, Color& v) override { Read(n, v); }
   void VisitEnum(std::string_view n, int& v, std::span<const char* const> names) override {
     reader_.VisitEnum(n, v, names);
     Keep(n, static_cast<int32_t>(v), true);
@@ -39,12 +28,13 @@ class FieldTape::Recorder : public FieldVisitor {
   }
   void EndList() override { reader_.EndList(); }
 
- private:
   template <class T>
-  void Read(std::string_view n, T& v) {
+  void VisitValue(std::string_view n, T& v) {
     reader_.Visit(n, v);
     Keep(n, v, false);
   }
+
+ private:
   template <class T>
   void Keep(std::string_view n, const T& v, bool isEnum) {
     JsonValue present;
@@ -58,22 +48,11 @@ class FieldTape::Recorder : public FieldVisitor {
 
 // Sets each field the tape holds when the visitor comes to it; a field the tape lacks was
 // not in the JSON and keeps its value, as the reader would leave it.
-class FieldTape::Player : public FieldVisitor {
+class FieldTape::Player : public ValueVisitor<FieldTape::Player> {
  public:
   explicit Player(const std::vector<Entry>& entries) : entries_(entries) {}
   bool Complete() const { return !broken_ && next_ == entries_.size(); }
 
-  void Visit(std::string_view n, bool& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, int32_t& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, int64_t& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, float& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, double& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, std::string& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, glm::vec2& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, glm::vec3& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, glm::vec4& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, glm::quat& v) override { Take(n, v, false); }
-  void Visit(std::string_view n, Color& v) override { Take(n, v, false); }
   void VisitEnum(std::string_view n, int& v, std::span<const char* const>) override {
     int32_t i = v;
     Take(n, i, true);
@@ -86,6 +65,9 @@ class FieldTape::Player : public FieldVisitor {
     return currentSize;
   }
   void EndList() override {}
+
+  template <class T>
+  void VisitValue(std::string_view n, T& v) { Take(n, v, false); }
 
  private:
   template <class T>

@@ -151,6 +151,27 @@ class FieldVisitor {
   }
 };
 
+// A visitor that does the same with every plain value: each typed Visit calls
+// `Derived::VisitValue(name, v)` with the field's own type, so a visitor writes one template.
+template <class Derived>
+class ValueVisitor : public FieldVisitor {
+ public:
+  void Visit(std::string_view n, bool& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, int32_t& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, int64_t& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, float& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, double& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, std::string& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, glm::vec2& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, glm::vec3& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, glm::vec4& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, glm::quat& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Color& v) override { Self().VisitValue(n, v); }
+
+ private:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+};
+
 }  // namespace engine
 
 #include "engine/core/GameObject.h"

@@ -115,7 +115,7 @@ int32_t PhysicsWorld::NewGroup(Transform* root, Rigidbody* body) {
   g.root = root;
   g.body = body;
   g.boundsDirty = false;  // no members, no bounds: each one added widens them
-  newGroups_ = true;
+  newGroups_.push_back(i);
   uint32_t w = Watch(*root);
   watched_[w].rootOf = i;
   groups_[static_cast<size_t>(i)].rootWatch = w;
@@ -555,6 +555,7 @@ const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
 }
 
 void PhysicsWorld::SyncGroups() {
+  newGroups_.clear();  // the step places them all
   Revalidate();
   // Groups under a transform teleported since the last step are placed, not swept.
   bool teleports = seenPlacements_ != Transform::Placements();
@@ -762,14 +763,15 @@ void PhysicsWorld::UpdateSweepOrder() {
 }
 
 void PhysicsWorld::OnStartsRun() {
-  if (!newGroups_) return;
-  newGroups_ = false;
-  for (auto& g : groups_) {
-    if (!g.live || g.placed) continue;  // the first step places it: nothing here is swept
+  if (newGroups_.empty()) return;
+  for (int32_t gi : newGroups_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    if (!g.live || g.placed) continue;  // gone again, or met a step: the first step places it
     if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
     RefreshBounds(g);
     if (!g.members.empty()) g.box = physics::TransformAabb(g.localBounds, g.root->LocalToWorld());
   }
+  newGroups_.clear();
   UpdateSweepOrder();
 }
 

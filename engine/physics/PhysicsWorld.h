@@ -254,7 +254,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   uint64_t seenPlacements_ = 0;
   bool sameGroupPairs_ = false;
   bool newDynamic_ = false;  // a body turned dynamic since the last Bullet step
-  bool newGroups_ = false;   // groups made since they were last readied
+  std::vector<int32_t> newGroups_;  // made since the last step or readying, to be readied
   std::unordered_map<uint32_t, int32_t> byUid_;
   std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   uint32_t nextUid_ = 1;
