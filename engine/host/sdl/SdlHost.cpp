@@ -261,59 +261,86 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
   }
 }
 
+int SdlHost::Run(int maxFrames, const std::function<void()>& afterLast) {
+  BeginRun(maxFrames, afterLast);
+  while (Tick()) Pace();
+  return EndRun();
+}
+
 int SdlHost::Run(int maxFrames, const std::function<void(int)>& beforeFrame, const std::function<void()>& afterLast) {
-  double start = Now();
-  double last = start;
-  double deadline = start;
-  std::vector<double> swapIntervals;
-  int frames = 0;
-  while (!closeRequested_ && !engine_->App().QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (closeRequested_) break;
+  CallbackStepHook hook;
+  hook.beforeFrame = [&](int frame, Engine&) { beforeFrame(frame); };
+  engine_->SetStepHook(&hook);
+  const int frames = Run(maxFrames, afterLast);
+  engine_->SetStepHook(nullptr);
+  return frames;
+}
 
-    double frameStart = Now();
-    float delta = windowConfig_.fixedDelta > 0 ? windowConfig_.fixedDelta
-                  : frames == 0                  ? static_cast<float>(frameTarget_)
-                                                 : static_cast<float>(frameStart - last);
-    last = frameStart;
-    if (beforeFrame) beforeFrame(frames);
-    engine_->Frame(delta);
-    ++frames;
-    stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
-    bool lastFrame = maxFrames > 0 && frames >= maxFrames;
-    if (lastFrame && afterLast) afterLast();
+void SdlHost::BeginRun(int maxFrames, std::function<void()> afterLast) {
+  maxFrames_ = maxFrames;
+  afterLast_ = std::move(afterLast);
+  runStart_ = lastFrameStart_ = deadline_ = Now();
+  swapIntervals_.clear();
+  engine_->SetStepLimit(maxFrames);
+  engine_->SetPresent([this] {
+    if (afterLast_ && maxFrames_ > 0 && engine_->StepsRun() >= maxFrames_) afterLast_();
     SDL_GL_SwapWindow(window_);
-    double frameEnd = Now();
-    stats_.workSeconds += frameEnd - frameStart;
+  });
+}
 
-    // A swap that returns at once means vsync is not really there (software GL, some
-    // compositors): fall back to pacing at the display rate ourselves.
-    if (vsyncAsked_ && !pace_ && swapIntervals.size() < 30) {
-      swapIntervals.push_back(frameEnd - frameStart);
-      if (swapIntervals.size() == 30) {
-        std::sort(swapIntervals.begin(), swapIntervals.end());
-        if (swapIntervals[15] < frameTarget_ * 0.5) {
-          pace_ = true;
-          Log::Debug("host", "vsync does not wait; pacing frames at ", 1.0 / frameTarget_, " Hz");
-        }
+bool SdlHost::Tick() {
+  if (closeRequested_ || !engine_->KeepStepping()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (closeRequested_) return false;
+
+  frameStart_ = Now();
+  const bool first = engine_->StepsRun() == 0;
+  float delta = windowConfig_.fixedDelta > 0 ? windowConfig_.fixedDelta
+                : first                      ? static_cast<float>(frameTarget_)
+                                             : static_cast<float>(frameStart_ - lastFrameStart_);
+  lastFrameStart_ = frameStart_;
+  const bool more = engine_->Step(FrameInput{delta});
+  stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
+  double frameEnd = Now();
+  stats_.workSeconds += frameEnd - frameStart_;
+
+  // A swap that returns at once means vsync is not really there (software GL, some
+  // compositors): fall back to pacing at the display rate ourselves.
+  if (vsyncAsked_ && !pace_ && swapIntervals_.size() < 30) {
+    swapIntervals_.push_back(frameEnd - frameStart_);
+    if (swapIntervals_.size() == 30) {
+      std::sort(swapIntervals_.begin(), swapIntervals_.end());
+      if (swapIntervals_[15] < frameTarget_ * 0.5) {
+        pace_ = true;
+        Log::Debug("host", "vsync does not wait; pacing frames at ", 1.0 / frameTarget_, " Hz");
       }
     }
-    // Nothing was on screen before the first frame: the display rate counts from when it is shown,
-    // not from the start of the loop, so it never waits for a slot of its own.
-    if (pace_ && frames > 1) {
-      deadline += frameTarget_;
-      if (deadline < frameEnd - frameTarget_) deadline = frameEnd;  // fell behind: do not race to catch up
-      WaitUntil(deadline);
-    } else {
-      deadline = Now();
-    }
   }
-  stats_.frames = frames;
-  stats_.seconds = Now() - start;
+  return more && !closeRequested_;
+}
+
+void SdlHost::Pace() {
+  // Nothing was on screen before the first frame: the display rate counts from when it is shown,
+  // not from the start of the loop, so it never waits for a slot of its own.
+  if (pace_ && engine_->StepsRun() > 1) {
+    const double frameEnd = Now();
+    deadline_ += frameTarget_;
+    if (deadline_ < frameEnd - frameTarget_) deadline_ = frameEnd;  // fell behind: do not race to catch up
+    WaitUntil(deadline_);
+  } else {
+    deadline_ = Now();
+  }
+}
+
+int SdlHost::EndRun() {
+  stats_.frames = engine_->StepsRun();
+  stats_.seconds = Now() - runStart_;
   stats_.vsync = vsyncAsked_ && !pace_;
+  engine_->SetPresent({});
+  afterLast_ = {};
   NotifyQuit();
-  return frames;
+  return stats_.frames;
 }
 
 void SdlHost::Redraw() {
