@@ -43,7 +43,7 @@ Module& TheModule() {
   return module;
 }
 
-std::string BesideExecutable() {
+[[maybe_unused]] std::string BesideExecutable() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
@@ -51,6 +51,20 @@ std::string BesideExecutable() {
   return (std::filesystem::path(buf).parent_path() / ENGINE_SOLVER_MODULE_NAME).string();
 }
 
+#ifdef __EMSCRIPTEN__
+}  // namespace
+}  // namespace engine
+// The web has no modules: the solver is linked in, and loading it is taking its address.
+extern "C" engine::SolidSolver* engine_make_solid_solver(engine::PhysicsWorld&, size_t, size_t);
+namespace engine {
+namespace {
+Loaded Load() {
+  Loaded out;
+  out.factory = &engine_make_solid_solver;
+  out.micros = 0;
+  return out;
+}
+#else
 Loaded Load() {
   Loaded out;
   auto start = std::chrono::steady_clock::now();
@@ -66,6 +80,7 @@ Loaded Load() {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   return out;
 }
+#endif
 
 }  // namespace
 
@@ -91,6 +106,9 @@ SolidSolverFactory OpenSolidSolverModule(const std::string& path, std::string& e
 void StartLoadingSolidSolver() {
   Module& m = TheModule();
   if (m.started || m.settled) return;
+#ifdef __EMSCRIPTEN__
+  return;  // no threads there, and nothing to wait for
+#endif
   try {
     m.pending = std::async(std::launch::async, Load);
     m.started = true;
