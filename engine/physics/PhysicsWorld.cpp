@@ -589,11 +589,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
   SyncGroups();
   if (dynamicBodies_ > 0) {
     if (newDynamic_) FindNearNewBodies(dt);
-    if (!solver_ && !solverMissing_) {
-      solver_ = MakeSolidSolver(*this);
-      solverMissing_ = !solver_;
-    }
-    if (solver_) solver_->Step(dt);
+    if (!solver_) solver_ = MakeSolidSolver(*this);
+    solver_->Step(dt);
   }
 
   for (auto& g : groups_) {

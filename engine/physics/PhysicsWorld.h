@@ -5,7 +5,7 @@
 //   1. sync     every group's transform is read; groups that were told of a move, a reparenting
 //               or a destruction inside them (transforms tell the world) are checked again
 //   2. bodies   while any dynamic body exists, Bullet steps the solid shapes and dynamic bodies
-//               are written back to their transforms (the solver module loads with the first)
+//               are written back to their transforms (Bullet's world is made with the first)
 //   3. overlaps trigger overlaps are found (swept over the step, so fast small triggers do
 //               not pass through each other) and diffed with the last step's
 //   4. calls    OnTriggerExit, then OnTriggerEnter, on every behaviour of both objects (and of
@@ -90,6 +90,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   size_t GroupCount() const;
   // Collider pairs overlapping after the last step.
   size_t OverlapCount() const { return overlaps_.size(); }
+  // Whether Bullet's world was made: not before some body turned dynamic.
+  bool HasSolver() const { return solver_ != nullptr; }
 
   // Called by the components.
   void Register(Collider& c);
@@ -285,9 +287,7 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   std::vector<uint64_t> scratchPairs_;
   std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
   std::unique_ptr<SolidSolver> solver_;  // made when the first body turns dynamic
-  bool solverMissing_ = false;           // its module did not load: said once, not tried again
   friend class BulletScene;
-  friend std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world);
 };
 
 }  // namespace engine

@@ -95,10 +95,7 @@ BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
   gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
 }
 
-BulletScene* BulletScene::Make(PhysicsWorld& world, size_t worldSize, size_t groupSize) {
-  if (worldSize != sizeof(PhysicsWorld) || groupSize != sizeof(PhysicsWorld::Group)) return nullptr;
-  return new BulletScene(world);
-}
+std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world) { return std::make_unique<BulletScene>(world); }
 
 BulletScene::~BulletScene() {
   for (auto& o : objects_)
@@ -398,9 +395,3 @@ void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& 
 }
 
 }  // namespace engine
-
-// The module's one entry point (SolidSolver.h).
-extern "C" __attribute__((visibility("default"))) engine::SolidSolver* engine_make_solid_solver(
-    engine::PhysicsWorld& world, size_t worldSize, size_t groupSize) {
-  return engine::BulletScene::Make(world, worldSize, groupSize);
-}

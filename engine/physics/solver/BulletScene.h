@@ -1,8 +1,8 @@
 #pragma once
 // The solid half of the physics: Bullet rigid bodies for every rigidbody and for each group of
 // solid colliders, stepped only while some body is dynamic (nothing else needs a solver).
-// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself. Built as the solver
-// module (SolidSolver.h), the one part of the engine that links Bullet.
+// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself. The one part of the
+// engine built with Bullet's headers (SolidSolver.h).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,9 +34,6 @@ class BulletScene final : public SolidSolver {
   ~BulletScene() override;
   BulletScene(const BulletScene&) = delete;
   BulletScene& operator=(const BulletScene&) = delete;
-
-  // Null when the world was built from other engine sources than this module.
-  static BulletScene* Make(PhysicsWorld& world, size_t worldSize, size_t groupSize);
 
   void Step(float dt) override;
   void Release(int32_t group) override;
