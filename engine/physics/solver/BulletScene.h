@@ -66,6 +66,7 @@ class BulletScene final : public SolidSolver {
     return b >= 0 ? *objects_[static_cast<size_t>(b)] : MakeObject(group);
   }
   Object& MakeObject(int32_t group);
+  void Gather();
   void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
   // Looked at for every flying body each step: the frame that still holds is found inline.
@@ -86,6 +87,8 @@ class BulletScene final : public SolidSolver {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<int32_t> free_;
+  std::vector<int32_t> held_;   // groups that hold an object, in the order of the table
+  std::vector<int32_t> visit_;  // the groups a step looks at
 };
 
 }  // namespace engine
