@@ -35,7 +35,7 @@ std::string StateDumpJson(engine::Engine& engine) {
   nlohmann::ordered_json j;
   game::GameManager* flow = game::GameManager::TryInstance();
   j["state"] = flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
-  j["paused"] = flow && flow->mIsPause;
+  j["paused"] = flow && flow->IsPaused();
   game::LevelBase* level = flow ? flow->mCurrentLevel.Get() : nullptr;
   j["level"] = level ? level->mLevelId : 0;
   j["levelName"] = flow && flow->HasLevelInfo() ? flow->CurrentLevelInfo().name : "";
