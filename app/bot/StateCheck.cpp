@@ -71,7 +71,7 @@ StateCheck::Snapshot StateCheck::Measure(engine::Engine& engine) {
   game::UserInfoManager* users = game::UserInfoManager::TryInstance();
   auto add = [&](const char* name, std::string value) { s.fields.emplace_back(name, std::move(value)); };
   add("state", flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none");
-  add("pause", flow && flow->mIsPause ? "1" : "0");
+  add("pause", flow && flow->IsPaused() ? "1" : "0");
   add("scale", Exact(engine.GetTime().timeScale));
   add("level", std::to_string(level ? level->mLevelId : 0));
   add("money", std::to_string(users ? users->GetMoney() : 0));
