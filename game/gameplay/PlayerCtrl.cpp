@@ -1,10 +1,13 @@
 #include "game/gameplay/PlayerCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "game/data/HeroInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
@@ -156,14 +159,39 @@ void PlayerCtrl::Steer() {
   if (touch.phase == engine::TouchPhase::Moved) {
     mDragDelta = touch.position.x - mLastTouchPos.x;
     const glm::vec3& target = mDragDelta >= 0 ? mRightLimit : mLeftLimit;
-    const float rate = mPhoneMoveRate != 0 ? mPhoneMoveRate : 1.0f;
-    const float t = std::clamp(engine::Time::DeltaTime() * mPhoneMoveSpeed * std::abs(mDragDelta) / rate, 0.0f, 1.0f);
+    const float t = SteerFraction(std::abs(mDragDelta) / ViewWidth());
     engine::Transform& me = GetTransform();
     me.SetLocalPosition(me.LocalPosition() + (target - me.LocalPosition()) * t);
     mLastTouchPos = {touch.position.x, touch.position.y, 0};
   }
   touch = engine::Input::GetTouch(0);
   if (touch.phase == engine::TouchPhase::Ended) mDragDelta = 0;
+}
+
+namespace {
+// How fast a drag eats the way to the limit, per view width dragged. A step of 1 - e^(-k x)
+// is what the reference frame's step k x becomes when a drag is cut ever finer: two steps
+// of x and y leave e^(-k x) e^(-k y) = e^(-k (x + y)) of the way, as one step of x + y does.
+float SteerRate(float speed, float rate) {
+  if (rate == 0) rate = 1;
+  return PlayerCtrl::kSteerReferenceWidth * speed / (PlayerCtrl::kSteerReferenceFps * rate);
+}
+}  // namespace
+
+float PlayerCtrl::SteerFraction(float widths) const {
+  const float k = SteerRate(mPhoneMoveSpeed, mPhoneMoveRate);
+  return std::clamp(1.0f - std::exp(-k * std::abs(widths)), 0.0f, 1.0f);
+}
+
+float PlayerCtrl::DragForSteer(float fraction) const {
+  const float k = SteerRate(mPhoneMoveSpeed, mPhoneMoveRate);
+  if (k <= 0) return 0;
+  return -std::log1p(-std::clamp(fraction, 0.0f, 0.999f)) / k;
+}
+
+float PlayerCtrl::ViewWidth() {
+  if (engine::Camera* cam = engine::Camera::Main()) return cam->PixelSize().x;
+  return static_cast<float>(std::max(1, engine::Screen::Width()));
 }
 
 void PlayerCtrl::UpdateRoadSpeed() {

@@ -80,6 +80,19 @@ class PlayerCtrl : public BaseComponent {
   void UpdateRoadSpeed();
   void UpdateShield(float dt);
 
+  // Steering is tuned on a 540-pixel-wide view at 60 frames a second: there, a drag of
+  // mPhoneMoveRate pixels in one frame moves the hero mPhoneMoveSpeed / 60 of the way to the
+  // limit it points at. Elsewhere a drag counts as a fraction of the view's width, and the
+  // moves compose so that how a drag is cut into frames does not change where it ends.
+  static constexpr float kSteerReferenceWidth = 540;
+  static constexpr float kSteerReferenceFps = 60;
+  // Share of the way to the limit that a drag of `widths` view widths moves the hero.
+  float SteerFraction(float widths) const;
+  // The drag, in view widths, that moves the hero `fraction` of the way to the limit.
+  float DragForSteer(float fraction) const;
+  // Width in pixels of the view the game draws in (the camera's rectangle on the screen).
+  static float ViewWidth();
+
   // Sideways steering targets, fixed on creation.
   const glm::vec3& LeftLimit() const { return mLeftLimit; }
   const glm::vec3& RightLimit() const { return mRightLimit; }
