@@ -135,12 +135,11 @@ void PlayerCtrl::ResetPlayer() {
   mIsInvincible = false;
   mIsOnRush = false;
   mRushTween.Kill();
-  mMagnetTween.Kill();
-  mAddSpeedTween.Kill();
-  mSlowDownTween.Kill();
-  mShieldTween.Kill();
+  mMagnet.Stop();
+  mAddSpeed.Stop();
+  mSlowDown.Stop();
+  mPropShield.Stop();
   mTotalEnergy = 0;
-  mIsAddSpeed = mIsPropShield = mIsMagnet = mIsSlowDown = false;
   mEndIndex = -1;
 }
 
@@ -202,17 +201,17 @@ void PlayerCtrl::UpdateRoadSpeed() {
     road->movingSpeed = mRushSpeed;
     return;
   }
-  const float a = mIsAddSpeed ? mAddSpeedValue + 1 : 1;
-  const float s = mIsSlowDown ? mSlowDownValue : 0;
+  const float a = mAddSpeed.On() ? mAddSpeed.Value() + 1 : 1;
+  const float s = mSlowDown.On() ? mSlowDown.Value() : 0;
   road->movingSpeed = road->BaseSpeed() * (mHeroInfo.speed_rate + 1) * (a - s);
 }
 
 void PlayerCtrl::UpdateShield(float dt) {
-  if (mIsPropShield) {
+  if (mPropShield.On()) {
     SetShieldEffect(true);
     mShieldClock += dt;
     mIsInvincible = true;
-    if (mShieldClock >= mShieldTime) EndPropShield();
+    if (mShieldClock >= mPropShield.Time()) EndPropShield();
   } else if (mHeroInfo.invincible) {
     mShieldClock += dt;
     if (mIsInvincible && mShieldClock >= mInvincibleTime) {
@@ -232,7 +231,7 @@ void PlayerCtrl::SetShieldEffect(bool shown) { SetEffectShown(mShiledEffect, sho
 void PlayerCtrl::EndPropShield() {
   mShieldClock = 0;
   mIsInvincible = false;
-  mIsPropShield = false;
+  mPropShield.Stop();
   SetShieldEffect(false);
 }
 
@@ -304,11 +303,7 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
   if (ob)
     if (engine::Collider* c = ob->mCollider.Get()) c->SetEnabled(false);
   if (mIsInvincible) {
-    mShieldClock = 0;
-    mIsInvincible = false;
-    mIsPropShield = false;
-    mShieldTween.Kill();
-    SetShieldEffect(false);
+    EndPropShield();
     if (ob) ob->Scatter();
     return;
   }
@@ -340,11 +335,8 @@ void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
       PlayerMoneyCheck* coins = nullptr;
       if (PlayerItem* item = mCurrentPlayerItem.Get()) coins = item->mMoneyCheck.Get();
       if (coins) coins->SetRangeRate(p->mValue);
-      mIsMagnet = true;
-      mMagnetTime = time;
-      mMagnetTween.Kill();
       SetEffectShown(mMagnetEffect, true);
-      mMagnetTween = engine::TweenTimer(mMagnetTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndMagnet(); });
+      mMagnet.Start(p->mValue, time, this, [this] { EndMagnet(); });
       break;
     }
     case PropType::Enegy:
@@ -353,31 +345,20 @@ void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
     case PropType::Invicible:
       mShieldClock = 0;
       mIsInvincible = true;
-      mIsPropShield = true;
-      mShieldTime = time;
       SetShieldEffect(true);
-      mShieldTween.Kill();
-      mShieldTween = engine::TweenTimer(mShieldTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndPropShield(); });
+      mPropShield.Start(p->mValue, time, this, [this] { EndPropShield(); });
       break;
     case PropType::AddSpeed:
-      mIsAddSpeed = true;
-      mAddSpeedValue = p->mValue;
-      mAddSpeedTime = time;
-      mAddSpeedTween.Kill();
-      mAddSpeedTween = engine::TweenTimer(mAddSpeedTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsAddSpeed = false; });
+      mAddSpeed.Start(p->mValue, time, this);
       break;
     case PropType::SlowDown:
-      mIsSlowDown = true;
-      mSlowDownValue = p->mValue;
-      mSlowDownTime = time;
-      mSlowDownTween.Kill();
-      mSlowDownTween = engine::TweenTimer(mSlowDownTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsSlowDown = false; });
+      mSlowDown.Start(p->mValue, time, this);
       break;
   }
 }
 
 void PlayerCtrl::EndMagnet() {
-  mIsMagnet = false;
+  mMagnet.Stop();
   SetEffectShown(mMagnetEffect, false);
   if (PlayerItem* item = mCurrentPlayerItem.Get())
     if (PlayerMoneyCheck* coins = item->mMoneyCheck.Get()) coins->ResetRange();

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/HeroInfoBean.h"
 #include "game/foundation/BaseComponent.h"
+#include "game/gameplay/TimedEffect.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ class PlayerCtrl : public BaseComponent {
   engine::Ref<engine::Transform> mGetPropEffect;
   engine::Ref<engine::GameObject> mRushEffect;  // shown while a rush runs
 
+
   bool IsInvincible() const { return mIsInvincible; }
   float TotalEnergy() const { return mTotalEnergy; }
   const HeroInfoBean& HeroInfo() const { return mHeroInfo; }
@@ -96,10 +98,10 @@ class PlayerCtrl : public BaseComponent {
   // Sideways steering targets, fixed on creation.
   const glm::vec3& LeftLimit() const { return mLeftLimit; }
   const glm::vec3& RightLimit() const { return mRightLimit; }
-  bool IsAddSpeed() const { return mIsAddSpeed; }
-  bool IsSlowDown() const { return mIsSlowDown; }
-  bool IsMagnet() const { return mIsMagnet; }
-  bool IsPropShield() const { return mIsPropShield; }
+  bool IsAddSpeed() const { return mAddSpeed.On(); }
+  bool IsSlowDown() const { return mSlowDown.On(); }
+  bool IsMagnet() const { return mMagnet.On(); }
+  bool IsPropShield() const { return mPropShield.On(); }
 
  protected:
   void Awake() override;
@@ -123,22 +125,13 @@ class PlayerCtrl : public BaseComponent {
   glm::vec3 mLastTouchPos{0.0f};
   float mDragDelta = 0;
 
-  bool mIsAddSpeed = false;
-  float mAddSpeedValue = 0;
-  float mAddSpeedTime = 0;
-  engine::Tween mAddSpeedTween;
-  bool mIsSlowDown = false;
-  float mSlowDownValue = 0;
-  float mSlowDownTime = 0;
-  engine::Tween mSlowDownTween;
+  // The four timed props.
+  TimedEffect mAddSpeed;
+  TimedEffect mSlowDown;
+  TimedEffect mPropShield;
+  TimedEffect mMagnet;
 
   float mShieldClock = 0;
-  bool mIsPropShield = false;
-  float mShieldTime = 0;
-  engine::Tween mShieldTween;
-  bool mIsMagnet = false;
-  float mMagnetTime = 0;
-  engine::Tween mMagnetTween;
   engine::Tween mRushTween;
   int mEndIndex = -1;
   bool mIsInvincible = false;
