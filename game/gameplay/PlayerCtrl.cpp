@@ -8,10 +8,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/data/HeroInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/RandomUtil.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/ChunkSpawner.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/LevelEndCheck.h"
@@ -55,6 +57,10 @@ void PlayerCtrl::Fields(engine::FieldVisitor& v) {
   v("mMagnetEffect", mMagnetEffect);
   v("mGetPropEffect", mGetPropEffect);
   v("mRushEffect", mRushEffect);
+  v("mHitFlashTime", mHitFlashTime);
+  v("mHitStumbleTime", mHitStumbleTime);
+  v("mHitShakeAmplitude", mHitShakeAmplitude);
+  v("mHitShakeTime", mHitShakeTime);
 }
 
 void PlayerCtrl::Awake() {
@@ -310,6 +316,7 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
   SoundsManger::Instance().PlaySound(SoundType::Hit, 1.0f);
   const bool lastLife = mLifeCount <= 1;
   mLifeCount = std::max(0, mLifeCount - 1);
+  PlayHitFeedback();
   if (!lastLife) return;
   GameManager& gm = GameManager::Instance();
   LevelBase* level = CurrentLevel();
@@ -320,6 +327,56 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
     OpenReviveScreen();
   }
   SetTrigger(kDeathTrigger);
+}
+
+void PlayerCtrl::PlayHitFeedback() {
+  SoundsManger::Instance().Vibrate();
+  if (LevelBase* level = CurrentLevel())
+    if (engine::VirtualCamera* cam = level->mCamera.Get())
+      if (auto* shake = cam->GetComponent<CameraShake>()) shake->Shake(mHitShakeAmplitude, mHitShakeTime);
+  if (!IsActiveAndEnabled()) return;
+  StopRoutine("HitFeedback");
+  StartRoutine("HitFeedback", HitFeedback());
+}
+
+engine::Routine PlayerCtrl::HitFeedback() {
+  // The hero's parts blink toward a hurt red while the model pitches back and sways, both
+  // easing out; the colours and the pose it had come back at the end.
+  static const engine::Color kHurt{1.0f, 0.25f, 0.25f, 1.0f};
+  constexpr float kBlinksPerSecond = 10;
+  constexpr float kPitchDegrees = -18, kRollDegrees = 10;
+  struct Part {
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::Color color;
+  };
+  std::vector<Part> parts;
+  engine::Ref<engine::Transform> model;
+  glm::quat rest(1, 0, 0, 0);
+  if (PlayerItem* item = mCurrentPlayerItem.Get()) {
+    model = &item->GetTransform();
+    rest = item->GetTransform().LocalRotation();
+    for (engine::MeshRenderer* r : item->GetComponentsInChildren<engine::MeshRenderer>(false))
+      parts.push_back({r, r->GetMaterial().color});
+  }
+  const float length = std::max(mHitFlashTime, mHitStumbleTime);
+  for (mHitClock = 0; mHitClock < length; mHitClock += engine::Time::UnscaledDeltaTime()) {
+    const bool hurt = mHitClock < mHitFlashTime && static_cast<int>(mHitClock * kBlinksPerSecond) % 2 == 0;
+    for (Part& p : parts)
+      if (engine::MeshRenderer* r = p.renderer.Get()) r->SetColor(hurt ? kHurt : p.color);
+    if (engine::Transform* t = model.Get()) {
+      const float u = std::min(mHitClock / std::max(mHitStumbleTime, 1e-3f), 1.0f);
+      const float fade = (1 - u) * (1 - u);
+      const float swing = std::sin(u * 3.14159265f * 3);
+      const glm::vec3 euler = glm::radians(glm::vec3(kPitchDegrees * fade * std::sin(u * 3.14159265f), 0,
+                                                     kRollDegrees * fade * swing));
+      t->SetLocalRotation(rest * glm::quat(euler));
+    }
+    co_await engine::NextFrame();
+  }
+  for (Part& p : parts)
+    if (engine::MeshRenderer* r = p.renderer.Get()) r->SetColor(p.color);
+  if (engine::Transform* t = model.Get()) t->SetLocalRotation(rest);
+  mHitClock = -1;
 }
 
 void PlayerCtrl::OnGetProp(engine::GameObject& prop) {

@@ -58,6 +58,12 @@ class PlayerCtrl : public BaseComponent {
   engine::Ref<engine::Transform> mGetPropEffect;
   engine::Ref<engine::GameObject> mRushEffect;  // shown while a rush runs
 
+  // What a lost life looks and feels like: the hero flashes and stumbles, the run camera shakes
+  // and the phone buzzes. All in real time, so it plays out over the revive offer too.
+  float mHitFlashTime = 0.6f;
+  float mHitStumbleTime = 0.45f;
+  float mHitShakeAmplitude = 2.5f;
+  float mHitShakeTime = 0.35f;
 
   bool IsInvincible() const { return mIsInvincible; }
   float TotalEnergy() const { return mTotalEnergy; }
@@ -78,6 +84,8 @@ class PlayerCtrl : public BaseComponent {
   // The upper-body punch, also at the finish.
   void PlayPunch();
   int GetEndIndex();
+  // True while the hit of a lost life still shows on the hero.
+  bool IsShowingHit() const { return mHitClock >= 0; }
 
   void UpdateRoadSpeed();
   void UpdateShield(float dt);
@@ -119,6 +127,8 @@ class PlayerCtrl : public BaseComponent {
   void SetTrigger(const std::string& name);
   void OpenReviveScreen();
   engine::Routine CheckHitEnemyEnd();
+  void PlayHitFeedback();
+  engine::Routine HitFeedback();
 
   glm::vec3 mLeftLimit{0.0f};
   glm::vec3 mRightLimit{0.0f};
@@ -139,6 +149,7 @@ class PlayerCtrl : public BaseComponent {
   HeroInfoBean mHeroInfo;
   int mSkinKey = 0;
   bool mFirstEnable = true;
+  float mHitClock = -1;  // seconds into the shown hit; below 0, none
   int mHeroRequest = 0;  // the latest ChangeHero; older loads are dropped when they arrive
 };
 

@@ -2,10 +2,16 @@
 
 #include <cmath>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/LevelEndCheck.h"
+#include "game/services/SoundsManger.h"
 #include "game/ui/framework/UIManager.h"
 
 using engine::GameObject;
@@ -218,6 +224,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObstacleHit,
                                            HitCase{"shieldInRush", true, true, 3, false, true},
                                            HitCase{"rush", false, true, 3, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVibrationIsOn) {
+  BuildLevel(10, 1000);  // three lives
+  GameObject* camera = GameObject::Create("RunCamera");
+  level_->mCamera = camera->AddComponent<engine::VirtualCamera>();
+  auto* noise = camera->AddComponent<engine::CameraNoise>();
+  camera->AddComponent<game::CameraShake>();
+  WaitForHero();
+  StartRun();
+  auto* part = player_->mCurrentPlayerItem->GetComponentInChildren<engine::MeshRenderer>();
+  ASSERT_NE(part, nullptr);
+  const engine::Color colour = part->GetMaterial().color;
+  const glm::quat pose = player_->mCurrentPlayerItem->GetTransform().LocalRotation();
+  game::SoundsManger::Instance().SetVibrateOn(true);
+  const int buzzes = engine::Haptics::VibrateCount();
+
+  Touch(&Obstacle({20, 0, 0})->GetGameObject());
+  ASSERT_EQ(player_->mLifeCount, 2);
+  EXPECT_EQ(engine::Haptics::VibrateCount(), buzzes + 1);
+  EXPECT_GT(noise->amplitudeGain, 0);
+  EXPECT_TRUE(player_->IsShowingHit());
+  bool flashed = false, stumbled = false;
+  for (int i = 0; i < 10; ++i) {
+    flashed |= !(part->GetMaterial().color == colour);
+    stumbled |= glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)) > 0.05f;
+    Frames(1);
+  }
+  EXPECT_TRUE(flashed);
+  EXPECT_TRUE(stumbled);
+  Frames(40);  // over: colours, pose and camera as they were
+  EXPECT_FALSE(player_->IsShowingHit());
+  EXPECT_TRUE(part->GetMaterial().color == colour);
+  EXPECT_LT(glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)), 1e-4f);
+  EXPECT_EQ(noise->amplitudeGain, 0);
+
+  // With vibration off the hit still shows, without a buzz; a shielded touch shows nothing.
+  game::SoundsManger::Instance().SetVibrateOn(false);
+  Touch(&Obstacle({20, 0, 0})->GetGameObject());
+  EXPECT_EQ(player_->mLifeCount, 1);
+  EXPECT_EQ(engine::Haptics::VibrateCount(), buzzes + 1);
+  EXPECT_TRUE(player_->IsShowingHit());
+  game::SoundsManger::Instance().SetVibrateOn(true);
+}
 
 TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   BuildLevel(10, 1000);
