@@ -204,7 +204,7 @@ int PlayLevel(const std::string& out, int level, bool crash) {
           if (rushAt == 0) rushAt = runTime;
           if (runTime - rushAt > 0.4) rushShot = Shot(*host, base + "-rush.png");
         }
-      } else if (gm->mIsPause) {
+      } else if (gm->IsPaused()) {
         // The revive screen: take it, or look at it and let it run out.
         glm::vec2 p;
         if (ButtonPoint(game::UIType::GameRevive, "Revive", p)) {
