@@ -115,6 +115,7 @@ class PlayerCtrl : public BaseComponent {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -126,6 +127,8 @@ class PlayerCtrl : public BaseComponent {
   void SetShieldEffect(bool shown);
   void SetTrigger(const std::string& name);
   void OpenReviveScreen();
+  bool CountsContacts() const;
+  void SettleLastLife();
   engine::Routine CheckHitEnemyEnd();
   void PlayHitFeedback();
   engine::Routine HitFeedback();
@@ -150,6 +153,9 @@ class PlayerCtrl : public BaseComponent {
   int mSkinKey = 0;
   bool mFirstEnable = true;
   float mHitClock = -1;  // seconds into the shown hit; below 0, none
+  // The step of the latest life lost, and a last life lost whose outcome waits for the step's end.
+  double mLastHitStep = -1;
+  bool mLastLifePending = false;
   int mHeroRequest = 0;  // the latest ChangeHero; older loads are dropped when they arrive
 };
 
