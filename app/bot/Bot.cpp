@@ -40,6 +40,7 @@ constexpr int kTapHoldFrames = 2;
 // A button may wait out its double-click window before it reports the click.
 constexpr int kAfterTapFrames = 40;
 constexpr int kSteadyFrames = 6;
+// The longest drag of one frame, in pixels of a view as wide as the steering's reference.
 constexpr float kMaxDragPixels = 40;
 // How far ahead the bot looks at coins, props, enemies and obstacles (metres).
 constexpr float kLookAhead = 22.0f;
@@ -446,12 +447,11 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
                          targetLateral_, ")");
     lastLives_ = player->mLifeCount;
   }
-  DragToward(engine, input, *player, v);
+  DragToward(input, *player, v);
 }
 
-// Moves the steering finger so the hero reaches the aim: a drag of dx pixels moves him
-// dt * speed * |dx| / rate of the way to the limit it points at.
-void Bot::DragToward(engine::Engine& engine, engine::InputState& input, game::PlayerCtrl& player, const RoadSense& v) {
+// Moves the steering finger so the hero reaches the aim.
+void Bot::DragToward(engine::InputState& input, game::PlayerCtrl& player, const RoadSense& v) {
   const float screenW = static_cast<float>(engine::Screen::Width());
   const float screenH = static_cast<float>(engine::Screen::Height());
   if (!fingerDown_) {
@@ -460,15 +460,14 @@ void Bot::DragToward(engine::Engine& engine, engine::InputState& input, game::Pl
     fingerDown_ = true;
     return;
   }
+  // The player says how long a drag moves the hero a given share of the way to the limit.
   const float gap = targetLateral_ - v.here;
   if (std::abs(gap) < kArrived) return;
   const float toLimit = gap > 0 ? v.width - v.here : v.here;
   if (toLimit < 1e-3f) return;
-  const float dt = engine.GetTime().deltaTime > 0 ? engine.GetTime().deltaTime : 1.0f / 60.0f;
-  const float speed = player.mPhoneMoveSpeed != 0 ? player.mPhoneMoveSpeed : 1.0f;
-  const float rate = player.mPhoneMoveRate != 0 ? player.mPhoneMoveRate : 1.0f;
-  float dx = std::min(std::abs(gap) / toLimit, 1.0f) * rate / (dt * speed);
-  dx = std::min(dx, kMaxDragPixels) * (gap > 0 ? 1.0f : -1.0f);
+  const float viewW = game::PlayerCtrl::ViewWidth();
+  float dx = player.DragForSteer(std::min(std::abs(gap) / toLimit, 1.0f)) * viewW;
+  dx = std::min(dx, kMaxDragPixels * viewW / game::PlayerCtrl::kSteerReferenceWidth) * (gap > 0 ? 1.0f : -1.0f);
   if (finger_.x + dx < kGlassEdge || finger_.x + dx > screenW - kGlassEdge) {
     // Out of room on the glass: lift and put the finger back in the middle, as a thumb would.
     Lift(input);

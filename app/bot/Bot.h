@@ -84,7 +84,7 @@ class Bot {
   void Steer(engine::Engine& engine, engine::InputState& input);
   RoadSense Sense(engine::Engine& engine, game::LevelBase& level, game::PlayerCtrl& player);
   std::vector<Place> Score(const RoadSense& sense) const;
-  void DragToward(engine::Engine& engine, engine::InputState& input, game::PlayerCtrl& player, const RoadSense& sense);
+  void DragToward(engine::InputState& input, game::PlayerCtrl& player, const RoadSense& sense);
   void LookAtRoad(engine::Engine& engine, game::LevelBase& level);
   void Lift(engine::InputState& input);
   void WatchProgress();
