@@ -112,10 +112,49 @@ void Bot::Lift(engine::InputState& input) {
   fingerDown_ = false;
 }
 
+// Progress is the road moving, the flow's state, the bot's phase, the open screens or a result
+// changing; a run that shows none of it for kStallFrames is stuck, and says where.
+void Bot::WatchProgress() {
+  std::string mark = std::to_string(static_cast<int>(phase_)) + "/" + std::to_string(results_.size());
+  std::string screens;
+  game::GameManager* flow = game::GameManager::TryInstance();
+  if (flow) {
+    mark += std::string("/") + engine::EnumNames<GameState>::Names()[static_cast<int>(flow->CurrentState())];
+    if (game::LevelBase* level = flow->mCurrentLevel.Get())
+      if (game::ChunkSpawner* road = level->mRoadCtrl.Get())
+        for (const auto& ref : road->Spawned())
+          if (engine::GameObject* chunk = ref.Get()) {
+            const glm::vec3 p = chunk->GetTransform().Position();
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "/%.3f,%.3f", p.x, p.z);
+            mark += buf;
+            break;
+          }
+  }
+  if (game::UIManager* ui = game::UIManager::TryInstance())
+    for (const auto& [type, cache] : ui->mCacheDict)
+      if (cache && cache->IsShow() && cache->UI() && cache->UI()->GetGameObject().ActiveInHierarchy())
+        screens += (screens.empty() ? "" : ", ") + std::string(engine::EnumNames<UIType>::Names()[static_cast<int>(type)]);
+  mark += "/" + screens;
+  if (mark != progressMark_) {
+    progressMark_ = std::move(mark);
+    progressFrame_ = frame_;
+    return;
+  }
+  if (frame_ - progressFrame_ < kStallFrames) return;
+  stalled_ = true;
+  const char* state = flow ? engine::EnumNames<GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
+  engine::Log::Error("bot", "no progress for ", kStallFrames, " frames (the road still, the flow and the screens unchanged): state ",
+                     state, flow && flow->mCurrentLevel.Get() ? "" : " with no level loaded", ", open screens ",
+                     screens.empty() ? "none" : screens, "; the run is given up at frame ", frame_);
+}
+
 void Bot::BeforeFrame(int frame, engine::Engine& engine) {
   frame_ = frame;
   engine::InputState& input = engine.GetInput();
-  if (ContinueTap(input) || Done()) return;
+  if (ContinueTap(input) || Done() || stalled_) return;
+  WatchProgress();
+  if (stalled_) return;
   game::GameManager* flow = game::GameManager::TryInstance();
   if (!flow) return;
   const GameState state = flow->CurrentState();

@@ -139,9 +139,12 @@ void PlayerCtrl::ResetPlayer() {
   mTotalEnergy = 0;
   mIsAddSpeed = mIsPropShield = mIsMagnet = mIsSlowDown = false;
   mEndIndex = -1;
+  mLastHitStep = -1;
+  mLastLifePending = false;
 }
 
 void PlayerCtrl::Update() {
+  SettleLastLife();
   if (!GameManager::Instance().IsRunning()) return;
   UpdateShield(engine::Time::DeltaTime());
   UpdateRoadSpeed();
@@ -239,7 +242,7 @@ void PlayerCtrl::EndRush() {
 }
 
 void PlayerCtrl::OnHitEnemy(engine::GameObject& enemy) {
-  if (mIsOnRush) return;
+  if (!CountsContacts() || mIsOnRush) return;
   engine::Animator* animator = nullptr;
   if (PlayerItem* item = mCurrentPlayerItem.Get()) animator = item->mAnimator.Get();
   if (animator) animator->SetLayerWeight(kUpperBodyLayer, 1);
@@ -270,8 +273,20 @@ engine::Routine PlayerCtrl::CheckHitEnemyEnd() {
   if (engine::Animator* a = animator()) a->SetLayerWeight(kUpperBodyLayer, 0);
 }
 
+bool PlayerCtrl::CountsContacts() const {
+  // Contacts of a run that stopped (the finish dash, a result, a pause) or of a hero with no life
+  // left in this step belong to nothing.
+  return GameManager::Instance().IsRunning() && mLifeCount > 0;
+}
+
 void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
+  if (!CountsContacts()) return;
   if (mIsOnRush && !mIsInvincible) return;
+  // One step takes at most one hit: two obstacles touched together on the seam are one.
+  const bool inStep = engine::Time::InFixedStep();
+  const double step = engine::Time::GameTime();
+  if (inStep && step == mLastHitStep) return;
+  if (inStep) mLastHitStep = step;
   auto* ob = obstacle.GetComponent<LevelObstacle>();
   if (ob)
     if (engine::Collider* c = ob->mCollider.Get()) c->SetEnabled(false);
@@ -288,7 +303,23 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
   const bool lastLife = mLifeCount <= 1;
   mLifeCount = std::max(0, mLifeCount - 1);
   if (!lastLife) return;
+  mLastLifePending = true;
+  // The finish may come later in this same step and then wins: the loss is settled once the
+  // step's contacts are all in (the next step's start or this frame's update).
+  if (!inStep) SettleLastLife();
+}
+
+void PlayerCtrl::FixedUpdate() { SettleLastLife(); }
+
+void PlayerCtrl::SettleLastLife() {
+  if (!mLastLifePending) return;
+  mLastLifePending = false;
   GameManager& gm = GameManager::Instance();
+  if (gm.CurrentState() != GameState::Gameing) {
+    // The finish came in the step of the hit: the run succeeded and the hit never happened.
+    mLifeCount = 1;
+    return;
+  }
   LevelBase* level = CurrentLevel();
   if (level && level->isShowRevive) {
     gm.SetGameState(GameState::GameFailure, true);
@@ -300,6 +331,7 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
 }
 
 void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
+  if (!CountsContacts()) return;
   auto* p = prop.GetComponent<LevelPrpoBase>();
   if (!p) return;
   if (engine::Transform* fx = mGetPropEffect.Get()) {

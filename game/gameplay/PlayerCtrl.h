@@ -92,6 +92,7 @@ class PlayerCtrl : public BaseComponent {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -103,6 +104,8 @@ class PlayerCtrl : public BaseComponent {
   void SetShieldEffect(bool shown);
   void SetTrigger(const std::string& name);
   void OpenReviveScreen();
+  bool CountsContacts() const;
+  void SettleLastLife();
   engine::Routine CheckHitEnemyEnd();
 
   glm::vec3 mLeftLimit{0.0f};
@@ -133,6 +136,9 @@ class PlayerCtrl : public BaseComponent {
   HeroInfoBean mHeroInfo;
   int mSkinKey = 0;
   bool mFirstEnable = true;
+  // The step of the latest life lost, and a last life lost whose outcome waits for the step's end.
+  double mLastHitStep = -1;
+  bool mLastLifePending = false;
   int mHeroRequest = 0;  // the latest ChangeHero; older loads are dropped when they arrive
 };
 

@@ -52,7 +52,8 @@ TEST_F(Player, SteeringAndTheRoadRestOutsideARunAndWhilePaused) {
   Frames(1);
   EXPECT_FLOAT_EQ(player_->GetTransform().Position().z, 0.0f);  // state None
   StartRun();
-  Flow().mIsPause = true;  // the road and the player freeze even at time scale 1
+  Flow().HoldPause(game::PauseOwner::PauseButton);
+  engine::Time::SetTimeScale(1);  // the hold alone freezes the road and the player
   Input().InjectTouchMove(0, {1500, 400});
   Frames(1);
   EXPECT_FLOAT_EQ(player_->GetTransform().Position().z, 0.0f);
@@ -159,10 +160,10 @@ TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   ASSERT_EQ(player_->mLifeCount, 3);
   for (int i = 0; i < 2; ++i) Touch(&Obstacle({20, 0, 0})->GetGameObject());
   EXPECT_EQ(player_->mLifeCount, 1);
-  EXPECT_FALSE(Flow().mIsPause);
+  EXPECT_FALSE(Flow().IsPaused());
   Touch(&Obstacle({20, 0, 0})->GetGameObject());
   // The third hit: paused, the revive screen asked for, still running.
-  EXPECT_TRUE(Flow().mIsPause);
+  EXPECT_TRUE(Flow().IsPaused());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
   EXPECT_EQ(Flow().CurrentState(), game::GameState::Gameing);
   EXPECT_TRUE(game::UIManager::Instance().GetCache(game::UIType::GameRevive)->IsShow());
@@ -170,7 +171,7 @@ TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   Flow().RevivePlayer();
   EXPECT_EQ(player_->mLifeCount, 1);
   EXPECT_TRUE(player_->mIsOnRush);
-  EXPECT_FALSE(Flow().mIsPause);
+  EXPECT_FALSE(Flow().IsPaused());
   Frames(static_cast<int>(player_->mRushTime / 0.02f) + 5);
   ASSERT_FALSE(player_->mIsOnRush);
   Touch(&Obstacle({20, 0, 0})->GetGameObject());
