@@ -40,6 +40,7 @@ constexpr int kTapHoldFrames = 2;
 // A button may wait out its double-click window before it reports the click.
 constexpr int kAfterTapFrames = 40;
 constexpr int kSteadyFrames = 6;
+// The longest drag of one frame, in pixels of a view as wide as the steering's reference.
 constexpr float kMaxDragPixels = 40;
 // How far ahead the bot looks at coins, props, enemies and obstacles (metres).
 constexpr float kLookAhead = 22.0f;
@@ -429,16 +430,14 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
     fingerDown_ = true;
     return;
   }
-  // A drag of dx pixels moves the hero dt * speed * |dx| / rate of the way to the limit it points at.
+  // The player says how long a drag moves the hero a given share of the way to the limit.
   const float gap = targetLateral_ - here;
   if (std::abs(gap) < 0.02f) return;
   const float toLimit = gap > 0 ? width - here : here;
   if (toLimit < 1e-3f) return;
-  const float dt = engine.GetTime().deltaTime > 0 ? engine.GetTime().deltaTime : 1.0f / 60.0f;
-  const float speed = player->mPhoneMoveSpeed != 0 ? player->mPhoneMoveSpeed : 1.0f;
-  const float rate = player->mPhoneMoveRate != 0 ? player->mPhoneMoveRate : 1.0f;
-  float dx = std::min(std::abs(gap) / toLimit, 1.0f) * rate / (dt * speed);
-  dx = std::min(dx, kMaxDragPixels) * (gap > 0 ? 1.0f : -1.0f);
+  const float viewW = game::PlayerCtrl::ViewWidth();
+  float dx = player->DragForSteer(std::min(std::abs(gap) / toLimit, 1.0f)) * viewW;
+  dx = std::min(dx, kMaxDragPixels * viewW / game::PlayerCtrl::kSteerReferenceWidth) * (gap > 0 ? 1.0f : -1.0f);
   if (finger_.x + dx < 10 || finger_.x + dx > screenW - 10) {
     // Out of room on the glass: lift and put the finger back in the middle, as a thumb would.
     Lift(input);

@@ -302,11 +302,13 @@ TEST_F(Shake, LastsItsRealTimeAtAnyTimeScaleAndAShakeOfNoTimeIsNone) {
   shake->Shake(2, 0.5f);
   Frames(24);
   EXPECT_EQ(noise->amplitudeGain, 2);
+  EXPECT_EQ(noise->frequencyGain, shake->mShakeFrequency);  // a jolt, not the hand-held drift
   shake->Shake(3, 0.2f);  // replaces amplitude and time
   Frames(9);
   EXPECT_EQ(noise->amplitudeGain, 3);
   Frames(2);
   EXPECT_EQ(noise->amplitudeGain, 0);
+  EXPECT_EQ(noise->frequencyGain, 1);
   shake->Shake(4, 0);
   EXPECT_EQ(noise->amplitudeGain, 0);
   engine::Time::SetTimeScale(1);
