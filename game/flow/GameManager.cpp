@@ -84,9 +84,11 @@ void GameManager::SetGameState(GameState state, bool flag) {
       engine::PreloadSolidSolver();
       break;
     case GameState::GameSuccessEnd:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(true));
       break;
     case GameState::GameFailure:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(false));
       break;
     case GameState::GameEnd:
@@ -98,6 +100,16 @@ void GameManager::SetGameState(GameState state, bool flag) {
     default:
       break;
   }
+}
+
+bool GameManager::RetryRun() {
+  if (mCurrentState != GameState::Gameing || IsPauseHeldBy(PauseOwner::Revive)) return false;
+  // The wait runs on game time: a run given up from the pause must not stay held.
+  for (PauseOwner owner : {PauseOwner::PauseButton, PauseOwner::PausePanel, PauseOwner::FocusLoss})
+    ReleasePause(owner);
+  UIManager::Instance().CloseUI(UIType::Gaming);
+  SetGameState(GameState::GameFailureEnd, true);
+  return true;
 }
 
 void GameManager::PauseGame() { HoldPause(PauseOwner::Revive); }
