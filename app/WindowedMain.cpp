@@ -2,6 +2,7 @@
 //   RUNNER_INPUT_SCRIPT=FILE  timed touches and keys (see InputScript.h)
 //   RUNNER_UNCAPPED=1         no vsync or pacing: frames as fast as they go
 //   RUNNER_GLES=1             an OpenGL ES 3.0 context, as on a phone
+//   RUNNER_MSAA=N             samples of the 3-D pass (default 4 on a GPU, none on software GL)
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +49,8 @@ class WindowedRun {
     engine::EngineConfig config;
     config.dataDir = o.dataDir;
     config.seed = o.seed;
+    config.maxAspect = kGameMaxAspect;
+    config.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
     if (!automation_.Prepare(o, config)) {
       status = 2;
       return false;
@@ -59,6 +62,7 @@ class WindowedRun {
     window.uncapped = uncapped && *uncapped && *uncapped != '0';
     const char* gles = std::getenv("RUNNER_GLES");
     window.gles = gles && *gles && *gles != '0';
+    if (const char* msaa = std::getenv("RUNNER_MSAA"); msaa && *msaa) window.msaaSamples = std::atoi(msaa);
     // Automated runs step the game by a fixed time, so a window plays a recording as headless does.
     if (automation_.Active()) window.fixedDelta = 1.0f / 60.0f;
 
@@ -71,18 +75,14 @@ class WindowedRun {
                    "  To see the game on a machine without a screen, use a virtual display:\n"
                    "    xvfb-run -s \"-screen 0 540x960x24\" runner --frames 120 --screenshot shot.png\n",
                    error.c_str());
-      {
       status = 1;
       return false;
-    }
     }
     if (const char* path = std::getenv("RUNNER_INPUT_SCRIPT"); path && *path) {
       if (!script_.Load(path, error)) {
         std::fprintf(stderr, "runner: input script: %s\n", error.c_str());
-        {
-      status = 2;
-      return false;
-    }
+        status = 2;
+        return false;
       }
     }
     engine::Engine& engine = host_->GetEngine();
