@@ -96,9 +96,6 @@ class GameManager : public SingleBehaviour<GameManager> {
   float mScaleBeforePause = 1;
   std::shared_ptr<GameConfigBean> mGameConfig = std::make_shared<GameConfigBean>();
   GameState mCurrentState = GameState::None;
-  // The frame the start screen was last opened in, and whether the solver's load was started.
-  int64_t mStartScreenFrame = -1;
-  bool mSolverRequested = false;
   LevelInfoBean mCurrentLevelInfo;
   bool mHasLevelInfo = false;
 };
