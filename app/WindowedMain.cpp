@@ -62,6 +62,9 @@ class WindowedRun {
     window.uncapped = uncapped && *uncapped && *uncapped != '0';
     const char* gles = std::getenv("RUNNER_GLES");
     window.gles = gles && *gles && *gles != '0';
+#ifdef __EMSCRIPTEN__
+    window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+#endif
     if (const char* msaa = std::getenv("RUNNER_MSAA"); msaa && *msaa) window.msaaSamples = std::atoi(msaa);
     // Automated runs step the game by a fixed time, so a window plays a recording as headless does.
     if (automation_.Active()) window.fixedDelta = 1.0f / 60.0f;

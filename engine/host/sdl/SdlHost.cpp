@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <epoxy/gl.h>
 
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -36,6 +39,10 @@ KeyCode MapKey(SDL_Keycode k) {
     default: return KeyCode::None;
   }
 }
+
+#ifdef __EMSCRIPTEN__
+SdlHost* gWebHost = nullptr;  // the page's one window
+#endif
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -78,6 +85,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->windowConfig_ = window;
   // The sound device opens while the window and GL come up: both are slow, neither needs the
   // other. The result is held after the host, so a failed start drops a device before SDL quits.
+#ifdef __EMSCRIPTEN__
+  // No threads on the web: the browser's sound opens here, on the main thread (it starts silent
+  // until the page's first touch lets it play).
+  std::unique_ptr<SdlAudioBackend> webAudio = SdlAudioBackend::Open(true);
+#else
   std::promise<std::unique_ptr<SdlAudioBackend>> opened;
   std::future<std::unique_ptr<SdlAudioBackend>> audio = opened.get_future();
   host->audioThread_ = std::thread([opened = std::move(opened)]() mutable {
@@ -88,6 +100,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     // SDL keeps per-thread state (its error text) that only its own threads free on exit.
     SDL_TLSCleanup();
   });
+#endif
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, window.gles ? 0 : 3);
@@ -150,7 +163,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
   // Last, so the shaders compile while the device may still be opening; nothing plays before.
+#ifdef __EMSCRIPTEN__
+  InstallSdlAudioBackend(std::move(webAudio));
+  gWebHost = host.get();
+#else
   InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
+#endif
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
             host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", game ", Screen::Width(), "x",
             Screen::Height(), ", ", host->renderer_->Samples(), "x multisampling, ",
@@ -160,6 +178,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
 }
 
 SdlHost::~SdlHost() {
+#ifdef __EMSCRIPTEN__
+  if (gWebHost == this) gWebHost = nullptr;
+#endif
   if (engine_) {
     if (auto* rs = engine_->FindSystem<RenderSystem>()) rs->SetBackend(nullptr);
     engine_.reset();  // scene objects may still hold GPU-free data only; the backend goes next
@@ -197,6 +218,8 @@ int SdlHost::FingerSlot(int64_t fingerId, bool create) {
   return slot;
 }
 
+void SdlHost::DeliverFocus(bool focused) { SetFocus(focused); }
+
 void SdlHost::SetFocus(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
@@ -222,6 +245,11 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
+#ifdef __EMSCRIPTEN__
+        // A browser tab put away or brought back: as a phone app sent to the background.
+        case SDL_WINDOWEVENT_HIDDEN: SetFocus(false); break;
+        case SDL_WINDOWEVENT_SHOWN: SetFocus(true); break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
         default: break;
@@ -367,3 +395,11 @@ void SdlHost::NotifyQuit() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page calls this as it is hidden or shown: a hidden page gets no frames, so the focus change
+// (the run paused, the save written) is delivered at once, not when the page comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_page_visible(int visible) {
+  if (engine::gWebHost) engine::gWebHost->DeliverFocus(visible != 0);
+}
+#endif

@@ -78,6 +78,8 @@ class SdlHost {
   void Redraw();
   // The frame just drawn, RGBA rows top first.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+  // Focus lost or regained from outside the window's events (a browser page hidden or shown).
+  void DeliverFocus(bool focused);
   // Delivers focus loss once, as before the process quits (Run does it when it returns).
   void NotifyQuit();
 
@@ -115,7 +117,7 @@ class SdlHost {
   std::vector<double> swapIntervals_;
   // Opens the sound device, and shuts SDL's audio again when none opened (that wait is off the
   // start's path); joined before SDL quits.
-  std::thread audioThread_;
+  std::thread audioThread_;  // never started on the web
 };
 
 }  // namespace engine
