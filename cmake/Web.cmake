@@ -20,8 +20,10 @@ function(web_target name)
   endforeach()
 endfunction()
 
-# libc++ 13 has the coroutines only under std::experimental, and there is no epoxy: the shims map them.
-web_target(Threads::Threads INCLUDES "${CMAKE_SOURCE_DIR}/engine/host/web/shim" "${web_inc}")
+# libc++ 13 has the coroutines only under std::experimental, and there is no epoxy: the shims map
+# them. The header-only libraries sit in the prefix's include folder, for every target.
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/engine/host/web/shim" "${web_inc}")
+web_target(Threads::Threads)
 web_target(glm::glm)
 web_target(nlohmann_json::nlohmann_json)
 web_target(simdjson::simdjson LIBS libsimdjson.a)
