@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "engine/assets/AssetFault.h"
+
 namespace engine {
 class Engine;
 }
@@ -36,6 +40,8 @@ void PrintRunnerHelp();
 
 // Each lives in its own file of app/.
 int RunCheckAssets(const std::string& dir);           // CheckAssets.cpp
+// The checks that span files (tables against scenes, prefabs, sprites, fonts).
+void CheckContentAcrossFiles(const std::string& folder, std::vector<engine::AssetFault>& faults);  // ContentCheck.cpp
 int RunListComponents();                              // bot/ComponentList.cpp
 int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
 // --start-level: writes the fresh record (in a scratch data folder, named in `scratch`, when the
