@@ -12,7 +12,7 @@ struct AssetFault {
   std::string field;   // e.g. "PlayerCtrl.mSpeed" or "layer"; may be empty
   std::string reason;
 
-  // "FILE: OBJECT/PATH: field: reason", with "-" for an empty part; control bytes and broken
+  // "FILE: OBJECT/PATH: field: reason", empty parts left out; control bytes and broken
   // UTF-8 taken from a file are shown escaped (EscapeForTerminal).
   std::string ToString() const;
 };

@@ -73,8 +73,11 @@ std::string EscapeForTerminal(std::string_view text) {
 }
 
 std::string AssetFault::ToString() const {
-  auto part = [](const std::string& s) { return s.empty() ? std::string("-") : EscapeForTerminal(s); };
-  return part(file) + ": " + part(path) + ": " + part(field) + ": " + EscapeForTerminal(reason);
+  // Empty parts are left out: "FILE: reason", "FILE: OBJECT: field: reason".
+  std::string s = file.empty() ? std::string("-") : EscapeForTerminal(file);
+  for (const std::string* part : {&path, &field})
+    if (!part->empty()) s += ": " + EscapeForTerminal(*part);
+  return s + ": " + EscapeForTerminal(reason);
 }
 
 namespace {

@@ -113,12 +113,12 @@ struct Mistake {
 TEST_F(Kit, EachMistakeAcrossFilesIsReportedByTheCheck) {
   const Mistake cases[] = {
       {"row names no scene", [](const fs::path& a) { Replace(a / "Tables/LevelInfo.json", "\"Level11\"", "\"Level12\""); },
-       "Tables/LevelInfo.json: -: [10].name: no scene Levels/Level12.scene for level 'Level12'"},
+       "Tables/LevelInfo.json: [10].name: no scene Levels/Level12.scene for level 'Level12'"},
       {"row name in the wrong case", [](const fs::path& a) { Replace(a / "Tables/LevelInfo.json", "\"Level11\"", "\"level11\""); },
-       "Tables/LevelInfo.json: -: [10].name: no scene Levels/level11.scene for level 'level11' (did you mean "
+       "Tables/LevelInfo.json: [10].name: no scene Levels/level11.scene for level 'level11' (did you mean "
        "'Levels/Level11.scene'?)"},
       {"misspelt table field", [](const fs::path& a) { Replace(a / "Tables/LevelInfo.json", "\"name\": \"Level11\"", "\"nmae\": \"Level11\""); },
-       "Tables/LevelInfo.json: -: [10].nmae: not a field of LevelInfoBean rows, so it is ignored (did you mean 'name'?)"},
+       "Tables/LevelInfo.json: [10].nmae: not a field of LevelInfoBean rows, so it is ignored (did you mean 'name'?)"},
       {"empty road", [](const fs::path& a) {
          std::string s = Read(a / "Levels/Level11.scene");
          size_t from = s.find("\"chunks\": [");
@@ -130,12 +130,12 @@ TEST_F(Kit, EachMistakeAcrossFilesIsReportedByTheCheck) {
       {"mLevelId not the row's id", [](const fs::path& a) { Replace(a / "Levels/Level11.scene", "\"mLevelId\": 11", "\"mLevelId\": 3"); },
        "Levels/Level11.scene: Level: LevelBase.mLevelId: 3, but its row in Tables/LevelInfo.json ([10]) has id 11"},
       {"missing hero icon", [](const fs::path& a) { Replace(a / "Tables/HeroInfo.json", "\"HeroIcon_Sprinter\"", "\"HeroIcon_Sprinte\""); },
-       "Tables/HeroInfo.json: -: [1].source_name: no icon UI/Sprites/HeroIcon_Sprinte.png (did you mean "
+       "Tables/HeroInfo.json: [1].source_name: no icon UI/Sprites/HeroIcon_Sprinte.png (did you mean "
        "'UI/Sprites/HeroIcon_Sprinter.png'?)"},
       {"missing hero prefab", [](const fs::path& a) { fs::remove(a / "Heroes/Hero1004.prefab"); },
-       "Tables/HeroInfo.json: -: [4].id: no hero prefab Heroes/Hero1004.prefab"},
+       "Tables/HeroInfo.json: [4].id: no hero prefab Heroes/Hero1004.prefab"},
       {"unlockType out of range", [](const fs::path& a) { Replace(a / "Tables/HeroInfo.json", "\"unlockType\": 1", "\"unlockType\": 4"); },
-       "Tables/HeroInfo.json: -: [2].unlockType: 4 is out of range"},
+       "Tables/HeroInfo.json: [2].unlockType: 4 is out of range"},
       {"font that does not exist", [](const fs::path& a) { Replace(a / "UI/Screens/GameBegin.prefab", "Fonts/DejaVuSans-Bold.ttf", "Fonts/DejaVuSans-Bolt.ttf"); },
        "Text.font: no font 'Fonts/DejaVuSans-Bolt.ttf' under Fonts/; the default font would stand in (did you mean "
        "'Fonts/DejaVuSans-Bold.ttf'?)"},
