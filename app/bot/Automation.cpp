@@ -47,6 +47,11 @@ bool Automation::Prepare(const RunnerOptions& o, engine::EngineConfig& config) {
   // Before the run touches it: the data folder it starts from is part of what a replay needs.
   const RecordingOrigin origin = ThisRunsOrigin(config.assetsDir, config.dataDir, o.width, o.height);
   if (!o.replay.empty()) {
+    if (const char* script = std::getenv("RUNNER_INPUT_SCRIPT"); script && *script) {
+      std::fprintf(stderr, "runner: cannot replay %s: RUNNER_INPUT_SCRIPT is set, and a replay plays only its "
+                           "recording's input (unset it)\n", o.replay.c_str());
+      return false;
+    }
     Recording r;
     std::string error;
     if (!Recording::Load(o.replay, r, error)) {
