@@ -47,6 +47,8 @@ void PrintRunnerHelp() {
       "  --allow-failures     with --autoplay: a level the bot failed does not make the exit status non-zero\n"
       "  --dump-state FILE    write the game state as JSON to FILE at the end\n"
       "  --list-components    print every component with its designer fields and their types\n"
+      "  --list-components --json  the same as JSON, with each field's default, a note and the JSON Schema of\n"
+      "                       its value, and the data assets' and tables' fields (scripts/make-schema.py)\n"
       "  --verbose            log debug lines too\n"
       "  --help               this text\n",
       engine::build::kVersion);
@@ -85,6 +87,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.autoplay = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
+      if (i + 1 < argc && std::strcmp(argv[i + 1], "--json") == 0) o.listComponentsJson = true, ++i;
     } else if (a == "--allow-other-build") {
       o.allowOtherBuild = true;
     } else if (a == "--allow-failures") {
@@ -266,7 +269,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
-  if (options.listComponents) return RunListComponents();
+  if (options.listComponents) return options.listComponentsJson ? RunListComponentsJson() : RunListComponents();
   SetStartScene(options.scene);
   std::string scratch;
   if (!PrepareStartLevel(options, scratch)) return 2;
