@@ -626,14 +626,15 @@ void ColliderGroups::Sync() {
   maxMotionX_ = 0;
   maxWidthX_ = 0;
   const bool quiet = !teleports && !matrixChanged;
-  for (size_t i = 0; i < groups_.size(); ++i) {
+  const size_t n = groups_.size();  // nothing below makes or frees a group
+  for (size_t i = 0; i < n; ++i) {
     Group& g = groups_[i];
-    if (!g.live) continue;
-    auto gi = static_cast<int32_t>(i);
-    if (quiet && g.placed && g.endKnown && !g.dynamic && !g.refresh && g.sweepAt >= 0) {
+    if (quiet && Slides(g)) {
       SlideGroup(g);  // most of a road: read, boxed, keyed
       continue;
     }
+    if (!g.live) continue;
+    auto gi = static_cast<int32_t>(i);
     GroupPose p = Pose(gi);
     g.sweeps = g.placed;
     if (teleports)

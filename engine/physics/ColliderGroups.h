@@ -11,7 +11,9 @@
 // What every step reads and writes of a group - its root's pose now and at the last step, its
 // boxes - lies in arrays of their own (poses, boxes), apart from the rest of the group's record.
 // Read by the trigger sweep and the solver; changed only through the calls below.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,17 +89,18 @@ struct GroupBoxes {
 struct Group {
   int32_t index = -1;  // in the table
   int32_t sweepAt = -1;  // in the sweep's keys
+  // The sync asks these five at once (Slides): keep them together and in this order.
   bool live = false;
   bool dynamic = false;
-  bool placed = false;  // met a step
-  bool sweeps = false;  // moved this step rather than being teleported
+  bool placed = false;    // met a step
+  bool endKnown = false;  // its end box is the last step's, for the bounds it has now
+  bool refresh = true;    // its masks or bounds wait to be worked out again
+  bool sweeps = false;    // moved this step rather than being teleported
   // Its body flew on its own (out of Bullet) in the last step. Such a body's root is read in
   // the step's Bullet pass, not in the sync: flying alone works from its local pose, and
   // writes the world pose it leaves.
   bool flewAlone = false;
   bool worldStale = false;  // its pose's `world` is still the last step's: the sync put off reading it
-  bool endKnown = false;    // its end box is the last step's, for the bounds it has now
-  bool refresh = true;      // its masks or bounds wait to be worked out again
   bool dirty = false;       // something inside moved, was reparented or destroyed since the last check
   bool boundsDirty = true;
   bool masksDirty = true;
@@ -127,6 +130,8 @@ struct Group {
   uint64_t axesSeen = 0;  // the root's axes its boxes were last worked out for
   bool unturned = false;  // and those axes neither turn nor scale
 };
+
+static_assert(offsetof(Group, refresh) == offsetof(Group, live) + 4, "Slides reads five flags at once");
 
 class ColliderGroups : private TransformWatcher {
  public:
@@ -221,6 +226,13 @@ class ColliderGroups : private TransformWatcher {
     OnWatchedNews(slot, change);
   }
   [[gnu::noinline]] void OnWatchedNews(uint32_t slot, Change change);
+  // Live, unbodied, placed before, its end box known and nothing to work out again: a group that
+  // only slides along (most of a road), synced by SlideGroup.
+  static bool Slides(const Group& g) {
+    uint64_t flags = 0;
+    std::memcpy(&flags, &g.live, 5);
+    return flags == 0x0001010001ull && g.sweepAt >= 0;
+  }
   uint32_t Watch(Transform& t);
   void ReleaseWatch(uint32_t slot);
   void MarkDirty(int32_t group);
