@@ -427,6 +427,35 @@ TEST(GameCoinFly, TheCounterCountsUpToTheBalanceWithoutWrappingPast32Bits) {
   EXPECT_EQ(fly.DisplayedMoney(), 42);
 }
 
+TEST(GameCoinFly, CountsOnFromWhatItShowsAndAPurchaseMidFlightShowsTheBalance) {
+  Game g;
+  auto slow = std::make_shared<game::GameConfigBean>();
+  slow->timeForMoneyFly = 10;  // a long count, so one frame of it is small
+  g.Gm().OnGameConfigLoaded(slow);
+  game::GameCoinFly& fly = g.Counter();
+  auto& user = g.User();
+  user._data.money = 0;
+  fly.SetMoneyText(0);
+  fly.FlyCoins({0, 0}, 1000);
+  g.Seconds(5);
+  const int64_t midway = fly.DisplayedMoney();
+  ASSERT_GT(midway, 0);
+  ASSERT_LT(midway, 900);
+  fly.FlyCoins({0, 0}, 1000);
+  g.host->Step();
+  // From the shown amount, not from the balance the first payout already made.
+  EXPECT_GE(fly.DisplayedMoney(), midway);
+  EXPECT_LT(fly.DisplayedMoney(), 1000);
+
+  // A purchase while the count runs: the balance shows and stays.
+  g.Seconds(1);
+  ASSERT_TRUE(user.CostMoney(1500));
+  EXPECT_EQ(fly.DisplayedMoney(), 500);
+  g.Seconds(12);
+  EXPECT_EQ(fly.DisplayedMoney(), 500);
+  EXPECT_EQ(user.GetMoney(), 500);
+}
+
 TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   Game g;
   auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
