@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
@@ -535,6 +536,20 @@ TEST(DebugUI, ClosedOverTheReviveOfferItLeavesTheOfferPausedAndTheTimeScaleItFou
   revive->ui_Revive->Press();
   EXPECT_FALSE(g.Gm().IsPaused());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST(DebugUI, TheSettingsPopupLiesUnderThePanelAndTakesTheMaskOverWhatItCovers) {
+  Game g;
+  auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
+  auto* settings = g.Open<game::UIBase>(UIType::GameSetting);
+  ASSERT_TRUE(debug && settings);
+  auto order = [](game::UIBase* s) { return s->GetComponent<engine::Canvas>()->EffectiveSortingOrder(); };
+  EXPECT_GT(order(debug), order(settings));
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameSetting)->isMaskOwner);
+  // Over the revive offer the settings popup, drawn above it, holds the mask.
+  g.Gm().SetGameState(GameState::Gameing, true);
+  g.Open<game::GameRevive>(UIType::GameRevive);
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameSetting)->isMaskOwner);
 }
 
 }  // namespace
