@@ -101,10 +101,12 @@ test('the start screen draws; a touch on START starts a run and a drag steers', 
 test('the bot plays Level1 to its result; a reload keeps the money it paid', async () => {
   await inContext(phone, async (ctx) => {
     const first = await open(ctx, env.url + '?autoplay=1&levels=1&seed=5&save=1');
-    await first.wait(/^runner-exit: /, 300000);
+    await first.wait(/screen GameEnd created/, 300000);
+    await first.page.waitForTimeout(500);
+    await shot(first.page, 'web-result');  // the result screen, before the bot collects
+    await first.wait(/^runner-exit: /, 60000);
     assert.ok(first.lines.includes('runner-exit: 0'), first.lines.slice(-30).join('\n'));
     assert.match(botLines(first.lines)[0], /^bot: level 1 Level1: finished, /);
-    await shot(first.page, 'web-result');
     const paid = /result paid (\d+): money (\d+) -> (\d+)/.exec(first.lines.find((l) => /result paid/.test(l)) || '');
     assert.ok(paid, 'the result paid: ' + first.lines.slice(-30).join('\n'));
     await first.wait(/runner-page: data synced/, 10000);
