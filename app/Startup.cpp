@@ -4,6 +4,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace {
 std::string& StartScene() {
@@ -15,6 +16,13 @@ std::string& StartScene() {
 void SetStartScene(const std::string& address) { StartScene() = address.empty() ? kDefaultStartScene : address; }
 
 void BootStartScene(engine::Engine& engine) {
+  if (engine.App().DataDirInUse()) {
+    // Two games writing one record: the last writer would win silently.
+    engine::Log::Error("runner", "data folder '", engine.App().DataDir(),
+                       "' is in use by another runner; close that one first, or pass --data-dir with another folder");
+    engine.App().RequestQuit();
+    return;
+  }
   const std::string scene = StartScene();
   engine.System<engine::AssetLoader>().LoadScene(scene, [scene](bool loaded) {
     if (loaded)
