@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,33 @@ TEST_F(RunnerTest, AnUnboundedHeadlessRunQuitsCleanlyOnASignal) {
     ASSERT_TRUE(settings) << signal;
     EXPECT_TRUE(nlohmann::json::parse(*settings).contains("Sample.Taps"));
   }
+}
+
+// Pipes where the save, the settings or a recording belong are refused at once, never waited on.
+TEST_F(RunnerTest, PipesInPlaceOfFilesAreRefusedWithoutWaiting) {
+  for (const char* name : {"UserInfo.json", "settings.json", "input.rec"})
+    ASSERT_EQ(mkfifo((dir_ + "/" + name).c_str(), 0600), 0) << name;
+  RunResult r = Start({"--headless", "--frames", "30", "--data-dir", dir_});
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("30 frames headless"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_fifo(dir_ + "/UserInfo.json"));
+  r = Start({"--headless", "--replay", dir_ + "/input.rec", "--data-dir", dir_});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+// A second game on the same folder would mix two records: it stops before it reads or writes one.
+TEST_F(RunnerTest, ASecondRunnerOnTheSameDataFolderStopsWithAMessage) {
+  engine::DataFolderLock other;
+  ASSERT_TRUE(other.Acquire(dir_));
+  RunResult r = Start({"--headless", "--frames", "30", "--data-dir", dir_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is in use by another runner"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ + "/UserInfo.json"));
+  EXPECT_FALSE(fs::exists(dir_ + "/settings.json"));
+  other.Release();
+  r = Start({"--headless", "--frames", "30", "--data-dir", dir_});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // Errors logged while the engine is made (a broken catalog) are counted too.

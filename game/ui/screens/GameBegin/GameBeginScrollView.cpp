@@ -163,7 +163,10 @@ void GameBeginScrollView::OnClick(engine::Button& button) {
 }
 
 void GameBeginScrollView::OnBuyResult(bool ok) {
-  if (!ok) return;
+  if (!ok) {
+    UIManager::Instance().ShowToast(UserInfoManager::kNotEnoughMoneyText, glm::vec3(0, 300, 0), nullptr);
+    return;
+  }
   auto& user = UserInfoManager::Instance();
   int key = mCurHero.id + 1000;
   user.UnlockSkin(key);
