@@ -25,6 +25,8 @@ struct RunnerOptions {
   std::string replay;      // --replay: input played back from this recording
   std::string dumpState;   // --dump-state: the game state written here at the end
   bool listComponents = false;
+  bool allowOtherBuild = false;  // --allow-other-build: replay a recording made elsewhere, checkpoints say where it parts
+  bool allowFailures = false;    // --allow-failures: a bot's failed level is no failure of the run
 };
 
 // Parses the command line; false (with a message on stderr) on a bad flag.

@@ -40,6 +40,7 @@ constexpr int kTapHoldFrames = 2;
 // A button may wait out its double-click window before it reports the click.
 constexpr int kAfterTapFrames = 40;
 constexpr int kSteadyFrames = 6;
+// The longest drag of one frame, in pixels of a view as wide as the steering's reference.
 constexpr float kMaxDragPixels = 40;
 // How far ahead the bot looks at coins, props, enemies and obstacles (metres).
 constexpr float kLookAhead = 22.0f;
@@ -112,10 +113,49 @@ void Bot::Lift(engine::InputState& input) {
   fingerDown_ = false;
 }
 
+// Progress is the road moving, the flow's state, the bot's phase, the open screens or a result
+// changing; a run that shows none of it for kStallFrames is stuck, and says where.
+void Bot::WatchProgress() {
+  std::string mark = std::to_string(static_cast<int>(phase_)) + "/" + std::to_string(results_.size());
+  std::string screens;
+  game::GameManager* flow = game::GameManager::TryInstance();
+  if (flow) {
+    mark += std::string("/") + engine::EnumNames<GameState>::Names()[static_cast<int>(flow->CurrentState())];
+    if (game::LevelBase* level = flow->mCurrentLevel.Get())
+      if (game::ChunkSpawner* road = level->mRoadCtrl.Get())
+        for (const auto& ref : road->Spawned())
+          if (engine::GameObject* chunk = ref.Get()) {
+            const glm::vec3 p = chunk->GetTransform().Position();
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "/%.3f,%.3f", p.x, p.z);
+            mark += buf;
+            break;
+          }
+  }
+  if (game::UIManager* ui = game::UIManager::TryInstance())
+    for (const auto& [type, cache] : ui->mCacheDict)
+      if (cache && cache->IsShow() && cache->UI() && cache->UI()->GetGameObject().ActiveInHierarchy())
+        screens += (screens.empty() ? "" : ", ") + std::string(engine::EnumNames<UIType>::Names()[static_cast<int>(type)]);
+  mark += "/" + screens;
+  if (mark != progressMark_) {
+    progressMark_ = std::move(mark);
+    progressFrame_ = frame_;
+    return;
+  }
+  if (frame_ - progressFrame_ < kStallFrames) return;
+  stalled_ = true;
+  const char* state = flow ? engine::EnumNames<GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
+  engine::Log::Error("bot", "no progress for ", kStallFrames, " frames (the road still, the flow and the screens unchanged): state ",
+                     state, flow && flow->mCurrentLevel.Get() ? "" : " with no level loaded", ", open screens ",
+                     screens.empty() ? "none" : screens, "; the run is given up at frame ", frame_);
+}
+
 void Bot::BeforeFrame(int frame, engine::Engine& engine) {
   frame_ = frame;
   engine::InputState& input = engine.GetInput();
-  if (ContinueTap(input) || Done()) return;
+  if (ContinueTap(input) || Done() || stalled_) return;
+  WatchProgress();
+  if (stalled_) return;
   game::GameManager* flow = game::GameManager::TryInstance();
   if (!flow) return;
   const GameState state = flow->CurrentState();
@@ -390,16 +430,14 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
     fingerDown_ = true;
     return;
   }
-  // A drag of dx pixels moves the hero dt * speed * |dx| / rate of the way to the limit it points at.
+  // The player says how long a drag moves the hero a given share of the way to the limit.
   const float gap = targetLateral_ - here;
   if (std::abs(gap) < 0.02f) return;
   const float toLimit = gap > 0 ? width - here : here;
   if (toLimit < 1e-3f) return;
-  const float dt = engine.GetTime().deltaTime > 0 ? engine.GetTime().deltaTime : 1.0f / 60.0f;
-  const float speed = player->mPhoneMoveSpeed != 0 ? player->mPhoneMoveSpeed : 1.0f;
-  const float rate = player->mPhoneMoveRate != 0 ? player->mPhoneMoveRate : 1.0f;
-  float dx = std::min(std::abs(gap) / toLimit, 1.0f) * rate / (dt * speed);
-  dx = std::min(dx, kMaxDragPixels) * (gap > 0 ? 1.0f : -1.0f);
+  const float viewW = game::PlayerCtrl::ViewWidth();
+  float dx = player->DragForSteer(std::min(std::abs(gap) / toLimit, 1.0f)) * viewW;
+  dx = std::min(dx, kMaxDragPixels * viewW / game::PlayerCtrl::kSteerReferenceWidth) * (gap > 0 ? 1.0f : -1.0f);
   if (finger_.x + dx < 10 || finger_.x + dx > screenW - 10) {
     // Out of room on the glass: lift and put the finger back in the middle, as a thumb would.
     Lift(input);

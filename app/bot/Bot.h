@@ -48,6 +48,11 @@ class Bot {
   // Looks at the game and injects this frame's touches.
   void BeforeFrame(int frame, engine::Engine& engine);
   bool Done() const { return levels_ > 0 && static_cast<int>(results_.size()) >= levels_; }
+  // No progress for kStallFrames (the road still, the flow and the screens unchanged, no result):
+  // the run is stuck (a level that never loads, a road with nothing on it) and is given up.
+  bool Stalled() const { return stalled_; }
+  // Half a minute of play: longer than any screen's slide, coin flight or wait for a button.
+  static constexpr int kStallFrames = 30 * 60;
   // Between the start press and the result: the frames of a level proper.
   bool InLevel() const { return phase_ == Phase::Running; }
   // The first frame the start screen stood ready with its hero (-1: not yet).
@@ -62,6 +67,7 @@ class Bot {
   void Steer(engine::Engine& engine, engine::InputState& input);
   void LookAtRoad(engine::Engine& engine, game::LevelBase& level);
   void Lift(engine::InputState& input);
+  void WatchProgress();
 
   int levels_;
   int frame_ = 0;
@@ -105,4 +111,9 @@ class Bot {
   bool hasTarget_ = false;
   int lastLives_ = -1;
   int startScreenFrame_ = -1;
+
+  // The watchdog's view of the last frame: what would change if the game moved on.
+  std::string progressMark_;
+  int progressFrame_ = 0;
+  bool stalled_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/SolidSolver.h"
@@ -56,8 +57,9 @@ void GameManager::Update() {
 
 void GameManager::OnApplicationFocus(bool focus) {
   // A run left in the background would go on without the player: hold it as the pause button does.
-  if (!focus && mCurrentState == GameState::Gameing && !mIsPause && engine::Time::TimeScale() != 0) {
-    engine::Time::SetTimeScale(0);
+  // The focus loss that comes with quitting only saves: there is no run to come back to.
+  if (!focus && IsRunning() && engine::Time::TimeScale() != 0 && !engine::Engine::Current().App().QuitRequested()) {
+    HoldPause(PauseOwner::FocusLoss);
     engine::Log::Info("flow", "run paused: the window lost focus");
   }
 }
@@ -67,6 +69,9 @@ void GameManager::SetGameState(GameState state, bool flag) {
   UIManager& ui = UIManager::Instance();
   switch (state) {
     case GameState::None:
+      // A new level starts unheld; only the developer panel outlives a level.
+      for (PauseOwner owner : {PauseOwner::PauseButton, PauseOwner::PausePanel, PauseOwner::FocusLoss, PauseOwner::Revive})
+        ReleasePause(owner);
       ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
       ui.OpenUI(UIType::GameBegin);
@@ -95,21 +100,30 @@ void GameManager::SetGameState(GameState state, bool flag) {
   }
 }
 
-void GameManager::PauseGame() {
-  engine::Time::SetTimeScale(0);
+void GameManager::PauseGame() { HoldPause(PauseOwner::Revive); }
+
+void GameManager::ResumeGame() { ReleasePause(PauseOwner::Revive); }
+
+void GameManager::RevivePlayer() {
+  if (PlayerCtrl* player = CurrentPlayer()) player->Revive();
+  ReleasePause(PauseOwner::Revive);
+}
+
+void GameManager::HoldPause(PauseOwner owner) {
+  if (mPauseHolds == 0) {
+    mScaleBeforePause = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+  }
+  mPauseHolds |= Bit(owner);
   mIsPause = true;
 }
 
-void GameManager::ResumeGame() {
-  engine::Time::SetTimeScale(1);
+void GameManager::ReleasePause(PauseOwner owner) {
+  if (!IsPauseHeldBy(owner)) return;
+  mPauseHolds &= ~Bit(owner);
+  if (mPauseHolds != 0) return;
   mIsPause = false;
-}
-
-void GameManager::RevivePlayer() {
-  if (LevelBase* level = mCurrentLevel.Get())
-    if (PlayerCtrl* player = level->mPlayer.Get()) player->Revive();
-  engine::Time::SetTimeScale(1);
-  mIsPause = false;
+  engine::Time::SetTimeScale(mScaleBeforePause);
 }
 
 void GameManager::LoadLevel(bool chooseLevel) {

@@ -2,6 +2,7 @@
 // Owns the game's phase, the tuning asset, the level being played and the pause flag. Every
 // phase change goes through SetGameState, which opens and closes the screens of the phase,
 // loads level scenes and starts the wait after a result.
+#include <cstdint>
 #include <memory>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -17,6 +18,17 @@ namespace game {
 class LevelBase;
 class PlayerCtrl;
 
+// Who holds the run still. A pause has owners: each takes and gives back its own hold, and the
+// run moves only while none holds it, so one owner's resume never undoes another's pause (the
+// debug panel closed over the revive offer leaves the offer paused).
+enum class PauseOwner : uint8_t {
+  PauseButton,  // the HUD's pause button; its resume button gives it back
+  PausePanel,   // the pause panel over the HUD
+  FocusLoss,    // the window lost focus during a run; the HUD's resume gives it back
+  Revive,       // the revive offer (PauseGame / ResumeGame / RevivePlayer)
+  DebugPanel,   // the developer panel, while shown
+};
+
 class GameManager : public SingleBehaviour<GameManager> {
   ENGINE_COMPONENT(GameManager)
 
@@ -26,7 +38,6 @@ class GameManager : public SingleBehaviour<GameManager> {
   float timeForADCD = 0;
   engine::Ref<LevelBase> mCurrentLevel;
   bool isRetry = false;
-  bool mIsPause = false;
 
   // The tuning values: the class defaults until the asset has arrived.
   const GameConfigBean& GameConfig() const { return *mGameConfig; }
@@ -38,9 +49,19 @@ class GameManager : public SingleBehaviour<GameManager> {
 
   // `flag` matters for None only: true chooses the level from the record, false reloads it.
   void SetGameState(GameState state, bool flag = true);
+  // The revive offer's hold: PauseGame takes it, ResumeGame and RevivePlayer give it back.
   void PauseGame();
   void ResumeGame();
   void RevivePlayer();
+
+  // The pause. Taking a hold twice is one hold; giving back one not held does nothing. The first
+  // hold remembers the time scale it found and sets 0; the last one given back restores it.
+  // Entering None (a new level's start screen) gives back every hold but the debug panel's.
+  void HoldPause(PauseOwner owner);
+  void ReleasePause(PauseOwner owner);
+  bool IsPauseHeldBy(PauseOwner owner) const { return (mPauseHolds & Bit(owner)) != 0; }
+  // True while any owner holds the run.
+  bool IsPaused() const { return mIsPause; }
 
   // Whether the road and the player may move this frame.
   bool IsRunning() const { return mCurrentState == GameState::Gameing && !mIsPause; }
@@ -59,6 +80,11 @@ class GameManager : public SingleBehaviour<GameManager> {
  private:
   engine::Routine WaitForNextLevel(bool isFinish);
 
+  static constexpr uint32_t Bit(PauseOwner owner) { return 1u << static_cast<uint32_t>(owner); }
+
+  bool mIsPause = false;
+  uint32_t mPauseHolds = 0;
+  float mScaleBeforePause = 1;
   std::shared_ptr<GameConfigBean> mGameConfig = std::make_shared<GameConfigBean>();
   GameState mCurrentState = GameState::None;
   // The frame the start screen was last opened in, and whether the solver's load was started.

@@ -327,6 +327,8 @@ bool SdlHost::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
 void SdlHost::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
+  // Said as quitting first: a listener that would hold the game for a comeback knows there is none.
+  engine_->App().RequestQuit();
   engine_->DeliverApplicationFocus(false);
 }
 

@@ -158,7 +158,7 @@ TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   ASSERT_NE(revive, nullptr);
   EXPECT_TRUE(g.level->isShowRevive);
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  EXPECT_TRUE(g.Gm().mIsPause);
+  EXPECT_TRUE(g.Gm().IsPaused());
   revive->InitCountDown();  // from a known moment: the open itself took a few frames of loading
   // (seconds since open, text, fill); the countdown starts after one second.
   struct Sample {
@@ -180,7 +180,7 @@ TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   EXPECT_EQ(revive->ui_CountDownText->GetText(), "1");
   EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailure);
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   g.Settle();
   g.Seconds(0.3f);
   EXPECT_FALSE(revive->GetGameObject().ActiveSelf());
@@ -195,7 +195,7 @@ TEST(GameRevive, ReviveResumesAtOnceAndTheCountdownNeverEnds) {
   g.Seconds(2);
   revive->ui_Revive->Press();
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   EXPECT_TRUE(revive->ui_Revive->Interactable());
   g.Seconds(6);
   EXPECT_EQ(g.Gm().CurrentState(), GameState::Gameing);
@@ -365,7 +365,7 @@ TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   input.InjectKeyUp(engine::KeyCode::Escape);
   EXPECT_TRUE(debug->IsShown());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  EXPECT_TRUE(g.Gm().mIsPause);
+  EXPECT_TRUE(g.Gm().IsPaused());
   g.Seconds(0.6f);
   EXPECT_FLOAT_EQ(debug->ui_Bg->alpha, 1);  // faded in on real time
 
@@ -397,9 +397,41 @@ TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   input.InjectKeyUp(engine::KeyCode::Escape);
   EXPECT_FALSE(debug->IsShown());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   g.Seconds(0.6f);
   EXPECT_FALSE(debug->ui_Bg->GetGameObject().ActiveSelf());
+}
+
+TEST(DebugUI, ClosedOverTheReviveOfferItLeavesTheOfferPausedAndTheTimeScaleItFound) {
+  Game g;
+  auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
+  ASSERT_NE(debug, nullptr);
+  auto& input = g.host->GetInput();
+  auto backKey = [&] {
+    input.InjectKeyDown(engine::KeyCode::Escape);
+    g.host->Step();
+    input.InjectKeyUp(engine::KeyCode::Escape);
+  };
+  // Outside any pause it gives back the scale it found, not a fixed 1.
+  engine::Time::SetTimeScale(0.5f);
+  backKey();
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  backKey();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  engine::Time::SetTimeScale(1);
+
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* revive = g.Open<game::GameRevive>(UIType::GameRevive);
+  ASSERT_NE(revive, nullptr);
+  backKey();
+  backKey();
+  EXPECT_FALSE(debug->IsShown());
+  EXPECT_TRUE(g.Gm().IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_FALSE(g.Gm().IsRunning());  // the road stays still under the offer
+  revive->ui_Revive->Press();
+  EXPECT_FALSE(g.Gm().IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 }  // namespace
