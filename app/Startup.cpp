@@ -1,6 +1,7 @@
 // The start-up scene: the game's own (a Launcher that boots the managers and opens the first
 // level), or any scene named with --scene (the sample scene, a level, a designer's test scene).
 #include "app/RunnerOptions.h"
+#include "app/StopSignals.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@ std::string& StartScene() {
 void SetStartScene(const std::string& address) { StartScene() = address.empty() ? kDefaultStartScene : address; }
 
 void BootStartScene(engine::Engine& engine) {
+  WatchStopSignals(engine);
   if (engine.App().DataDirInUse()) {
     // Two games writing one record: the last writer would win silently.
     engine::Log::Error("runner", "data folder '", engine.App().DataDir(),
