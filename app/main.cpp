@@ -33,6 +33,7 @@ void PrintRunnerHelp() {
       "                       the calendar day and so the gift. Each seed gives a game of its own\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
+      "  --safe-area T,R,B,L  keep buttons and counters this many pixels in from each edge (a notch)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
@@ -103,6 +104,22 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
       if (a == "--levels") o.levels = static_cast<int>(v);
+    } else if (a == "--safe-area") {
+      const char* value = needValue(i, a.c_str());
+      if (!value) return false;
+      int* sides[4] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+      std::string text = value;
+      size_t at = 0;
+      for (int k = 0; k < 4; ++k) {
+        size_t comma = k < 3 ? text.find(',', at) : text.size();
+        long long side = 0;
+        if (comma == std::string::npos || !toInt(text.substr(at, comma - at).c_str(), 0, 4096, side)) {
+          std::fprintf(stderr, "runner: --safe-area needs four whole numbers from 0 to 4096: TOP,RIGHT,BOTTOM,LEFT\n");
+          return false;
+        }
+        *sides[k] = static_cast<int>(side);
+        at = comma + 1;
+      }
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--record" || a == "--replay" ||
                a == "--dump-state") {
       const char* value = needValue(i, a.c_str());
@@ -152,6 +169,8 @@ static int RunHeadless(const RunnerOptions& o) {
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.maxAspect = kGameMaxAspect;
+  config.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
   Automation automation;
   if (!automation.Prepare(o, config)) return 2;
   // The same timed input as the windowed runner, for automation without a display.

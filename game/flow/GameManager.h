@@ -49,6 +49,10 @@ class GameManager : public SingleBehaviour<GameManager> {
 
   // `flag` matters for None only: true chooses the level from the record, false reloads it.
   void SetGameState(GameState state, bool flag = true);
+  // The HUD's retry (and the pause panel's restart): only a run still in play can be given up;
+  // its holds go, the HUD closes, and the same level comes back after the wait. False otherwise.
+  bool RetryRun();
+
   // The revive offer's hold: PauseGame takes it, ResumeGame and RevivePlayer give it back.
   void PauseGame();
   void ResumeGame();
@@ -87,9 +91,6 @@ class GameManager : public SingleBehaviour<GameManager> {
   float mScaleBeforePause = 1;
   std::shared_ptr<GameConfigBean> mGameConfig = std::make_shared<GameConfigBean>();
   GameState mCurrentState = GameState::None;
-  // The frame the start screen was last opened in, and whether the solver's load was started.
-  int64_t mStartScreenFrame = -1;
-  bool mSolverRequested = false;
   LevelInfoBean mCurrentLevelInfo;
   bool mHasLevelInfo = false;
 };

@@ -71,8 +71,7 @@ void Gaming::OnClick(engine::Button& button) {
                                                     UIManager::Instance().ShowToast(kNoticeText, {0, 0, 0}, icon);
                                                   });
   } else if (&button == ui_Retry.Get()) {
-    UIManager::Instance().CloseUI(UIType::Gaming);
-    GameManager::Instance().SetGameState(GameState::GameFailureEnd, true);
+    GameManager::Instance().RetryRun();
   }
 }
 
