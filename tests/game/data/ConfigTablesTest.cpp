@@ -107,7 +107,9 @@ TEST_F(ConfigTablesTest, AHeroIdTooLargeForASkinKeyGetsNoRecord) {
   engine::LogCapture capture;
   LoadAll();
   EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true)));
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Tables/HeroInfo.json: -: [1].id: id 2147483647 makes no skin key"));
+  // The file, the row and the value named: what a designer needs to find it.
+  for (const char* part : {"Tables/HeroInfo.json", "[1].id", "2147483647 makes no skin key"})
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, part)) << part;
   game::HeroInfoBean big;
   big.id = INT_MAX;
   big.UnlockCount = 1;

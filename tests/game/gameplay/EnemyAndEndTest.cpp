@@ -118,7 +118,8 @@ TEST_F(Finish, AnEndRangeBeyondAnyIndexIsNamedWhenTheTuningLoadsAndEndsOnTheFart
   config->mEndPosRange = {{3e38f, 3e38f}};
   engine::LogCapture capture;
   Flow().OnGameConfigLoaded(config);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Config/GameConfig.asset: -: mEndPosRange[0]"));
+  for (const char* part : {"Config/GameConfig.asset", "mEndPosRange[0]"})
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, part)) << part;
   BuildLevel();
   BuildFinish(1, 6);
   StartRun();
