@@ -42,7 +42,10 @@ void UserInfoManager::LoadData() {
         // Not the envelope: the usual case, the record is kept in the clear.
       }
       try {
+        jsonfields::FallbackNotes notes;
         JsonUtil::RecordFromJson(json.empty() ? *text : json, record);
+        for (const std::string& note : notes.Notes())
+          engine::Log::Warning("save", "save file '", _filePath, "': ", note, "; the rest of the record is kept");
       } catch (const JsonError& e) {
         fault = text->empty() ? "the file is empty" : e.what();
       }

@@ -106,6 +106,30 @@ TEST_F(UserInfoManagerTest, EpochSecondsInTheFileAreRead) {
   EXPECT_EQ(d.leveleId, 1);  // missing: the fresh value
 }
 
+TEST_F(UserInfoManagerTest, ARecordMadeUnderAClockPastTheYear9999KeepsItsMoney) {
+  engine::Clock::SetFixed(engine::Clock::FromLocal({10000, 3, 1, 12, 0, 0}));
+  StartEngine();
+  UserInfoManager::Instance().AddMoney(5000);
+  host_->GetEngine().DeliverApplicationFocus(false);
+  engine::Clock::SetFixed(Day0());
+  engine::LogCapture capture;
+  StartEngine();
+  auto& d = UserInfoManager::Instance()._data;
+  EXPECT_EQ(d.money, 5000);
+  EXPECT_EQ(d.mLastLogin.year, 10000);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+
+  // A date no writer made: that field falls back, the rest stays, and the file is named.
+  WriteSave(R"({"money":77,"mLastLogin":"someday","leveleId":4})");
+  StartEngine();
+  auto& e = UserInfoManager::Instance()._data;
+  EXPECT_EQ(e.money, 77);
+  EXPECT_EQ(e.leveleId, 4);
+  EXPECT_EQ(e.mLastLogin, engine::Clock::ToLocal(Day0()));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, SavePath()));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "mLastLogin"));
+}
+
 TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordStarts) {
   const std::string bad[] = {
       "",
