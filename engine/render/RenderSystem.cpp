@@ -132,10 +132,13 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     MeshDraw d;
     d.mesh = mesh;
     d.model = mr->GetTransform().LocalToWorld();
-    d.color = mr->GetMaterial().color.ToVec4();
-    d.shading = mr->GetMaterial().shading;
+    const Material& material = mr->GetMaterial();
+    d.color = material.color.ToVec4();
+    d.rim = material.rim.ToVec4();
+    d.shading = material.shading;
     d.sortingOrder = mr->SortingOrder();
     d.distance = glm::length(glm::vec3(d.model[3]) - eye);
+    if (material.fadeNearCamera) d.color.w *= NearFade::Alpha(d.distance);
     if (d.color.w <= 0.0f) continue;
     (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
   }
