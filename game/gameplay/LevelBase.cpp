@@ -4,11 +4,13 @@
 #include "game/gameplay/ChunkSpawner.h"
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/PlayerCtrl.h"
+#include "game/services/SoundsManger.h"
 
 namespace game {
 
 void LevelBase::Fields(engine::FieldVisitor& v) {
   v("mLevelId", mLevelId);
+  v("mMusic", mMusic);
   v("mCamera", mCamera);
   v("mEndCamera", mEndCamera);
   v("mPlayer", mPlayer);
@@ -18,6 +20,8 @@ void LevelBase::Fields(engine::FieldVisitor& v) {
 
 void LevelBase::Awake() {
   GameManager::Instance().mCurrentLevel = this;
+  // The new level's theme is heard as its road appears behind the start screen.
+  if (SoundsManger* sounds = SoundsManger::TryInstance()) sounds->PlayLevelMusic(mMusic);
   if (engine::VirtualCamera* end = mEndCamera.Get()) end->GetGameObject().SetActive(false);
 }
 
