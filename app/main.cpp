@@ -37,6 +37,8 @@ void PrintRunnerHelp() {
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
+      "  --start-level N      open level N's start screen on a fresh record at that level (the save is not\n"
+      "                       touched: a scratch data folder, or an empty --data-dir)\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
       "  --replay FILE        play a recording back on the same build (same frames, same state); it stops\n"
       "                       at the first checkpoint that differs from the recording, naming what\n"
@@ -90,10 +92,11 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     } else if (a == "--check-assets") {
       o.checkAssets = true;
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
-    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels") {
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels" ||
+               a == "--start-level") {
       const char* value = needValue(i, a.c_str());
       long long max = a == "--seed" ? 4294967295LL : 1000000000LL;
-      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" ? 1 : 16;
+      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" || a == "--start-level" ? 1 : 16;
       if (!value || !toInt(value, min, max, v)) {
         if (value) std::fprintf(stderr, "runner: %s needs a whole number from %lld to %lld\n", a.c_str(), min, max);
         return false;
@@ -103,6 +106,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
       if (a == "--levels") o.levels = static_cast<int>(v);
+      if (a == "--start-level") o.startLevel = static_cast<int>(v);
     } else if (a == "--safe-area") {
       const char* value = needValue(i, a.c_str());
       if (!value) return false;
@@ -147,6 +151,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
   if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (!o.replay.empty() && o.startLevel != 0) clash = "--replay starts where its recording did: drop --start-level";
   if (clash) {
     std::fprintf(stderr, "runner: %s\n", clash);
     return false;
@@ -263,6 +268,9 @@ int main(int argc, char** argv) {
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
   if (options.listComponents) return RunListComponents();
   SetStartScene(options.scene);
-  if (options.headless) return RunHeadless(options);
-  return RunWindowed(options);
+  std::string scratch;
+  if (!PrepareStartLevel(options, scratch)) return 2;
+  int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+  RemoveStartLevelScratch(scratch);
+  return status;
 }

@@ -24,7 +24,10 @@ namespace {
 constexpr const char* kLevelSceneSuffix = ".scene";
 }
 
-void GameManager::Awake() { LoadGameConfig(); }
+void GameManager::Awake() {
+  LoadGameConfig();
+  mSceneLoaded = AddressableManager::OnSceneLoaded.Connect(this, [this](bool) { mLevelLoading = false; });
+}
 
 void GameManager::LoadGameConfig() {
   engine::Ref<GameManager> self(this);
@@ -146,6 +149,7 @@ void GameManager::LoadLevel(bool chooseLevel) {
                          " (the level table is empty); staying on the current scene");
     return;
   }
+  mLevelLoading = true;
   AddressableManager::LoadScene(AddressPathConfig::levelScenePath + mCurrentLevelInfo.name + kLevelSceneSuffix);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "game/data/LevelInfoBean.h"
 #include "game/flow/GameConfigBean.h"
 #include "game/flow/GameState.h"
@@ -44,6 +45,8 @@ class GameManager : public SingleBehaviour<GameManager> {
   GameState CurrentState() const { return mCurrentState; }
   const LevelInfoBean& CurrentLevelInfo() const { return mCurrentLevelInfo; }
   bool HasLevelInfo() const { return mHasLevelInfo; }
+  // True from a level scene's request until it has replaced the old one (or failed to).
+  bool IsLevelLoading() const { return mLevelLoading; }
   // The hero of the level being played, if there is one.
   PlayerCtrl* CurrentPlayer() const;
 
@@ -87,6 +90,8 @@ class GameManager : public SingleBehaviour<GameManager> {
   static constexpr uint32_t Bit(PauseOwner owner) { return 1u << static_cast<uint32_t>(owner); }
 
   bool mIsPause = false;
+  bool mLevelLoading = false;
+  engine::ScopedConnection mSceneLoaded;
   uint32_t mPauseHolds = 0;
   float mScaleBeforePause = 1;
   std::shared_ptr<GameConfigBean> mGameConfig = std::make_shared<GameConfigBean>();

@@ -70,7 +70,10 @@ void GameBeginScrollView::OnItemSelecet(int) {
   if (engine::Button* prev = ui_PrevBtn.Get()) prev->GetGameObject().SetActive(p > 0);
   if (engine::Button* next = ui_NextBtn.Get()) next->GetGameObject().SetActive(p + 1 < static_cast<int>(mItems.size()));
   if (p < 0 || p >= static_cast<int>(mItems.size())) return;
-  if (GameManager* gm = GameManager::TryInstance())
+  // Only the start screen's browsing shows a skin on the hero: a selection raised as the screen
+  // closes for a run (a snap still under way) must not change the hero of that run.
+  GameManager* gm = GameManager::TryInstance();
+  if (gm && gm->CurrentState() == GameState::None)
     if (LevelBase* level = gm->mCurrentLevel.Get())
       if (PlayerCtrl* player = level->mPlayer.Get())
         if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get()) player->ChangeHero(cell->mData.id + 1000);
