@@ -50,12 +50,40 @@ Engine::~Engine() {
   scenes_->DestroyAll();
   loop_.FlushDestroyed();
   routines_.Clear();
+  // The game's locals sit above the engine's systems: they go first, while systems still run.
+  DropLocals();
+  loop_.FlushDestroyed();
   for (auto& list : phases_) list.clear();
   while (!joining_.empty()) joining_.pop_back();
   while (!systems_.empty()) systems_.pop_back();
   systemSlots_.clear();
   scenes_.reset();
   current_ = nullptr;
+}
+
+size_t Engine::NewLocalSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::DropLocalSlot(size_t slot) {
+  if (slot >= localSlots_.size() || !localSlots_[slot]) return;
+  localSlots_[slot] = nullptr;
+  auto it = std::find_if(locals_.begin(), locals_.end(), [slot](const LocalEntry& e) { return e.slot == slot; });
+  if (it == locals_.end()) return;
+  LocalEntry entry = *it;
+  locals_.erase(it);
+  entry.drop(entry.object);
+}
+
+void Engine::DropLocals() {
+  // A local's destructor may reach for another (or make one): take them one at a time.
+  while (!locals_.empty()) {
+    LocalEntry entry = locals_.back();
+    locals_.pop_back();
+    localSlots_[entry.slot] = nullptr;
+    entry.drop(entry.object);
+  }
 }
 
 size_t Engine::NewSystemSlot() {

@@ -9,7 +9,7 @@ void RandomUtil::InitSeed() {
   std::time_t now = engine::Clock::Now();
   auto second = static_cast<uint32_t>(((now % 60) + 60) % 60);
   engine::Random::InitState(second);
-  mSeeded = true;
+  MarkSeeded();
 }
 
 }  // namespace game

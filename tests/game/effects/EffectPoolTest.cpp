@@ -44,11 +44,9 @@ class Effects : public ::testing::Test {
     config.dataDir = dir_;
     config.assetsDir = dir_ + "/assets";
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
-    SLEffictManager::ReleaseInstance();
   }
   void TearDown() override {
     host_.reset();
-    SLEffictManager::ReleaseInstance();
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& address, const std::string& text) {

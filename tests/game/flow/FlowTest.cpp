@@ -39,7 +39,7 @@ class Flow : public ::testing::Test {
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
     config.seed = 5;
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
   }
   void TearDown() override {
     host_.reset();

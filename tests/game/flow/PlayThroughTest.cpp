@@ -42,7 +42,7 @@ class PlayThrough : public ::testing::Test {
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
     config.seed = 21;
     host_ = std::make_unique<engine::HeadlessHost>(config);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     host_->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
   }
   void TearDown() override {

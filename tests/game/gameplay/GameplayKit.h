@@ -52,7 +52,7 @@ class GameplayTest : public ::testing::Test {
     config.seed = 11;
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
     // Seeding from the clock would make the draws differ from run to run.
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     game::GameManager::Instance();
     ASSERT_TRUE(host_->RunUntil(
         [] {
