@@ -1,11 +1,16 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
@@ -53,12 +58,61 @@ Engine::~Engine() {
   // The game's locals sit above the engine's systems: they go first, while systems still run.
   DropLocals();
   loop_.FlushDestroyed();
+  // Whatever lives now outlived the scenes it was destroyed with: say it before the scene
+  // teardown frees it without hooks.
+  ReportLeaks();
   for (auto& list : phases_) list.clear();
   while (!joining_.empty()) joining_.pop_back();
   while (!systems_.empty()) systems_.pop_back();
   systemSlots_.clear();
   scenes_.reset();
   current_ = nullptr;
+}
+
+namespace {
+Engine::LeakHandler& LeakHandlerSlot() {
+  static Engine::LeakHandler handler;
+  return handler;
+}
+
+std::string Demangled(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
+}  // namespace
+
+Engine::LeakHandler Engine::SetLeakHandler(LeakHandler handler) {
+  return std::exchange(LeakHandlerSlot(), std::move(handler));
+}
+
+std::string Engine::DescribeObject(const Object& object) {
+  auto pathOf = [](const GameObject& go) {
+    std::string path = go.GetName();
+    for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+      path = t->GetGameObject().GetName() + "/" + path;
+    return path;
+  };
+  if (const auto* go = dynamic_cast<const GameObject*>(&object)) return pathOf(*go);
+  if (const auto* c = dynamic_cast<const Component*>(&object)) {
+    const char* registered = const_cast<Component*>(c)->TypeName();
+    return pathOf(c->GetGameObject()) + ":" + (*registered ? std::string(registered) : Demangled(typeid(*c)));
+  }
+  return Demangled(typeid(object));
+}
+
+void Engine::ReportLeaks() {
+  std::vector<Object*> live = objects_.LiveObjects();
+  if (live.empty()) return;
+  std::vector<std::string> paths;
+  paths.reserve(live.size());
+  for (Object* o : live)
+    if (!dynamic_cast<Transform*>(o)) paths.push_back(DescribeObject(*o));
+  Log::Warning("Engine", "shut down with ", paths.size(), " object(s) alive:");
+  for (const std::string& p : paths) Log::Warning("Engine", "  leaked ", p);
+  if (LeakHandlerSlot()) LeakHandlerSlot()(paths);
 }
 
 size_t Engine::NewLocalSlot() {

@@ -151,6 +151,15 @@ class Engine {
     DropLocalSlot(LocalSlot<T>());
   }
 
+  // Objects still alive once an engine has destroyed its scenes, systems and locals are leaks:
+  // the engine logs each by path ("Root/Child", a component as "Root/Child:Type"; an object's own
+  // Transform goes unsaid) and hands the
+  // list to this handler, if set (the tests fail on it). Returns the handler it replaces.
+  using LeakHandler = std::function<void(const std::vector<std::string>& paths)>;
+  static LeakHandler SetLeakHandler(LeakHandler handler);
+  // An object's path as the leak list gives it.
+  static std::string DescribeObject(const Object& object);
+
  private:
   static Engine* current_;
   ObjectTable objects_;  // first member: the last to go, once every object has
@@ -191,6 +200,7 @@ class Engine {
   static size_t NewLocalSlot();
   void DropLocalSlot(size_t slot);
   void DropLocals();
+  void ReportLeaks();
   struct LocalEntry {
     size_t slot;
     void* object;

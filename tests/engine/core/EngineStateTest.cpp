@@ -1,4 +1,5 @@
-// What an engine keeps to itself: its locals and its objects' ids.
+// What an engine keeps to itself: its locals, its objects' ids, and what it says of the objects
+// still alive when it shuts down.
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,26 @@ struct Tally {
 };
 struct Later {
   ~Later() { gDropped.push_back("Later"); }
+};
+
+struct Waver : Behaviour {};
+
+// A manager that makes an object as it goes: nothing is left to destroy it.
+struct Farewell {
+  ~Farewell() {
+    GameObject* note = GameObject::Create("Note", &GameObject::Create("Farewell")->GetTransform());
+    note->AddComponent<Waver>();
+  }
+};
+
+// Swaps the tests' leak handler (which fails the test) for one that keeps the list.
+struct LeakWatch {
+  std::vector<std::string> paths;
+  Engine::LeakHandler before;
+  LeakWatch() {
+    before = Engine::SetLeakHandler([this](const std::vector<std::string>& p) { paths = p; });
+  }
+  ~LeakWatch() { Engine::SetLeakHandler(std::move(before)); }
 };
 
 }  // namespace
@@ -54,4 +75,15 @@ TEST(EngineObjects, AnIdFromAnEarlierEngineNamesNothingInTheNext) {
   for (int i = 0; i < 8; ++i) GameObject::Create("new");
   for (const auto& ref : kept) EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_EQ(ObjectTable::LiveCount(), 16u) << "eight objects with their transforms";
+}
+
+TEST(EngineObjects, ShutdownNamesTheObjectsLeftAliveByPath) {
+  LeakWatch watch;
+  {
+    HeadlessHost host;
+    GameObject::Create("Level");  // destroyed with its scene: no leak
+    host.GetEngine().Local<Farewell>();
+  }
+  EXPECT_EQ(watch.paths, (std::vector<std::string>{"Farewell", "Farewell/Note", "Farewell/Note:(anonymous namespace)::Waver"}));
+  HeadlessHost host;  // the next engine starts clean
 }
