@@ -32,6 +32,7 @@ Engine::Engine(EngineConfig config)
       scenes_(std::make_unique<SceneManager>()) {
   assert(current_ == nullptr && "one engine at a time");
   current_ = this;
+  ApplicationState::SetCurrent(app_.get());
   app_->headless = config_.headless;
   app_->screenWidth = config_.screenWidth;
   app_->screenHeight = config_.screenHeight;
@@ -45,6 +46,7 @@ Engine::Engine(EngineConfig config)
   if (std::filesystem::exists(config_.assetsDir + "/ProjectSettings.json"))
     Layers::LoadProjectSettings(config_.assetsDir + "/ProjectSettings.json");
   settings_->Open(app_->DataDir());
+  SettingsStore::SetCurrent(settings_.get());
   uint32_t seed = config_.seed;
   if (seed == 0)
     seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1u);
@@ -66,6 +68,8 @@ Engine::~Engine() {
   while (!systems_.empty()) systems_.pop_back();
   systemSlots_.clear();
   scenes_.reset();
+  SettingsStore::SetCurrent(nullptr);
+  ApplicationState::SetCurrent(nullptr);
   current_ = nullptr;
 }
 

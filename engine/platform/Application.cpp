@@ -1,13 +1,20 @@
 #include "engine/platform/Application.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
 
 namespace engine {
+
+ApplicationState* ApplicationState::current_ = nullptr;
+
+ApplicationState& ApplicationState::Current() {
+  assert(current_ && "no engine running");
+  return *current_;
+}
 
 void ApplicationState::ResolveDataDir(const std::string& explicitDir, const std::string& platformDefault) {
   std::string dir = explicitDir;
@@ -30,17 +37,17 @@ void ApplicationState::ResolveDataDir(const std::string& explicitDir, const std:
   dataDir_ = dir;
 }
 
-const std::string& Application::PersistentDataPath() { return Engine::Current().App().DataDir(); }
+const std::string& Application::PersistentDataPath() { return ApplicationState::Current().DataDir(); }
 std::string Application::Version() { return build::kVersion; }
-bool Application::IsHeadless() { return Engine::Current().App().headless; }
-bool Application::IsFocused() { return Engine::Current().App().focused; }
-void Application::Quit() { Engine::Current().App().RequestQuit(); }
+bool Application::IsHeadless() { return ApplicationState::Current().headless; }
+bool Application::IsFocused() { return ApplicationState::Current().focused; }
+void Application::Quit() { ApplicationState::Current().RequestQuit(); }
 
-int Screen::Width() { return Engine::Current().App().screenWidth; }
-int Screen::Height() { return Engine::Current().App().screenHeight; }
-float Screen::Dpi() { return Engine::Current().App().dpi; }
+int Screen::Width() { return ApplicationState::Current().screenWidth; }
+int Screen::Height() { return ApplicationState::Current().screenHeight; }
+float Screen::Dpi() { return ApplicationState::Current().dpi; }
 void Screen::SetSize(int width, int height) {
-  auto& app = Engine::Current().App();
+  auto& app = ApplicationState::Current();
   app.screenWidth = width;
   app.screenHeight = height;
 }
