@@ -222,6 +222,35 @@ TEST(SignalTest, OwnedListenersEndWithTheirOwner) {
   EXPECT_EQ(total, 111);
 }
 
+// Announces a count; only it may fire the signal.
+class Counter {
+ public:
+  OwnedSignal<Counter, int> counted;
+  void Count(int n) { counted.Emit(n); }
+};
+
+template <class S>
+concept Fireable = requires(S& s) { s.Emit(1); };
+template <class S>
+concept Clearable = requires(S& s) { s.Clear(); };
+static_assert(Fireable<Signal<int>>);
+static_assert(!Fireable<OwnedSignal<Counter, int>> && !Clearable<OwnedSignal<Counter, int>>,
+              "others only connect to an owned signal");
+
+TEST(SignalTest, AnOwnedSignalIsFiredByItsOwnerAndHeardByAnyone) {
+  HeadlessHost host;
+  Counter counter;
+  int heard = 0;
+  GameObject* listener = GameObject::Create("listener");
+  counter.counted.Connect(listener, [&](int n) { heard += n; });
+  counter.Count(2);
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(counter.counted.ListenerCount(), 1u);
+  Object::Destroy(listener);
+  counter.Count(2);
+  EXPECT_EQ(heard, 2);
+}
+
 TEST(FileUtilTest, AtomicWriteReplacesWhole) {
   std::string dir = TempDir("atomic");
   std::string path = dir + "/f.json";
