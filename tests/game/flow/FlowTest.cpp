@@ -22,6 +22,7 @@
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/ui/framework/UIManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ using game::GameState;
 class Flow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "flow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::EngineConfig config;
     config.dataDir = dir_;
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
@@ -43,7 +41,6 @@ class Flow : public ::testing::Test {
   }
   void TearDown() override {
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
   void WaitForData() {
     GameManager::Instance();
@@ -62,7 +59,8 @@ class Flow : public ::testing::Test {
         300);
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"flow"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
 };
 
