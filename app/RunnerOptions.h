@@ -25,7 +25,17 @@ struct RunnerOptions {
   std::string replay;      // --replay: input played back from this recording
   std::string dumpState;   // --dump-state: the game state written here at the end
   bool listComponents = false;
+  bool allowOtherBuild = false;  // --allow-other-build: replay a recording made elsewhere, checkpoints say where it parts
+  bool allowFailures = false;    // --allow-failures: a bot's failed level is no failure of the run
+  // --safe-area TOP,RIGHT,BOTTOM,LEFT: a phone's notch and home bar, simulated (window pixels).
+  int safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
 };
+
+// The game is laid out for portrait phones: a window wider than 9:16 shows it in a centred
+// column of that shape, the sides filled by the level's sky. Every phone is at least that tall;
+// laying each screen out again for landscape would give a second layout to keep in step for a
+// shape no phone player holds the game in.
+inline constexpr float kGameMaxAspect = 9.0f / 16.0f;
 
 // Parses the command line; false (with a message on stderr) on a bad flag.
 bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& out);

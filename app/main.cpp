@@ -27,15 +27,22 @@ void PrintRunnerHelp() {
       "  --headless           run without a window (no display needed)\n"
       "  --frames N           quit after N frames (headless without it: until Ctrl+C or SIGTERM; a bot's limit)\n"
       "  --data-dir DIR       private data folder (save file, settings); also RUNNER_DATA_DIR\n"
-      "  --seed S             seed of the random generator (a bot's or recorded run: also its clock's start)\n"
+      "  --seed S             seed of the random generator; in a bot's or recorded run also where its clock\n"
+      "                       starts (S seconds past a fixed moment), so S fixes the whole game: every draw,\n"
+      "                       the calendar day and so the gift. Each seed gives a game of its own\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
+      "  --safe-area T,R,B,L  keep buttons and counters this many pixels in from each edge (a notch)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
-      "  --replay FILE        play a recording back on the same build (same frames, same state)\n"
+      "  --replay FILE        play a recording back on the same build (same frames, same state); it stops\n"
+      "                       at the first checkpoint that differs from the recording, naming what\n"
+      "  --allow-other-build  with --replay: play a recording of another build, assets, data folder or\n"
+      "                       window anyway; its checkpoints say where the run parts (did my change alter it?)\n"
+      "  --allow-failures     with --autoplay: a level the bot failed does not make the exit status non-zero\n"
       "  --dump-state FILE    write the game state as JSON to FILE at the end\n"
       "  --list-components    print every component with its designer fields and their types\n"
       "  --verbose            log debug lines too\n"
@@ -76,6 +83,10 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.autoplay = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
+    } else if (a == "--allow-other-build") {
+      o.allowOtherBuild = true;
+    } else if (a == "--allow-failures") {
+      o.allowFailures = true;
     } else if (a == "--check-assets") {
       o.checkAssets = true;
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
@@ -92,6 +103,22 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
       if (a == "--levels") o.levels = static_cast<int>(v);
+    } else if (a == "--safe-area") {
+      const char* value = needValue(i, a.c_str());
+      if (!value) return false;
+      int* sides[4] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+      std::string text = value;
+      size_t at = 0;
+      for (int k = 0; k < 4; ++k) {
+        size_t comma = k < 3 ? text.find(',', at) : text.size();
+        long long side = 0;
+        if (comma == std::string::npos || !toInt(text.substr(at, comma - at).c_str(), 0, 4096, side)) {
+          std::fprintf(stderr, "runner: --safe-area needs four whole numbers from 0 to 4096: TOP,RIGHT,BOTTOM,LEFT\n");
+          return false;
+        }
+        *sides[k] = static_cast<int>(side);
+        at = comma + 1;
+      }
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--record" || a == "--replay" ||
                a == "--dump-state") {
       const char* value = needValue(i, a.c_str());
@@ -114,6 +141,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   // A replay's input, seed and length come from its file.
   const char* clash = nullptr;
   if (o.levels > 0 && !o.autoplay) clash = "--levels needs --autoplay";
+  if (o.allowFailures && !o.autoplay) clash = "--allow-failures needs --autoplay";
+  if (o.allowOtherBuild && o.replay.empty()) clash = "--allow-other-build needs --replay";
   if (!o.replay.empty() && o.autoplay) clash = "--replay plays a recording's input: it cannot be given with --autoplay";
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
@@ -157,6 +186,8 @@ static int RunHeadless(const RunnerOptions& o) {
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.maxAspect = kGameMaxAspect;
+  config.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
   Automation automation;
   if (!automation.Prepare(o, config)) return 2;
   // The same timed input as the windowed runner, for automation without a display.

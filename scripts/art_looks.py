@@ -1,8 +1,10 @@
 """The heroes' looks, shared by the sprite and model scripts so an icon matches its figure.
 
-One entry per row of assets/Tables/HeroInfo.json, in order (skin key 1000 + index).
+One entry per generated row of assets/Tables/HeroInfo.json, matched by name (skin key 1000 + row id).
 Colours are "#RRGGBB"; `accessory` names a piece both scripts know how to draw.
 """
+import sys
+
 
 HEROES = [
     # The everyday runner: blue tee, red cap.
@@ -53,3 +55,18 @@ def shade(hexcolour, f):
         t = min(1.0, f - 1.0)
         r, g, b = r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t
     return "#%02X%02X%02X" % tuple(int(round(max(0, min(1, c)) * 255)) for c in (r, g, b))
+
+
+def looks_for_rows(rows, script):
+    """The table's hero rows that have a look here, each with its look (matched by name). A row with
+    none is a hand-made hero: its model and icon are the maker's own, and no script makes them."""
+    by_name = {h["name"]: h for h in HEROES}
+    out = []
+    for row in rows:
+        look = by_name.get(row.get("name"))
+        if look is None:
+            print("%s: hero row %s (%s) has no look in art_looks.py: taken as hand-made, not drawn"
+                  % (script, row.get("id"), row.get("name")), file=sys.stderr)
+            continue
+        out.append((row, look))
+    return out

@@ -12,7 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art_looks import HEROES, shade  # noqa: E402
+import owned  # noqa: E402
+from art_looks import HEROES, looks_for_rows, shade  # noqa: E402
 
 CONTROLLER = "Heroes/HeroAnimator.controller.json"
 
@@ -343,12 +344,10 @@ def controller():
 def make_heroes(w, tables):
     with open(os.path.join(tables, "HeroInfo.json")) as f:
         rows = json.load(f)
-    if len(rows) != len(HEROES):
-        sys.exit("make-art: HeroInfo.json has %d rows, art_looks.py %d looks" % (len(rows), len(HEROES)))
     c = controller()
     tracked = {t["path"] for clip in c["clips"].values() for t in clip["tracks"]}
-    for i, look in enumerate(HEROES):
-        key = 1000 + rows[i]["id"]
+    for row, look in looks_for_rows(rows, "make-art"):
+        key = 1000 + row["id"]
         model = hero_model(key, look)
         names = []
 
@@ -1648,11 +1647,13 @@ def make_hero_row(w, scene, camera, states):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets")
-    w = Writer(assets)
-    make_heroes(w, os.path.join(root, "assets", "Tables"))
-    make_effects(w)
-    make_level_art(w)
-    make_showcase(w)
+    # Made in a scratch folder, put in place at the end; hand-made files are left alone (owned.py).
+    with owned.Output(assets, "make-art") as stage:
+        w = Writer(stage)
+        make_heroes(w, os.path.join(root, "assets", "Tables"))
+        make_effects(w)
+        make_level_art(w)
+        make_showcase(w)
 
 
 if __name__ == "__main__":

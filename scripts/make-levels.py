@@ -13,8 +13,10 @@ Run it as `python3 scripts/make-levels.py` (add -v for a summary of each level).
 N chunks long, all laid out at once, for measuring how frame cost grows with road length; copy
 assets/ to DIR first so the level finds its art, sounds and screens there.
 
-The output is committed; CI runs this script again and checks that nothing changes, so edit the
-tables below (or the level files by hand, after which this script must not be rerun). Geometry:
+The output is committed, with the list of what it made (assets/.made-by-make-levels); CI runs
+this script again and checks that its own files have not changed, so edit the tables below. Files
+it did not make (a level of your own, say Levels/Level11*, a hero, a screen) are yours: the script
+never removes or overwrites them, and CI does not compare them. Geometry:
 the road lies along +X (the hero looks along +X and stands at the origin), the road slides toward
 -X, and the hero steers along Z between z = +LIMIT (left) and -LIMIT (right). Art prefabs under
 assets/Art/ (facing +Z) are nested turned by 90 degrees when they exist; primitives stand in
@@ -24,8 +26,10 @@ import json
 import math
 import os
 import random
-import shutil
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import owned  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")  # read: art, hero models
 OUT = ROOT  # written; `make-levels.py DIR` writes under DIR instead (scripts/check-levels compares)
@@ -956,11 +960,18 @@ def start_scene():
 
 
 def main():
+    global OUT
     random.seed(0)
-    # Whatever an earlier run wrote goes first, so no stale chunk stays behind.
-    levels = os.path.join(OUT, "Levels")
-    if os.path.isdir(levels):
-        shutil.rmtree(levels)
+    # Everything is made in a scratch folder and put in place only at the end: a failed run changes
+    # nothing, files an earlier run made and this one does not are removed, and files this script
+    # did not make (a hand-made level or hero) are never touched (scripts/owned.py).
+    dest = OUT
+    with owned.Output(dest, "make-levels") as OUT:
+        make_all()
+    OUT = dest
+
+
+def make_all():
     coin_prefab()
     for kind in PROPS:
         prop_prefab(kind)

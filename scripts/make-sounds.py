@@ -19,6 +19,9 @@ import struct
 import sys
 import wave
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import owned  # noqa: E402
+
 RATE = 44100
 
 
@@ -240,8 +243,13 @@ def music():
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "Sounds")
-    os.makedirs(folder, exist_ok=True)
+    dest = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "Sounds")
+    # Made in a scratch folder, put in place at the end; hand-made sounds are left alone (owned.py).
+    with owned.Output(dest, "make-sounds") as folder:
+        synthesise(folder)
+
+
+def synthesise(folder):
     write(os.path.join(folder, "Button_Click.wav"), click())
     write(os.path.join(folder, "Coin.wav"), coin())
     write(os.path.join(folder, "Punch.wav"), punch())

@@ -13,7 +13,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art_looks import HEROES, rgb, shade  # noqa: E402
+import owned  # noqa: E402
+from art_looks import looks_for_rows, rgb, shade  # noqa: E402
 
 
 # ---------------------------------------------------------------- canvas and PNG
@@ -650,17 +651,20 @@ def toast_back(size=96, radius=40):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "UI", "Sprites")
-    os.makedirs(folder, exist_ok=True)
+    dest = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "UI", "Sprites")
     with open(os.path.join(root, "assets", "Tables", "HeroInfo.json")) as f:
         rows = json.load(f)
-    if len(rows) != len(HEROES):
-        sys.exit("make-sprites: HeroInfo.json has %d rows, art_looks.py %d looks" % (len(rows), len(HEROES)))
+    # Made in a scratch folder, put in place at the end; hand-made sprites are left alone (owned.py).
+    with owned.Output(dest, "make-sprites") as folder:
+        draw_all(folder, rows)
+
+
+def draw_all(folder, rows):
 
     def out(name, canvas):
         canvas.save(os.path.join(folder, name + ".png"))
 
-    for row, look in zip(rows, HEROES):
+    for row, look in looks_for_rows(rows, "make-sprites"):
         out(row["source_name"], hero_icon(look))
 
     # Energy bar: back, normal fill and the rush fill; sliced copies for stretching.

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/bot/RunOrigin.h"
 #include "app/bot/StateDump.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/BuildInfo.h"
 #include "engine/platform/FileUtil.h"
 
 namespace {
@@ -22,11 +22,12 @@ namespace {
 const std::chrono::steady_clock::time_point gLaunch = std::chrono::steady_clock::now();
 
 // The wall clock of an automated run moves with its frames, so the calendar repeats too.
-std::time_t gClockStart = 0;
+int64_t gClockStartMs = 0;
 int gClockFrame = 0;
 constexpr int kFramesPerSecond = 60;
-// Noon of 1 January 2026 (UTC): where the clock of a run given --seed starts, plus the seed's seconds.
-constexpr std::time_t kSeededClockBase = 1767268800;
+// Noon of 1 January 2026 (UTC): where the clock of a run given --seed starts, plus the whole seed
+// in seconds, so every seed starts at a moment of its own.
+constexpr int64_t kSeededClockBase = 1767268800;
 
 }  // namespace
 
@@ -40,38 +41,52 @@ bool Automation::Prepare(const RunnerOptions& o, engine::EngineConfig& config) {
   if (!active_) return true;
   // The game draws its own random numbers from the clock, so a run given a seed also starts its
   // clock at a moment of that seed's: the same command plays the same game, run after run.
-  std::time_t clock = o.seed != 0 ? kSeededClockBase + static_cast<std::time_t>(o.seed % 86400) : std::time(nullptr);
+  int64_t clockMs = o.seed != 0 ? (kSeededClockBase + static_cast<int64_t>(o.seed)) * 1000
+                                 : engine::Clock::NowMilliseconds();
   uint32_t seed = o.seed;
+  // Before the run touches it: the data folder it starts from is part of what a replay needs.
+  const RecordingOrigin origin = ThisRunsOrigin(config.assetsDir, config.dataDir, o.width, o.height);
   if (!o.replay.empty()) {
+    if (const char* script = std::getenv("RUNNER_INPUT_SCRIPT"); script && *script) {
+      std::fprintf(stderr, "runner: cannot replay %s: RUNNER_INPUT_SCRIPT is set, and a replay plays only its "
+                           "recording's input (unset it)\n", o.replay.c_str());
+      return false;
+    }
     Recording r;
     std::string error;
     if (!Recording::Load(o.replay, r, error)) {
       std::fprintf(stderr, "runner: cannot replay %s: %s\n", o.replay.c_str(), error.c_str());
       return false;
     }
-    if (r.version != engine::build::kVersion) {
-      std::fprintf(stderr,
-                   "runner: cannot replay %s: it was recorded by version %s and this is version %s "
-                   "(a replay repeats only on the build that recorded it)\n",
-                   o.replay.c_str(), r.version.c_str(), engine::build::kVersion);
-      return false;
+    if (std::string differs = r.origin.DifferenceFrom(origin); !differs.empty()) {
+      if (!o.allowOtherBuild) {
+        std::fprintf(stderr,
+                     "runner: cannot replay %s: it was made on another setup (%s); a replay repeats only on the "
+                     "build, assets, data folder and window that made it. --allow-other-build plays it anyway "
+                     "and stops at the first checkpoint that differs\n",
+                     o.replay.c_str(), differs.c_str());
+        return false;
+      }
+      engine::Log::Warning("runner", "replaying ", o.replay, " made on another setup (", differs,
+                           "): its checkpoints say where this run parts from it");
     }
     replay_ = std::move(r);
     player_ = std::make_unique<RecordingPlayer>(*replay_);
     seed = replay_->seed;
-    clock = replay_->clock;
+    clockMs = replay_->clockMs;
   }
   if (seed == 0) {
     // A seed of its own, written down, so the run can be told apart and repeated.
     seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() % 4294967295ULL) | 1u;
   }
   config.seed = seed;
-  gClockStart = clock;
+  gClockStartMs = clockMs;
   gClockFrame = 0;
-  engine::Clock::SetSource([] { return gClockStart + gClockFrame / kFramesPerSecond; });
-  record_.version = engine::build::kVersion;
+  engine::Clock::SetSourceMilliseconds(
+      [] { return gClockStartMs + int64_t{gClockFrame} * 1000 / kFramesPerSecond; });
+  record_.origin = origin;
   record_.seed = seed;
-  record_.clock = clock;
+  record_.clockMs = clockMs;
   if (o.autoplay) bot_ = std::make_unique<Bot>(o.levels);
 
   if (config.dataDir.empty()) {
@@ -95,6 +110,7 @@ int Automation::FrameLimit() const { return replay_ ? replay_->frames : options_
 void Automation::BeforeFrame(int frame, engine::Engine& engine) {
   if (!active_) return;
   gClockFrame = frame;
+  Checkpoint(frame, engine);
   engine::InputState& input = engine.GetInput();
   recordFrame_ = frame;
   if (player_) player_->Apply(frame, input);
@@ -122,7 +138,27 @@ void Automation::AfterFrame(int frame, double cpuSeconds) {
   }
 }
 
-bool Automation::Done() const { return bot_ && bot_->Done(); }
+// Before a frame's input, every few frames: the recording notes the state, a replay compares it.
+void Automation::Checkpoint(int frame, engine::Engine& engine) {
+  if (!options_.record.empty() && frame % StateCheck::kEveryFrames == 0)
+    record_.checks.push_back({frame, check_.Take(engine)});
+  if (!replay_ || diverged_) return;
+  const auto& checks = replay_->checks;
+  while (nextCheck_ < checks.size() && checks[nextCheck_].frame < frame) ++nextCheck_;
+  if (nextCheck_ >= checks.size() || checks[nextCheck_].frame != frame) return;
+  std::string differs = check_.Compare(engine, checks[nextCheck_].text);
+  ++nextCheck_;
+  if (differs.empty()) {
+    lastAgreed_ = frame;
+    return;
+  }
+  diverged_ = true;
+  engine::Log::Error("replay", "the replay of ", options_.replay, " parts from its recording at frame ", frame,
+                     lastAgreed_ >= 0 ? " (it agreed at frame " + std::to_string(lastAgreed_) + ")" : std::string(),
+                     ": ", differs);
+}
+
+bool Automation::Done() const { return diverged_ || (bot_ && (bot_->Done() || bot_->Stalled())); }
 
 bool Automation::AfterLastFrame(int frames, engine::Engine& engine) {
   bool ok = true;
@@ -168,11 +204,19 @@ int Automation::Finish(int frames) {
     struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) == 0)
       std::printf("bot: peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    if (options_.levels > 0 && !bot_->Done()) {
+    const int failed = static_cast<int>(results.size()) - finished;
+    if (failed > 0 && !options_.allowFailures) {
+      std::printf("bot: %d level(s) failed (--allow-failures accepts that)\n", failed);
+      status = 1;
+    }
+    if (bot_->Stalled()) {
+      status = 1;
+    } else if (options_.levels > 0 && !bot_->Done()) {
       std::printf("bot: stopped at the frame limit after %zu of %d results\n", results.size(), options_.levels);
       status = 1;
     }
   }
+  if (diverged_) status = 1;
   if (!tempDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);

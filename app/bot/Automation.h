@@ -10,6 +10,7 @@
 #include "app/RunnerOptions.h"
 #include "app/bot/Bot.h"
 #include "app/bot/Recording.h"
+#include "app/bot/StateCheck.h"
 
 namespace engine {
 class Engine;
@@ -33,7 +34,8 @@ class Automation {
   void BeforeFrame(int frame, engine::Engine& engine);
   // After frame `frame`, with the CPU time it took (negative: not measured), for the run's figures.
   void AfterFrame(int frame, double cpuSeconds);
-  // Once the run should stop by itself (the bot played its levels).
+  // Once the run should stop by itself: the bot played its levels or made no progress, or a replay
+  // parted from its recording.
   bool Done() const;
   // After the last frame, before tear-down: the dump and the recording. False when one failed.
   bool AfterLastFrame(int frames, engine::Engine& engine);
@@ -41,6 +43,8 @@ class Automation {
   int Finish(int frames);
 
  private:
+  void Checkpoint(int frame, engine::Engine& engine);
+
   RunnerOptions options_;
   bool active_ = false;
   std::unique_ptr<Bot> bot_;
@@ -51,4 +55,8 @@ class Automation {
   std::string tempDir_;
   std::vector<double> levelFrameCpu_;
   bool startShownReported_ = false;
+  StateCheck check_;
+  size_t nextCheck_ = 0;
+  int lastAgreed_ = -1;
+  bool diverged_ = false;
 };

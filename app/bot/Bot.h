@@ -26,6 +26,7 @@ class LevelCoinItem;
 class LevelNormalEnemy;
 class LevelObstacle;
 class LevelPrpoBase;
+class PlayerCtrl;
 }  // namespace game
 
 struct BotResult {
@@ -48,6 +49,11 @@ class Bot {
   // Looks at the game and injects this frame's touches.
   void BeforeFrame(int frame, engine::Engine& engine);
   bool Done() const { return levels_ > 0 && static_cast<int>(results_.size()) >= levels_; }
+  // No progress for kStallFrames (the road still, the flow and the screens unchanged, no result):
+  // the run is stuck (a level that never loads, a road with nothing on it) and is given up.
+  bool Stalled() const { return stalled_; }
+  // Half a minute of play: longer than any screen's slide, coin flight or wait for a button.
+  static constexpr int kStallFrames = 30 * 60;
   // Between the start press and the result: the frames of a level proper.
   bool InLevel() const { return phase_ == Phase::Running; }
   // The first frame the start screen stood ready with its hero (-1: not yet).
@@ -59,9 +65,29 @@ class Bot {
   enum class Phase { WaitStart, Running, WaitResult, WaitPayout };
   bool TapButton(engine::Button* button, engine::InputState& input);
   bool ContinueTap(engine::InputState& input);
+  // Steering, in three steps: what the hero sees, what each place across the road is worth, and
+  // the finger's drag toward the best.
+  struct Block {
+    float lo, hi, nearest;  // across the road (metres from the left limit), and how far ahead
+  };
+  struct RoadSense {
+    glm::vec3 left{0}, side{0}, pos{0}, ahead{1, 0, 0};
+    float width = 0, here = 0, half = 0.4f;
+    bool safe = false;  // rushing or shielded: obstacles do not count
+    std::vector<Block> blocks;
+  };
+  struct Place {
+    float lateral = 0;
+    float score = 0;
+    bool heldAim = false;  // the aim chosen before, kept unless another is clearly better
+  };
   void Steer(engine::Engine& engine, engine::InputState& input);
+  RoadSense Sense(engine::Engine& engine, game::LevelBase& level, game::PlayerCtrl& player);
+  std::vector<Place> Score(const RoadSense& sense) const;
+  void DragToward(engine::InputState& input, game::PlayerCtrl& player, const RoadSense& sense);
   void LookAtRoad(engine::Engine& engine, game::LevelBase& level);
   void Lift(engine::InputState& input);
+  void WatchProgress();
 
   int levels_;
   int frame_ = 0;
@@ -105,4 +131,9 @@ class Bot {
   bool hasTarget_ = false;
   int lastLives_ = -1;
   int startScreenFrame_ = -1;
+
+  // The watchdog's view of the last frame: what would change if the game moved on.
+  std::string progressMark_;
+  int progressFrame_ = 0;
+  bool stalled_ = false;
 };

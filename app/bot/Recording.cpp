@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/platform/FileUtil.h"
 
@@ -86,13 +87,36 @@ std::vector<std::string> Words(const std::string& line) {
 
 }  // namespace
 
+std::string RecordingOrigin::DifferenceFrom(const RecordingOrigin& other) const {
+  auto said = [](const std::string& what, const std::string& recorded, const std::string& now) {
+    return what + ": recorded " + (recorded.empty() ? "(none)" : recorded) + ", this run " + (now.empty() ? "(none)" : now);
+  };
+  if (version != other.version) return said("build version", version, other.version);
+  const std::string a = commit + (dirty ? " (dirty)" : ""), b = other.commit + (other.dirty ? " (dirty)" : "");
+  if (a != b) return said("build commit", a, b);
+  if (assets != other.assets) return said("assets folder", assets, other.assets);
+  if (save != other.save) return said("starting data folder", save, other.save);
+  if (width != other.width || height != other.height)
+    return said("window size", std::to_string(width) + "x" + std::to_string(height),
+                std::to_string(other.width) + "x" + std::to_string(other.height));
+  return {};
+}
+
 std::string Recording::ToText() const {
   std::string out;
   out += kMagic;
-  out += "\nversion " + version + "\nseed " + std::to_string(seed) + "\nclock " +
-         std::to_string(static_cast<long long>(clock)) + "\n";
+  out += "\nversion " + origin.version + "\ncommit " + origin.commit + (origin.dirty ? " dirty" : "") + "\nassets " +
+         origin.assets + "\nsave " + origin.save + "\nwindow " + std::to_string(origin.width) + " " +
+         std::to_string(origin.height) + "\nseed " + std::to_string(seed) + "\nclock " +
+         std::to_string(static_cast<long long>(clockMs)) + "\n";
   char buf[160];
+  size_t nextCheck = 0;
+  auto checksUpTo = [&](int frame) {
+    for (; nextCheck < checks.size() && checks[nextCheck].frame <= frame; ++nextCheck)
+      out += std::to_string(checks[nextCheck].frame) + " check " + checks[nextCheck].text + "\n";
+  };
   for (const auto& r : events) {
+    checksUpTo(r.frame);
     const Event& e = r.event;
     switch (e.kind) {
       case Event::Down:
@@ -121,6 +145,7 @@ std::string Recording::ToText() const {
       }
     }
   }
+  checksUpTo(frames);
   out += "end " + std::to_string(frames) + "\n";
   return out;
 }
@@ -130,10 +155,15 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
   int lineNo = 0;
   bool ended = false;
   size_t pos = 0;
+  int lastFrame = -1;
+  int lastInput = 0;
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(lineNo) + ": " + what;
     return false;
   };
+  // The header's lines, in order: each a name and its words.
+  static constexpr const char* kHeader[] = {"version", "commit", "assets", "save", "window", "seed", "clock"};
+  constexpr int kHeaderLines = 1 + static_cast<int>(std::size(kHeader));
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
@@ -145,27 +175,44 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
       return fail("text after the 'end' line");
     }
     if (lineNo == 1) {
+      if (line == "runner-recording 1")
+        return fail("a recording of an older runner (format 1, without checkpoints): record it again");
       if (line != kMagic) return fail(std::string("not a recording (the first line must read '") + kMagic + "')");
       continue;
     }
     std::vector<std::string> w = Words(line);
     if (w.empty()) return fail("empty line");
-    unsigned long long v = 0;
-    if (lineNo == 2) {
-      if (w.size() != 2 || w[0] != "version") return fail("expected 'version <build version>'");
-      r.version = w[1];
-      continue;
-    }
-    if (lineNo == 3) {
-      if (w.size() != 2 || w[0] != "seed" || !ParseWhole(w[1], 4294967295ULL, v))
-        return fail("expected 'seed <whole number up to 4294967295>'");
-      r.seed = static_cast<uint32_t>(v);
-      continue;
-    }
-    if (lineNo == 4) {
-      if (w.size() != 2 || w[0] != "clock" || !ParseWhole(w[1], 253402300799ULL, v))
-        return fail("expected 'clock <seconds since 1970>'");
-      r.clock = static_cast<std::time_t>(v);
+    unsigned long long v = 0, v2 = 0;
+    if (lineNo <= kHeaderLines) {
+      const std::string name = kHeader[lineNo - 2];
+      if (w[0] != name) return fail("expected the header line '" + name + " ...'");
+      bool ok = true;
+      if (name == "version") {
+        ok = w.size() == 2;
+        if (ok) r.origin.version = w[1];
+      } else if (name == "commit") {
+        ok = w.size() == 2 || (w.size() == 3 && w[2] == "dirty");
+        if (ok) r.origin.commit = w[1], r.origin.dirty = w.size() == 3;
+      } else if (name == "assets" || name == "save") {
+        ok = w.size() == 2;
+        if (ok) (name == "assets" ? r.origin.assets : r.origin.save) = w[1];
+      } else if (name == "window") {
+        ok = w.size() == 3 && ParseWhole(w[1], 100000, v) && ParseWhole(w[2], 100000, v2);
+        if (ok) r.origin.width = static_cast<int>(v), r.origin.height = static_cast<int>(v2);
+      } else if (name == "seed") {
+        ok = w.size() == 2 && ParseWhole(w[1], 4294967295ULL, v);
+        if (ok) r.seed = static_cast<uint32_t>(v);
+      } else {
+        ok = w.size() == 2 && ParseWhole(w[1], 253402300799999ULL, v);
+        if (ok) r.clockMs = static_cast<int64_t>(v);
+      }
+      if (!ok) {
+        static constexpr const char* kShapes[] = {"version <build version>", "commit <commit> [dirty]",
+                                                  "assets <hash>", "save <hash>", "window <width> <height>",
+                                                  "seed <whole number up to 4294967295>",
+                                                  "clock <milliseconds since 1970>"};
+        return fail(std::string("expected '") + kShapes[lineNo - 2] + "'");
+      }
       continue;
     }
     if (w[0] == "end") {
@@ -173,15 +220,28 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
       r.frames = static_cast<int>(v);
       if (!r.events.empty() && r.events.back().frame >= r.frames)
         return fail("the run ends before its last input (frame " + std::to_string(r.events.back().frame) + ")");
+      if (r.frames - lastInput > kMaxFramesAfterInput)
+        return fail("the run goes on " + std::to_string(r.frames - lastInput) +
+                    " frames after its last input, more than ten minutes of play (" +
+                    std::to_string(kMaxFramesAfterInput) + " frames)");
       ended = true;
       continue;
     }
     if (!ParseWhole(w[0], 1000000000ULL, v)) return fail("expected a frame number or 'end'");
-    RecordedEvent re;
-    re.frame = static_cast<int>(v);
-    if (!r.events.empty() && re.frame < r.events.back().frame) return fail("frames go back");
+    const int frame = static_cast<int>(v);
+    if (frame < lastFrame) return fail("frames go back");
+    lastFrame = frame;
     if (w.size() < 2) return fail("a frame without an event");
     const std::string& kind = w[1];
+    if (kind == "check") {
+      if (w.size() < 3) return fail("a check without values");
+      std::string values = w[2];
+      for (size_t i = 3; i < w.size(); ++i) values += " " + w[i];
+      r.checks.push_back({frame, std::move(values)});
+      continue;
+    }
+    RecordedEvent re;
+    re.frame = frame;
     Event& e = re.event;
     e = Event{Event::Down, 0, {0, 0}, KeyCode::None, {}};
     auto finger = [&](const std::string& t) {
@@ -214,9 +274,10 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
     } else {
       return fail("unknown event '" + kind + "'");
     }
+    lastInput = frame;
     r.events.push_back(std::move(re));
   }
-  if (lineNo < 4) return fail("the file ends inside its header");
+  if (lineNo < kHeaderLines) return fail("the file ends inside its header");
   if (!ended) return fail("no 'end' line: the recording was cut short");
   out = std::move(r);
   return true;

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/bot/StateCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/data/JsonUtil.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
@@ -20,33 +20,6 @@
 #include "game/ui/framework/UIManager.h"
 
 namespace {
-
-struct Fnv {
-  uint64_t h = 1469598103934665603ULL;
-  void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
-  }
-  void Float(float f) {
-    if (f == 0) f = 0;  // -0 and 0 are the same place
-    Bytes(&f, sizeof f);
-  }
-};
-
-void HashTree(engine::Transform& t, Fnv& fnv) {
-  // A rectangle is laid out when something reads it (a window's drawing does every frame): lay it
-  // out here, so a headless dump and a windowed one see the same places.
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&t)) rect->EnsureLayout();
-  const engine::GameObject& go = t.GetGameObject();
-  fnv.Bytes(go.GetName().data(), go.GetName().size());
-  unsigned char active = go.ActiveSelf() ? 1 : 0;
-  fnv.Bytes(&active, 1);
-  const glm::vec3 p = t.LocalPosition(), s = t.LocalScale();
-  const glm::quat r = t.LocalRotation();
-  for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z, s.x, s.y, s.z}) fnv.Float(f);
-  for (int i = 0; i < t.ChildCount(); ++i)
-    if (engine::Transform* c = t.GetChild(i)) HashTree(*c, fnv);
-}
 
 // Fixed six decimals: the same float always prints the same text.
 nlohmann::ordered_json Num(double v) {
@@ -58,20 +31,11 @@ nlohmann::ordered_json Num(double v) {
 
 }  // namespace
 
-uint64_t TransformHash(engine::Engine& engine) {
-  Fnv fnv;
-  for (engine::Scene* scene : engine.Scenes().LoadedScenes()) {
-    fnv.Bytes(scene->Name().data(), scene->Name().size());
-    for (engine::GameObject* root : scene->RootObjects()) HashTree(root->GetTransform(), fnv);
-  }
-  return fnv.h;
-}
-
 std::string StateDumpJson(engine::Engine& engine) {
   nlohmann::ordered_json j;
   game::GameManager* flow = game::GameManager::TryInstance();
   j["state"] = flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
-  j["paused"] = flow && flow->mIsPause;
+  j["paused"] = flow && flow->IsPaused();
   game::LevelBase* level = flow ? flow->mCurrentLevel.Get() : nullptr;
   j["level"] = level ? level->mLevelId : 0;
   j["levelName"] = flow && flow->HasLevelInfo() ? flow->CurrentLevelInfo().name : "";

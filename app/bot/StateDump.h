@@ -10,5 +10,3 @@ class Engine;
 }
 
 std::string StateDumpJson(engine::Engine& engine);
-// FNV-1a over each object's name, active flag and local position, rotation and scale, depth first.
-uint64_t TransformHash(engine::Engine& engine);

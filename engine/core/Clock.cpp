@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -8,6 +9,7 @@ namespace {
 
 struct Source {
   std::function<std::time_t()> fn;
+  std::function<int64_t()> fnMs;
   bool fixed = false;
   std::time_t fixedValue = 0;
 };
@@ -45,8 +47,21 @@ bool LocalDateTime::ParseIso(const std::string& text, LocalDateTime& out) {
 std::time_t Clock::Now() {
   Source& s = CurrentSource();
   if (s.fixed) return s.fixedValue;
+  if (s.fnMs) {
+    const int64_t ms = s.fnMs();
+    return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+  }
   if (s.fn) return s.fn();
   return std::time(nullptr);
+}
+
+int64_t Clock::NowMilliseconds() {
+  Source& s = CurrentSource();
+  if (s.fixed) return static_cast<int64_t>(s.fixedValue) * 1000;
+  if (s.fnMs) return s.fnMs();
+  if (s.fn) return static_cast<int64_t>(s.fn()) * 1000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 LocalDateTime Clock::ToLocal(std::time_t t) {
@@ -72,12 +87,21 @@ LocalDateTime Clock::NowLocal() { return ToLocal(Now()); }
 void Clock::SetSource(std::function<std::time_t()> source) {
   Source& s = CurrentSource();
   s.fixed = false;
+  s.fnMs = nullptr;
   s.fn = std::move(source);
+}
+
+void Clock::SetSourceMilliseconds(std::function<int64_t()> source) {
+  Source& s = CurrentSource();
+  s.fixed = false;
+  s.fn = nullptr;
+  s.fnMs = std::move(source);
 }
 
 void Clock::SetFixed(std::time_t t) {
   Source& s = CurrentSource();
   s.fn = nullptr;
+  s.fnMs = nullptr;
   s.fixed = true;
   s.fixedValue = t;
 }

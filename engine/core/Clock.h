@@ -21,12 +21,16 @@ class Clock {
  public:
   // Seconds since the epoch (UTC).
   static std::time_t Now();
+  // Milliseconds since the epoch (UTC), from the same source.
+  static int64_t NowMilliseconds();
   static LocalDateTime NowLocal();
   static LocalDateTime ToLocal(std::time_t t);
   static std::time_t FromLocal(const LocalDateTime& t);
 
   // Replaces the time source (empty restores the system clock).
   static void SetSource(std::function<std::time_t()> source);
+  // A source that keeps milliseconds too (an automated run's clock moves with its frames).
+  static void SetSourceMilliseconds(std::function<int64_t()> source);
   static void SetFixed(std::time_t t);
   static void Advance(std::time_t seconds);  // moves a fixed source on
 };

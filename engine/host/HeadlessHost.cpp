@@ -38,6 +38,8 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void HeadlessHost::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
+  // Said as quitting first: a listener that would hold the game for a comeback knows there is none.
+  engine_.App().RequestQuit();
   engine_.DeliverApplicationFocus(false);
 }
 

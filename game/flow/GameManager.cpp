@@ -1,8 +1,8 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/SolidSolver.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/foundation/RandomUtil.h"
@@ -24,7 +24,10 @@ namespace {
 constexpr const char* kLevelSceneSuffix = ".scene";
 }
 
-void GameManager::Awake() { LoadGameConfig(); }
+void GameManager::Awake() {
+  LoadGameConfig();
+  mSceneLoaded = AddressableManager::OnSceneLoaded.Connect(this, [this](bool) { mLevelLoading = false; });
+}
 
 void GameManager::LoadGameConfig() {
   engine::Ref<GameManager> self(this);
@@ -46,18 +49,13 @@ void GameManager::OnGameConfigLoaded(std::shared_ptr<GameConfigBean> config) {
 
 void GameManager::Update() {
   if (timeForADCD > 0) timeForADCD -= engine::Time::DeltaTime();
-  // The start screen waits for the player: time to load, beside the game, the solver that the
-  // run's first hit needs. Begun once the screen has been drawn, so its first frame is not held.
-  if (!mSolverRequested && mStartScreenFrame >= 0 && engine::Time::FrameCount() > mStartScreenFrame + 1) {
-    mSolverRequested = true;
-    engine::StartLoadingSolidSolver();
-  }
 }
 
 void GameManager::OnApplicationFocus(bool focus) {
   // A run left in the background would go on without the player: hold it as the pause button does.
-  if (!focus && mCurrentState == GameState::Gameing && !mIsPause && engine::Time::TimeScale() != 0) {
-    engine::Time::SetTimeScale(0);
+  // The focus loss that comes with quitting only saves: there is no run to come back to.
+  if (!focus && IsRunning() && engine::Time::TimeScale() != 0 && !engine::Engine::Current().App().QuitRequested()) {
+    HoldPause(PauseOwner::FocusLoss);
     engine::Log::Info("flow", "run paused: the window lost focus");
   }
 }
@@ -67,21 +65,22 @@ void GameManager::SetGameState(GameState state, bool flag) {
   UIManager& ui = UIManager::Instance();
   switch (state) {
     case GameState::None:
+      // A new level starts unheld; only the developer panel outlives a level.
+      for (PauseOwner owner : {PauseOwner::PauseButton, PauseOwner::PausePanel, PauseOwner::FocusLoss, PauseOwner::Revive})
+        ReleasePause(owner);
       ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
       ui.OpenUI(UIType::GameBegin);
-      mStartScreenFrame = engine::Time::FrameCount();
       break;
     case GameState::Gameing:
       ui.OpenUI(UIType::Gaming);
-      // The first hit throws debris: the solver it needs is ready from here on (loaded on the
-      // start screen, or now if START came first).
-      engine::PreloadSolidSolver();
       break;
     case GameState::GameSuccessEnd:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(true));
       break;
     case GameState::GameFailure:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(false));
       break;
     case GameState::GameEnd:
@@ -95,21 +94,40 @@ void GameManager::SetGameState(GameState state, bool flag) {
   }
 }
 
-void GameManager::PauseGame() {
-  engine::Time::SetTimeScale(0);
+bool GameManager::RetryRun() {
+  if (mCurrentState != GameState::Gameing || IsPauseHeldBy(PauseOwner::Revive)) return false;
+  // The wait runs on game time: a run given up from the pause must not stay held.
+  for (PauseOwner owner : {PauseOwner::PauseButton, PauseOwner::PausePanel, PauseOwner::FocusLoss})
+    ReleasePause(owner);
+  UIManager::Instance().CloseUI(UIType::Gaming);
+  SetGameState(GameState::GameFailureEnd, true);
+  return true;
+}
+
+void GameManager::PauseGame() { HoldPause(PauseOwner::Revive); }
+
+void GameManager::ResumeGame() { ReleasePause(PauseOwner::Revive); }
+
+void GameManager::RevivePlayer() {
+  if (PlayerCtrl* player = CurrentPlayer()) player->Revive();
+  ReleasePause(PauseOwner::Revive);
+}
+
+void GameManager::HoldPause(PauseOwner owner) {
+  if (mPauseHolds == 0) {
+    mScaleBeforePause = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+  }
+  mPauseHolds |= Bit(owner);
   mIsPause = true;
 }
 
-void GameManager::ResumeGame() {
-  engine::Time::SetTimeScale(1);
+void GameManager::ReleasePause(PauseOwner owner) {
+  if (!IsPauseHeldBy(owner)) return;
+  mPauseHolds &= ~Bit(owner);
+  if (mPauseHolds != 0) return;
   mIsPause = false;
-}
-
-void GameManager::RevivePlayer() {
-  if (LevelBase* level = mCurrentLevel.Get())
-    if (PlayerCtrl* player = level->mPlayer.Get()) player->Revive();
-  engine::Time::SetTimeScale(1);
-  mIsPause = false;
+  engine::Time::SetTimeScale(mScaleBeforePause);
 }
 
 void GameManager::LoadLevel(bool chooseLevel) {
@@ -131,6 +149,7 @@ void GameManager::LoadLevel(bool chooseLevel) {
                          " (the level table is empty); staying on the current scene");
     return;
   }
+  mLevelLoading = true;
   AddressableManager::LoadScene(AddressPathConfig::levelScenePath + mCurrentLevelInfo.name + kLevelSceneSuffix);
 }
 

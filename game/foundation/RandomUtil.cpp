@@ -5,10 +5,14 @@
 namespace game {
 
 void RandomUtil::InitSeed() {
-  // Whole seconds since the epoch, local and UTC alike, differ only by whole minutes.
-  std::time_t now = engine::Clock::Now();
-  auto second = static_cast<uint32_t>(((now % 60) + 60) % 60);
-  engine::Random::InitState(second);
+  // The whole clock, date and milliseconds: the seconds of the minute alone gave only sixty games.
+  // Mixed (splitmix64) so nearby moments draw unrelated sequences.
+  uint64_t z = static_cast<uint64_t>(engine::Clock::NowMilliseconds()) + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  auto seed = static_cast<uint32_t>(z ^ (z >> 32));
+  engine::Random::InitState(seed != 0 ? seed : 1u);
   MarkSeeded();
 }
 

@@ -19,8 +19,7 @@ class RandomUtil {
   // Int in [min, max), max excluded.
   static int RandomRange(int min, int max) { return engine::Random::Range(min, max); }
 
-  // Seeds the generator with the seconds of the current minute (0..59), so seeds repeat every
-  // minute.
+  // Seeds the generator from the clock's milliseconds since the epoch: one moment, one sequence.
   static void InitSeed();
 
   // A uniformly drawn element; the element type's default for a missing or empty list.

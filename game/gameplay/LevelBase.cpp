@@ -24,6 +24,8 @@ void LevelBase::Awake() {
 void LevelBase::StartRun() {
   mCurrentCoin = 0;
   mCurrentDiamond = 0;
+  mCoinsFrozen = false;
+  mRunPaid = false;
   GameManager::Instance().SetGameState(GameState::Gameing, true);
   if (PlayerCtrl* player = mPlayer.Get()) player->PlayRun();
 }

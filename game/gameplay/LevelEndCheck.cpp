@@ -32,6 +32,8 @@ void LevelEndCheck::OnTriggerEnter(engine::Collider& other) {
 }
 
 void LevelEndCheck::OnPlayerArrive() {
+  // Only a moving run finishes: not one that failed, nor one held by the revive offer.
+  if (!GameManager::Instance().IsRunning()) return;
   if (engine::Collider* c = mCollider.Get()) c->SetEnabled(false);
   GameManager::Instance().SetGameState(GameState::GameSuccess, true);
   SoundsManger::Instance().PlaySound(SoundType::Finish, 1.0f);

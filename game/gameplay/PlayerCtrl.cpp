@@ -1,14 +1,19 @@
 #include "game/gameplay/PlayerCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/data/HeroInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/RandomUtil.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/ChunkSpawner.h"
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/LevelEndCheck.h"
@@ -52,6 +57,10 @@ void PlayerCtrl::Fields(engine::FieldVisitor& v) {
   v("mMagnetEffect", mMagnetEffect);
   v("mGetPropEffect", mGetPropEffect);
   v("mRushEffect", mRushEffect);
+  v("mHitFlashTime", mHitFlashTime);
+  v("mHitStumbleTime", mHitStumbleTime);
+  v("mHitShakeAmplitude", mHitShakeAmplitude);
+  v("mHitShakeTime", mHitShakeTime);
 }
 
 void PlayerCtrl::Awake() {
@@ -132,16 +141,18 @@ void PlayerCtrl::ResetPlayer() {
   mIsInvincible = false;
   mIsOnRush = false;
   mRushTween.Kill();
-  mMagnetTween.Kill();
-  mAddSpeedTween.Kill();
-  mSlowDownTween.Kill();
-  mShieldTween.Kill();
+  mMagnet.Stop();
+  mAddSpeed.Stop();
+  mSlowDown.Stop();
+  mPropShield.Stop();
   mTotalEnergy = 0;
-  mIsAddSpeed = mIsPropShield = mIsMagnet = mIsSlowDown = false;
   mEndIndex = -1;
+  mLastHitStep = -1;
+  mLastLifePending = false;
 }
 
 void PlayerCtrl::Update() {
+  SettleLastLife();
   if (!GameManager::Instance().IsRunning()) return;
   UpdateShield(engine::Time::DeltaTime());
   UpdateRoadSpeed();
@@ -156,14 +167,39 @@ void PlayerCtrl::Steer() {
   if (touch.phase == engine::TouchPhase::Moved) {
     mDragDelta = touch.position.x - mLastTouchPos.x;
     const glm::vec3& target = mDragDelta >= 0 ? mRightLimit : mLeftLimit;
-    const float rate = mPhoneMoveRate != 0 ? mPhoneMoveRate : 1.0f;
-    const float t = std::clamp(engine::Time::DeltaTime() * mPhoneMoveSpeed * std::abs(mDragDelta) / rate, 0.0f, 1.0f);
+    const float t = SteerFraction(std::abs(mDragDelta) / ViewWidth());
     engine::Transform& me = GetTransform();
     me.SetLocalPosition(me.LocalPosition() + (target - me.LocalPosition()) * t);
     mLastTouchPos = {touch.position.x, touch.position.y, 0};
   }
   touch = engine::Input::GetTouch(0);
   if (touch.phase == engine::TouchPhase::Ended) mDragDelta = 0;
+}
+
+namespace {
+// How fast a drag eats the way to the limit, per view width dragged. A step of 1 - e^(-k x)
+// is what the reference frame's step k x becomes when a drag is cut ever finer: two steps
+// of x and y leave e^(-k x) e^(-k y) = e^(-k (x + y)) of the way, as one step of x + y does.
+float SteerRate(float speed, float rate) {
+  if (rate == 0) rate = 1;
+  return PlayerCtrl::kSteerReferenceWidth * speed / (PlayerCtrl::kSteerReferenceFps * rate);
+}
+}  // namespace
+
+float PlayerCtrl::SteerFraction(float widths) const {
+  const float k = SteerRate(mPhoneMoveSpeed, mPhoneMoveRate);
+  return std::clamp(1.0f - std::exp(-k * std::abs(widths)), 0.0f, 1.0f);
+}
+
+float PlayerCtrl::DragForSteer(float fraction) const {
+  const float k = SteerRate(mPhoneMoveSpeed, mPhoneMoveRate);
+  if (k <= 0) return 0;
+  return -std::log1p(-std::clamp(fraction, 0.0f, 0.999f)) / k;
+}
+
+float PlayerCtrl::ViewWidth() {
+  if (engine::Camera* cam = engine::Camera::Main()) return cam->PixelSize().x;
+  return static_cast<float>(std::max(1, engine::Screen::Width()));
 }
 
 void PlayerCtrl::UpdateRoadSpeed() {
@@ -174,17 +210,17 @@ void PlayerCtrl::UpdateRoadSpeed() {
     road->movingSpeed = mRushSpeed;
     return;
   }
-  const float a = mIsAddSpeed ? mAddSpeedValue + 1 : 1;
-  const float s = mIsSlowDown ? mSlowDownValue : 0;
+  const float a = mAddSpeed.On() ? mAddSpeed.Value() + 1 : 1;
+  const float s = mSlowDown.On() ? mSlowDown.Value() : 0;
   road->movingSpeed = road->BaseSpeed() * (mHeroInfo.speed_rate + 1) * (a - s);
 }
 
 void PlayerCtrl::UpdateShield(float dt) {
-  if (mIsPropShield) {
+  if (mPropShield.On()) {
     SetShieldEffect(true);
     mShieldClock += dt;
     mIsInvincible = true;
-    if (mShieldClock >= mShieldTime) EndPropShield();
+    if (mShieldClock >= mPropShield.Time()) EndPropShield();
   } else if (mHeroInfo.invincible) {
     mShieldClock += dt;
     if (mIsInvincible && mShieldClock >= mInvincibleTime) {
@@ -204,7 +240,7 @@ void PlayerCtrl::SetShieldEffect(bool shown) { SetEffectShown(mShiledEffect, sho
 void PlayerCtrl::EndPropShield() {
   mShieldClock = 0;
   mIsInvincible = false;
-  mIsPropShield = false;
+  mPropShield.Stop();
   SetShieldEffect(false);
 }
 
@@ -239,7 +275,7 @@ void PlayerCtrl::EndRush() {
 }
 
 void PlayerCtrl::OnHitEnemy(engine::GameObject& enemy) {
-  if (mIsOnRush) return;
+  if (!CountsContacts() || mIsOnRush) return;
   engine::Animator* animator = nullptr;
   if (PlayerItem* item = mCurrentPlayerItem.Get()) animator = item->mAnimator.Get();
   if (animator) animator->SetLayerWeight(kUpperBodyLayer, 1);
@@ -270,25 +306,50 @@ engine::Routine PlayerCtrl::CheckHitEnemyEnd() {
   if (engine::Animator* a = animator()) a->SetLayerWeight(kUpperBodyLayer, 0);
 }
 
+bool PlayerCtrl::CountsContacts() const {
+  // Contacts of a run that stopped (the finish dash, a result, a pause) or of a hero with no life
+  // left in this step belong to nothing.
+  return GameManager::Instance().IsRunning() && mLifeCount > 0;
+}
+
 void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
+  if (!CountsContacts()) return;
   if (mIsOnRush && !mIsInvincible) return;
+  // One step takes at most one hit: two obstacles touched together on the seam are one.
+  const bool inStep = engine::Time::InFixedStep();
+  const double step = engine::Time::GameTime();
+  if (inStep && step == mLastHitStep) return;
+  if (inStep) mLastHitStep = step;
   auto* ob = obstacle.GetComponent<LevelObstacle>();
   if (ob)
     if (engine::Collider* c = ob->mCollider.Get()) c->SetEnabled(false);
   if (mIsInvincible) {
-    mShieldClock = 0;
-    mIsInvincible = false;
-    mIsPropShield = false;
-    mShieldTween.Kill();
-    SetShieldEffect(false);
+    EndPropShield();
     if (ob) ob->Scatter();
     return;
   }
   SoundsManger::Instance().PlaySound(SoundType::Hit, 1.0f);
   const bool lastLife = mLifeCount <= 1;
   mLifeCount = std::max(0, mLifeCount - 1);
+  PlayHitFeedback();
   if (!lastLife) return;
+  mLastLifePending = true;
+  // The finish may come later in this same step and then wins: the loss is settled once the
+  // step's contacts are all in (the next step's start or this frame's update).
+  if (!inStep) SettleLastLife();
+}
+
+void PlayerCtrl::FixedUpdate() { SettleLastLife(); }
+
+void PlayerCtrl::SettleLastLife() {
+  if (!mLastLifePending) return;
+  mLastLifePending = false;
   GameManager& gm = GameManager::Instance();
+  if (gm.CurrentState() != GameState::Gameing) {
+    // The finish came in the step of the hit: the run succeeded and the hit never happened.
+    mLifeCount = 1;
+    return;
+  }
   LevelBase* level = CurrentLevel();
   if (level && level->isShowRevive) {
     gm.SetGameState(GameState::GameFailure, true);
@@ -299,7 +360,58 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
   SetTrigger(kDeathTrigger);
 }
 
+void PlayerCtrl::PlayHitFeedback() {
+  SoundsManger::Instance().Vibrate();
+  if (LevelBase* level = CurrentLevel())
+    if (engine::VirtualCamera* cam = level->mCamera.Get())
+      if (auto* shake = cam->GetComponent<CameraShake>()) shake->Shake(mHitShakeAmplitude, mHitShakeTime);
+  if (!IsActiveAndEnabled()) return;
+  StopRoutine("HitFeedback");
+  StartRoutine("HitFeedback", HitFeedback());
+}
+
+engine::Routine PlayerCtrl::HitFeedback() {
+  // The hero's parts blink toward a hurt red while the model pitches back and sways, both
+  // easing out; the colours and the pose it had come back at the end.
+  static const engine::Color kHurt{1.0f, 0.25f, 0.25f, 1.0f};
+  constexpr float kBlinksPerSecond = 10;
+  constexpr float kPitchDegrees = -18, kRollDegrees = 10;
+  struct Part {
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::Color color;
+  };
+  std::vector<Part> parts;
+  engine::Ref<engine::Transform> model;
+  glm::quat rest(1, 0, 0, 0);
+  if (PlayerItem* item = mCurrentPlayerItem.Get()) {
+    model = &item->GetTransform();
+    rest = item->GetTransform().LocalRotation();
+    for (engine::MeshRenderer* r : item->GetComponentsInChildren<engine::MeshRenderer>(false))
+      parts.push_back({r, r->GetMaterial().color});
+  }
+  const float length = std::max(mHitFlashTime, mHitStumbleTime);
+  for (mHitClock = 0; mHitClock < length; mHitClock += engine::Time::UnscaledDeltaTime()) {
+    const bool hurt = mHitClock < mHitFlashTime && static_cast<int>(mHitClock * kBlinksPerSecond) % 2 == 0;
+    for (Part& p : parts)
+      if (engine::MeshRenderer* r = p.renderer.Get()) r->SetColor(hurt ? kHurt : p.color);
+    if (engine::Transform* t = model.Get()) {
+      const float u = std::min(mHitClock / std::max(mHitStumbleTime, 1e-3f), 1.0f);
+      const float fade = (1 - u) * (1 - u);
+      const float swing = std::sin(u * 3.14159265f * 3);
+      const glm::vec3 euler = glm::radians(glm::vec3(kPitchDegrees * fade * std::sin(u * 3.14159265f), 0,
+                                                     kRollDegrees * fade * swing));
+      t->SetLocalRotation(rest * glm::quat(euler));
+    }
+    co_await engine::NextFrame();
+  }
+  for (Part& p : parts)
+    if (engine::MeshRenderer* r = p.renderer.Get()) r->SetColor(p.color);
+  if (engine::Transform* t = model.Get()) t->SetLocalRotation(rest);
+  mHitClock = -1;
+}
+
 void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
+  if (!CountsContacts()) return;
   auto* p = prop.GetComponent<LevelPrpoBase>();
   if (!p) return;
   if (engine::Transform* fx = mGetPropEffect.Get()) {
@@ -312,11 +424,8 @@ void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
       PlayerMoneyCheck* coins = nullptr;
       if (PlayerItem* item = mCurrentPlayerItem.Get()) coins = item->mMoneyCheck.Get();
       if (coins) coins->SetRangeRate(p->mValue);
-      mIsMagnet = true;
-      mMagnetTime = time;
-      mMagnetTween.Kill();
       SetEffectShown(mMagnetEffect, true);
-      mMagnetTween = engine::TweenTimer(mMagnetTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndMagnet(); });
+      mMagnet.Start(p->mValue, time, this, [this] { EndMagnet(); });
       break;
     }
     case PropType::Enegy:
@@ -325,31 +434,20 @@ void PlayerCtrl::OnGetProp(engine::GameObject& prop) {
     case PropType::Invicible:
       mShieldClock = 0;
       mIsInvincible = true;
-      mIsPropShield = true;
-      mShieldTime = time;
       SetShieldEffect(true);
-      mShieldTween.Kill();
-      mShieldTween = engine::TweenTimer(mShieldTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { EndPropShield(); });
+      mPropShield.Start(p->mValue, time, this, [this] { EndPropShield(); });
       break;
     case PropType::AddSpeed:
-      mIsAddSpeed = true;
-      mAddSpeedValue = p->mValue;
-      mAddSpeedTime = time;
-      mAddSpeedTween.Kill();
-      mAddSpeedTween = engine::TweenTimer(mAddSpeedTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsAddSpeed = false; });
+      mAddSpeed.Start(p->mValue, time, this);
       break;
     case PropType::SlowDown:
-      mIsSlowDown = true;
-      mSlowDownValue = p->mValue;
-      mSlowDownTime = time;
-      mSlowDownTween.Kill();
-      mSlowDownTween = engine::TweenTimer(mSlowDownTime, this).SetEase(engine::Ease::Linear).OnComplete([this] { mIsSlowDown = false; });
+      mSlowDown.Start(p->mValue, time, this);
       break;
   }
 }
 
 void PlayerCtrl::EndMagnet() {
-  mIsMagnet = false;
+  mMagnet.Stop();
   SetEffectShown(mMagnetEffect, false);
   if (PlayerItem* item = mCurrentPlayerItem.Get())
     if (PlayerMoneyCheck* coins = item->mMoneyCheck.Get()) coins->ResetRange();

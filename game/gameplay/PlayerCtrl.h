@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/HeroInfoBean.h"
 #include "game/foundation/BaseComponent.h"
+#include "game/gameplay/TimedEffect.h"
 
 namespace game {
 
@@ -57,6 +58,13 @@ class PlayerCtrl : public BaseComponent {
   engine::Ref<engine::Transform> mGetPropEffect;
   engine::Ref<engine::GameObject> mRushEffect;  // shown while a rush runs
 
+  // What a lost life looks and feels like: the hero flashes and stumbles, the run camera shakes
+  // and the phone buzzes. All in real time, so it plays out over the revive offer too.
+  float mHitFlashTime = 0.6f;
+  float mHitStumbleTime = 0.45f;
+  float mHitShakeAmplitude = 2.5f;
+  float mHitShakeTime = 0.35f;
+
   bool IsInvincible() const { return mIsInvincible; }
   float TotalEnergy() const { return mTotalEnergy; }
   const HeroInfoBean& HeroInfo() const { return mHeroInfo; }
@@ -76,22 +84,38 @@ class PlayerCtrl : public BaseComponent {
   // The upper-body punch, also at the finish.
   void PlayPunch();
   int GetEndIndex();
+  // True while the hit of a lost life still shows on the hero.
+  bool IsShowingHit() const { return mHitClock >= 0; }
 
   void UpdateRoadSpeed();
   void UpdateShield(float dt);
 
+  // Steering is tuned on a 540-pixel-wide view at 60 frames a second: there, a drag of
+  // mPhoneMoveRate pixels in one frame moves the hero mPhoneMoveSpeed / 60 of the way to the
+  // limit it points at. Elsewhere a drag counts as a fraction of the view's width, and the
+  // moves compose so that how a drag is cut into frames does not change where it ends.
+  static constexpr float kSteerReferenceWidth = 540;
+  static constexpr float kSteerReferenceFps = 60;
+  // Share of the way to the limit that a drag of `widths` view widths moves the hero.
+  float SteerFraction(float widths) const;
+  // The drag, in view widths, that moves the hero `fraction` of the way to the limit.
+  float DragForSteer(float fraction) const;
+  // Width in pixels of the view the game draws in (the camera's rectangle on the screen).
+  static float ViewWidth();
+
   // Sideways steering targets, fixed on creation.
   const glm::vec3& LeftLimit() const { return mLeftLimit; }
   const glm::vec3& RightLimit() const { return mRightLimit; }
-  bool IsAddSpeed() const { return mIsAddSpeed; }
-  bool IsSlowDown() const { return mIsSlowDown; }
-  bool IsMagnet() const { return mIsMagnet; }
-  bool IsPropShield() const { return mIsPropShield; }
+  bool IsAddSpeed() const { return mAddSpeed.On(); }
+  bool IsSlowDown() const { return mSlowDown.On(); }
+  bool IsMagnet() const { return mMagnet.On(); }
+  bool IsPropShield() const { return mPropShield.On(); }
 
  protected:
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -103,29 +127,24 @@ class PlayerCtrl : public BaseComponent {
   void SetShieldEffect(bool shown);
   void SetTrigger(const std::string& name);
   void OpenReviveScreen();
+  bool CountsContacts() const;
+  void SettleLastLife();
   engine::Routine CheckHitEnemyEnd();
+  void PlayHitFeedback();
+  engine::Routine HitFeedback();
 
   glm::vec3 mLeftLimit{0.0f};
   glm::vec3 mRightLimit{0.0f};
   glm::vec3 mLastTouchPos{0.0f};
   float mDragDelta = 0;
 
-  bool mIsAddSpeed = false;
-  float mAddSpeedValue = 0;
-  float mAddSpeedTime = 0;
-  engine::Tween mAddSpeedTween;
-  bool mIsSlowDown = false;
-  float mSlowDownValue = 0;
-  float mSlowDownTime = 0;
-  engine::Tween mSlowDownTween;
+  // The four timed props.
+  TimedEffect mAddSpeed;
+  TimedEffect mSlowDown;
+  TimedEffect mPropShield;
+  TimedEffect mMagnet;
 
   float mShieldClock = 0;
-  bool mIsPropShield = false;
-  float mShieldTime = 0;
-  engine::Tween mShieldTween;
-  bool mIsMagnet = false;
-  float mMagnetTime = 0;
-  engine::Tween mMagnetTween;
   engine::Tween mRushTween;
   int mEndIndex = -1;
   bool mIsInvincible = false;
@@ -133,6 +152,10 @@ class PlayerCtrl : public BaseComponent {
   HeroInfoBean mHeroInfo;
   int mSkinKey = 0;
   bool mFirstEnable = true;
+  float mHitClock = -1;  // seconds into the shown hit; below 0, none
+  // The step of the latest life lost, and a last life lost whose outcome waits for the step's end.
+  double mLastHitStep = -1;
+  bool mLastLifePending = false;
   int mHeroRequest = 0;  // the latest ChangeHero; older loads are dropped when they arrive
 };
 

@@ -36,6 +36,7 @@
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/GameEnd/GameEnd.h"
 
 namespace {
 
@@ -95,10 +96,21 @@ float ChooseLane(engine::Engine& engine, float z, bool crash) {
   return best;
 }
 
+// The result screen's button to press for the payout: the one the screen has, for the result it shows.
+bool PayButtonPoint(glm::vec2& point) {
+  game::UICache* cache = game::UIManager::Instance().GetCache(game::UIType::GameEnd);
+  auto* end = cache ? dynamic_cast<game::GameEnd*>(cache->UI()) : nullptr;
+  if (!end) return false;
+  return ButtonPoint(game::UIType::GameEnd, end->mIsSuccess ? "DoubleBtn" : "FailureBtn", point);
+}
+
 int PlayLevel(const std::string& out, int level, bool crash) {
-  std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level))).string();
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
+  // A folder of this run's own: another game-shots beside it keeps its own.
+  std::string data = (std::filesystem::temp_directory_path() / ("game-shots-" + std::to_string(level) + "-XXXXXX")).string();
+  if (!mkdtemp(data.data())) {
+    std::fprintf(stderr, "game-shots: cannot make a data folder in %s\n", std::filesystem::temp_directory_path().c_str());
+    return 1;
+  }
   std::ofstream record(data + "/UserInfo.json");
   record << "{\"isFirstLoad\": 1, \"money\": 500, \"leveleId\": " << level;
   if (const char* skin = std::getenv("GAME_SHOTS_SKIN")) {
@@ -138,6 +150,10 @@ int PlayLevel(const std::string& out, int level, bool crash) {
   const double shotAt = std::getenv("GAME_SHOTS_AT") ? std::atof(std::getenv("GAME_SHOTS_AT")) : 0;
   bool atShot = false;
   double payAt = -1;
+  // A result screen with no button to pay through is said, not waited on.
+  constexpr int kResultWaitFrames = 600;
+  int resultFrames = 0;
+  int status = 0;
   int lives = -1, shownLives = -1;
   double hitAt = -1, reviveTime = 0;
   bool down = false;
@@ -204,7 +220,7 @@ int PlayLevel(const std::string& out, int level, bool crash) {
           if (rushAt == 0) rushAt = runTime;
           if (runTime - rushAt > 0.4) rushShot = Shot(*host, base + "-rush.png");
         }
-      } else if (gm->mIsPause) {
+      } else if (gm->IsPaused()) {
         // The revive screen: take it, or look at it and let it run out.
         glm::vec2 p;
         if (ButtonPoint(game::UIType::GameRevive, "Revive", p)) {
@@ -232,13 +248,22 @@ int PlayLevel(const std::string& out, int level, bool crash) {
       if (!end2Shot && endTime > 0.9) end2Shot = Shot(*host, base + "-end2.png");
       game::UICache* result = game::UIManager::Instance().GetCache(game::UIType::GameEnd);
       if (result && result->UI() && result->UI()->GetGameObject().ActiveInHierarchy()) {
-        if (++shown > 40 && !resultShot) resultShot = Shot(*host, base + (crash ? "-failure.png" : "-result.png"));
-        // Then the payout: press the screen's first button and look at the coins flying.
+        const bool success = gm->CurrentState() != game::GameState::GameFailure &&
+                             gm->CurrentState() != game::GameState::GameFailureEnd;
+        if (++shown > 40 && !resultShot) resultShot = Shot(*host, base + (success ? "-result.png" : "-failure.png"));
+        // Then the payout: press the screen's button and look at the coins flying.
         glm::vec2 p;
-        if (resultShot && payAt < 0 && ButtonPoint(game::UIType::GameEnd, crash ? "FailureBtn" : "DoubleBtn", p)) {
-          input.InjectTouchDown(0, p);
-          input.InjectTouchUp(0, p);
-          payAt = endTime;
+        if (resultShot && payAt < 0) {
+          if (PayButtonPoint(p)) {
+            input.InjectTouchDown(0, p);
+            input.InjectTouchUp(0, p);
+            payAt = endTime;
+          } else if (++resultFrames > kResultWaitFrames) {
+            std::printf("game-shots: level %d: the result screen shows no button to pay through; stopping\n", level);
+            status = 1;
+            phase = Phase::Done;
+            engine::Application::Quit();
+          }
         }
       }
       if (payAt >= 0 && endTime - payAt > 1.0) {
@@ -264,13 +289,17 @@ int PlayLevel(const std::string& out, int level, bool crash) {
           : -1,
       frame, runStart, endStart);
   host->NotifyQuit();
+  // The game writes its record as it shuts down: the folder goes after the host.
+  host.reset();
   std::filesystem::remove_all(data);
-  return 0;
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Progress lines as they happen, also into a pipe or a log file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2) {
     std::fprintf(stderr, "usage: game-shots OUTDIR [--crash] [LEVEL...]\n");
     return 2;

@@ -83,24 +83,56 @@ TEST_F(BotRun, TheSameSeededCommandPlaysTheSameGame) {
   const std::string dump = Read(first);
   EXPECT_NE(dump.find("\"mLastLogin\""), std::string::npos) << dump;
   EXPECT_EQ(dump, Read(second));
+  // Seeds a minute apart once played the same game: each seed is a game of its own.
+  const fs::path seven = dir_ / "seven.json", sixtySeven = dir_ / "sixty-seven.json";
+  const std::string level = "--headless --autoplay --levels 1 --frames 12000 --dump-state ";
+  ASSERT_EQ(Start(level + "'" + seven.string() + "' --seed 7").status, 0);
+  ASSERT_EQ(Start(level + "'" + sixtySeven.string() + "' --seed 67").status, 0);
+  EXPECT_NE(Read(seven), Read(sixtySeven));
+}
+
+// The header of a short recording made here, for cases to change one line of.
+std::string HeaderOf(const std::string& recording) {
+  std::string head;
+  std::istringstream lines(recording);
+  std::string line;
+  for (int i = 0; i < 8 && std::getline(lines, line); ++i) head += line + "\n";
+  return head;
+}
+
+std::string ReplaceLine(std::string text, const std::string& start, const std::string& with) {
+  const size_t at = text.find("\n" + start);
+  if (at == std::string::npos) return text;
+  const size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, with);
 }
 
 TEST_F(BotRun, ABrokenOrForeignRecordingIsRefusedByName) {
-  const std::string head = std::string("runner-recording 1\nversion ") + engine::build::kVersion + "\nseed 3\nclock 100\n";
+  const fs::path made = dir_ / "made.rec";
+  ASSERT_EQ(Start("--headless --frames 40 --record '" + made.string() + "'").status, 0);
+  const std::string real = Read(made);
+  const std::string head = HeaderOf(real);
+  ASSERT_NE(head.find("\nwindow 540 960\n"), std::string::npos) << head;
   struct Case {
     const char* what;
     std::string text;
     const char* message;
   } cases[] = {
-      {"another build", "runner-recording 1\nversion 0.0.0-other\nseed 3\nclock 100\nend 10\n", "recorded by version 0.0.0-other"},
+      {"another version", ReplaceLine(real, "version", "version 0.0.0-other"), "build version: recorded 0.0.0-other"},
+      {"another commit", ReplaceLine(real, "commit", "commit 0123abc"), "build commit: recorded 0123abc"},
+      {"other assets", ReplaceLine(real, "assets", "assets 00000000000000aa"), "assets folder: recorded 00000000000000aa"},
+      {"another data folder", ReplaceLine(real, "save", "save 00000000000000bb"), "starting data folder: recorded 00000000000000bb"},
+      {"another window", ReplaceLine(real, "window", "window 960 540"), "window size: recorded 960x540, this run 540x960"},
+      {"an older format", "runner-recording 1\nversion x\nseed 3\nclock 100\nend 10\n", "line 1: a recording of an older runner"},
       {"not a recording", "hello\n", "line 1: not a recording"},
       {"cut short", head + "5 down 0 10 10\n", "no 'end' line"},
-      {"frames going back", head + "5 down 0 10 10\n4 up 0 10 10\nend 9\n", "line 6: frames go back"},
-      {"a finger past nine", head + "5 down 12 10 10\nend 9\n", "line 5: expected 'down <finger 0-9>"},
-      {"a coordinate that is no number", head + "5 move 0 nan 10\nend 9\n", "line 5: expected 'move"},
-      {"an unknown event", head + "5 jump 0\nend 9\n", "line 5: unknown event 'jump'"},
+      {"frames going back", head + "5 down 0 10 10\n4 up 0 10 10\nend 9\n", "line 10: frames go back"},
+      {"a finger past nine", head + "5 down 12 10 10\nend 9\n", "line 9: expected 'down <finger 0-9>"},
+      {"a coordinate that is no number", head + "5 move 0 nan 10\nend 9\n", "line 9: expected 'move"},
+      {"an unknown event", head + "5 jump 0\nend 9\n", "line 9: unknown event 'jump'"},
       {"input after the end", head + "9 down 0 1 1\nend 9\n", "the run ends before its last input"},
-      {"a signed seed", "runner-recording 1\nversion x\nseed -3\nclock 1\nend 1\n", "line 3: expected 'seed"},
+      {"a signed seed", ReplaceLine(head, "seed", "seed -3") + "end 1\n", "line 7: expected 'seed"},
+      {"eight hours after the last touch", head + "5 down 0 1 1\nend 1000000000\n", "more than ten minutes of play"},
   };
   for (const Case& c : cases) {
     const fs::path file = Write("bad.rec", c.text);
@@ -112,6 +144,88 @@ TEST_F(BotRun, ABrokenOrForeignRecordingIsRefusedByName) {
   Outcome missing = Start("--headless --replay '" + (dir_ / "none.rec").string() + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("none.rec: No such file"), std::string::npos) << missing.out;
+
+  // Another setup plays when asked to; ten minutes after the last touch is still a run; so are
+  // line ends of another system.
+  const fs::path other = Write("other.rec", ReplaceLine(real, "commit", "commit 0123abc"));
+  Outcome anyway = Start("--headless --allow-other-build --replay '" + other.string() + "'");
+  EXPECT_EQ(anyway.status, 0) << anyway.out;
+  EXPECT_NE(anyway.out.find("made on another setup (build commit: recorded 0123abc"), std::string::npos) << anyway.out;
+  std::string crlf;
+  for (char c : ReplaceLine(real, "end", "end 36000")) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Outcome windows = Start("--headless --replay '" + Write("crlf.rec", crlf).string() + "'");
+  EXPECT_EQ(windows.status, 0) << windows.out;
+  EXPECT_NE(windows.out.find("36000 frames headless"), std::string::npos) << windows.out;
+}
+
+// The point of the checkpoints: a change that moves only the hero's path (a steering rate 1 %
+// off) is caught at the first checkpoint after it shows, named, with a non-zero exit.
+TEST_F(BotRun, AReplayOnChangedTuningStopsWhereTheRunParts) {
+  const fs::path rec = dir_ / "level1.rec";
+  ASSERT_EQ(Start("--headless --autoplay --levels 1 --frames 12000 --seed 5 --record '" + rec.string() + "'").status, 0);
+  const fs::path assets = dir_ / "assets";
+  fs::copy(engine::build::kAssetsDir, assets, fs::copy_options::recursive);
+  const fs::path level = assets / "Levels" / "Level1.scene";
+  std::string scene = Read(level);
+  const std::string rate = "\"mPhoneMoveRate\": 12,";
+  ASSERT_NE(scene.find(rate), std::string::npos);
+  scene.replace(scene.find(rate), rate.size(), "\"mPhoneMoveRate\": 12.12,");
+  std::ofstream(level, std::ios::binary) << scene;
+  const std::string env = "RUNNER_ASSETS_DIR='" + assets.string() + "'";
+
+  Outcome refused = Start("--headless --replay '" + rec.string() + "'", env);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("assets folder: recorded"), std::string::npos) << refused.out;
+
+  Outcome parted = Start("--headless --allow-other-build --replay '" + rec.string() + "'", env);
+  EXPECT_NE(parted.status, 0) << parted.out;
+  const size_t at = parted.out.find("parts from its recording at frame ");
+  ASSERT_NE(at, std::string::npos) << parted.out;
+  const int frame = std::atoi(parted.out.c_str() + at + 34);
+  EXPECT_EQ(frame % 30, 0) << parted.out;
+  EXPECT_LT(frame, 600) << "the hero steers within seconds of the start\n" << parted.out;
+  EXPECT_NE(parted.out.find("transforms differ: first "), std::string::npos) << parted.out;
+  EXPECT_NE(parted.out.find(std::to_string(frame + 1) + " frames headless"), std::string::npos) << parted.out;
+
+  // The same assets again: the run repeats to the end.
+  Outcome same = Start("--headless --replay '" + rec.string() + "'");
+  EXPECT_EQ(same.status, 0) << same.out;
+}
+
+// Automation never hangs or hides a failure: a road with nothing on it stalls the bot, which gives
+// up and says where; a failed level fails the run unless failures are accepted.
+TEST_F(BotRun, AStuckOrFailedLevelFailsTheBotRun) {
+  const fs::path assets = dir_ / "assets";
+  fs::copy(engine::build::kAssetsDir, assets, fs::copy_options::recursive);
+  const fs::path level = assets / "Levels" / "Level1.scene";
+  const std::string original = Read(level);
+  const std::string env = "RUNNER_ASSETS_DIR='" + assets.string() + "'";
+
+  std::string empty = original;
+  const size_t list = empty.find("\"chunks\": [");
+  ASSERT_NE(list, std::string::npos);
+  empty.erase(list + 11, empty.find(']', list) - list - 11);
+  std::ofstream(level, std::ios::binary) << empty;
+  Outcome stuck = Start("--headless --autoplay --levels 1 --seed 3", env);
+  EXPECT_EQ(stuck.status, 1) << stuck.out;
+  EXPECT_NE(stuck.out.find("[bot] no progress for 1800 frames"), std::string::npos) << stuck.out;
+  EXPECT_NE(stuck.out.find("open screens Gaming"), std::string::npos) << stuck.out;
+
+  // No steering and one life: the middle of the road ends the run.
+  std::string still = original;
+  for (size_t at = still.find("\"mPhoneMoveSpeed\": "); at != std::string::npos; at = still.find("\"mPhoneMoveSpeed\": ", at + 1))
+    still.replace(at, still.find(',', at) - at, "\"mPhoneMoveSpeed\": 0");
+  std::ofstream(level, std::ios::binary) << still;
+  const fs::path heroes = assets / "Tables" / "HeroInfo.json";
+  std::string table = Read(heroes);
+  for (size_t at = table.find("\"life_count\": "); at != std::string::npos; at = table.find("\"life_count\": ", at + 1))
+    table.replace(at, table.find(',', at) - at, "\"life_count\": 1");
+  std::ofstream(heroes, std::ios::binary) << table;
+  Outcome failed = Start("--headless --autoplay --levels 1 --seed 3", env);
+  ASSERT_NE(failed.out.find("bot: level 1 Level1: failed"), std::string::npos) << failed.out;
+  EXPECT_EQ(failed.status, 1) << failed.out;
+  EXPECT_NE(failed.out.find("1 level(s) failed"), std::string::npos) << failed.out;
+  EXPECT_EQ(Start("--headless --autoplay --levels 1 --seed 3 --allow-failures", env).status, 0);
 }
 
 TEST_F(BotRun, FlagsThatCannotGoTogetherAreRefused) {
@@ -125,6 +239,8 @@ TEST_F(BotRun, FlagsThatCannotGoTogetherAreRefused) {
       {"--headless --replay x.rec --autoplay", "cannot be given with --autoplay"},
       {"--headless --replay x.rec --frames 9", "drop --frames"},
       {"--headless --record ''", "--record needs a non-empty value"},
+      {"--headless --allow-failures", "--allow-failures needs --autoplay"},
+      {"--headless --allow-other-build", "--allow-other-build needs --replay"},
   };
   for (const Case& c : cases) {
     Outcome r = Start(c.args);

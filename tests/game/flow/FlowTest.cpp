@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Engine.h"
@@ -158,13 +159,55 @@ TEST_F(Flow, LosingFocusPausesOnlyARunningRun) {
   gm.SetGameState(GameState::Gameing);
   host_->GetEngine().DeliverApplicationFocus(false);
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  EXPECT_FALSE(gm.mIsPause);  // as the HUD's pause button: its resume button continues
+  EXPECT_TRUE(gm.IsPauseHeldBy(game::PauseOwner::FocusLoss));  // the HUD's resume continues
   EXPECT_TRUE(std::filesystem::exists(game::UserInfoManager::Instance().FilePath()));
-  engine::Time::SetTimeScale(1);
+  gm.ReleasePause(game::PauseOwner::FocusLoss);
+  host_->NotifyQuit();  // the focus loss of quitting saves and holds nothing
+  EXPECT_FALSE(gm.IsPaused());
   gm.PauseGame();
   gm.ResumeGame();
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(gm.mIsPause);
+  EXPECT_FALSE(gm.IsPaused());
+}
+
+TEST_F(Flow, ThePauseHasOwnersAndTheRunMovesOnlyWhileNoneHoldsIt) {
+  using game::PauseOwner;
+  GameManager& gm = GameManager::Instance();
+  gm.SetGameState(GameState::Gameing);
+  struct Step {
+    bool hold;
+    PauseOwner owner;
+    bool pausedAfter;
+  };
+  // Each owner's give-back lifts only its own hold; a second hold by one owner is still one.
+  const std::vector<Step> steps = {
+      {true, PauseOwner::Revive, true},       {true, PauseOwner::DebugPanel, true},
+      {false, PauseOwner::DebugPanel, true},  {true, PauseOwner::PauseButton, true},
+      {true, PauseOwner::PauseButton, true},  {false, PauseOwner::Revive, true},
+      {false, PauseOwner::Revive, true},      {false, PauseOwner::PauseButton, false},
+      {false, PauseOwner::PausePanel, false},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    if (s.hold)
+      gm.HoldPause(s.owner);
+    else
+      gm.ReleasePause(s.owner);
+    EXPECT_EQ(gm.IsPaused(), s.pausedAfter) << "step " << i;
+    EXPECT_EQ(engine::Time::TimeScale(), s.pausedAfter ? 0.0f : 1.0f) << "step " << i;
+    EXPECT_EQ(gm.IsRunning(), !s.pausedAfter) << "step " << i;
+  }
+  // A new level starts unheld, but the developer panel stays over it.
+  gm.HoldPause(PauseOwner::PausePanel);
+  gm.HoldPause(PauseOwner::FocusLoss);
+  gm.HoldPause(PauseOwner::DebugPanel);
+  WaitForData();
+  gm.SetGameState(GameState::None);
+  EXPECT_TRUE(gm.IsPauseHeldBy(PauseOwner::DebugPanel));
+  EXPECT_FALSE(gm.IsPauseHeldBy(PauseOwner::PausePanel) || gm.IsPauseHeldBy(PauseOwner::FocusLoss));
+  gm.ReleasePause(PauseOwner::DebugPanel);
+  EXPECT_FALSE(gm.IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 TEST_F(Flow, LauncherWithEverythingReadyHandsOverAtOnceAndOpensTheOverlaysFirst) {

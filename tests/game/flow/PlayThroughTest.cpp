@@ -161,11 +161,11 @@ TEST_F(PlayThrough, SteeringIntoObstaclesEndsOnTheFailureScreenAndTheSameLevelAg
   ASSERT_EQ(Flow().CurrentState(), GameState::Gameing);
   Drive(true, [&] { return Shown(UIType::GameRevive) || Flow().CurrentState() != GameState::Gameing; }, 60 * 90);
   ASSERT_TRUE(Shown(UIType::GameRevive)) << "the hero never lost the last life";
-  EXPECT_TRUE(Flow().mIsPause);
+  EXPECT_TRUE(Flow().IsPaused());
   // Let the countdown run out: the failure result.
   ASSERT_TRUE(Until([&] { return Shown(UIType::GameEnd); }, 60 * 10));
   EXPECT_EQ(Flow().CurrentState(), GameState::GameFailure);
-  EXPECT_FALSE(Flow().mIsPause);
+  EXPECT_FALSE(Flow().IsPaused());
   host_->RunFrames(30);
   Tap(UIType::GameEnd, "FailureBtn");
   EXPECT_EQ(Flow().CurrentState(), GameState::GameFailureEnd);

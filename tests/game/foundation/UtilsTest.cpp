@@ -44,7 +44,9 @@ class RandomUtilTest : public ::testing::Test {
   engine::HeadlessHost host_;  // whether the generator was seeded is the engine's
 };
 
-TEST_F(RandomUtilTest, SeedIsTheSecondOfTheMinute) {
+// The seed is the whole moment: the same millisecond repeats its draws, and any other moment
+// (a millisecond on, or the same second of another minute) draws its own.
+TEST_F(RandomUtilTest, SeedIsTheWholeMoment) {
   std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   auto draws = [&] {
     game::RandomUtil::InitSeed();
@@ -52,13 +54,14 @@ TEST_F(RandomUtilTest, SeedIsTheSecondOfTheMinute) {
     for (int i = 0; i < 8; ++i) out.push_back(game::RandomUtil::RandomItem(list));
     return out;
   };
-  engine::Clock::SetFixed(1797999967);  // second 7 of its minute
-  auto first = draws();
-  engine::Clock::Advance(60);  // same second, a minute later
+  int64_t now = 1797999967000;
+  engine::Clock::SetSourceMilliseconds([&] { return now; });
+  const auto first = draws();
   EXPECT_EQ(draws(), first);
-  EXPECT_EQ(engine::Random::Seed(), 7u);
-  engine::Clock::Advance(1);
-  EXPECT_NE(draws(), first);
+  for (int64_t later : {int64_t{1}, int64_t{60000}, int64_t{86400000}}) {
+    now = 1797999967000 + later;
+    EXPECT_NE(draws(), first) << later << " ms later";
+  }
 }
 
 TEST_F(RandomUtilTest, RandomItemOfEmptyMissingAndSingleLists) {

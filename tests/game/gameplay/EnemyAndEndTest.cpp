@@ -4,6 +4,7 @@
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/LevelEndWallCtrl.h"
 #include "game/services/SoundsManger.h"
+#include "game/ui/framework/UIManager.h"
 
 #include "GameplayKit.h"
 
@@ -195,6 +196,100 @@ TEST_F(Finish, EveryMomentOfARunIsHeard) {
   }
 }
 
+// Runs `contacts` once, inside the next fixed step: as the physics step delivers what one step
+// touched, in the order given.
+class OneStep : public engine::Behaviour {
+ public:
+  std::function<void()> contacts;
+
+ protected:
+  void FixedUpdate() override {
+    if (!contacts) return;
+    auto run = std::move(contacts);
+    contacts = nullptr;
+    run();
+  }
+};
+
+TEST_F(Finish, ObstaclesTouchedTogetherTakeOneLifeAndOnTheLastOneOnlyTheReviveOpens) {
+  BuildLevel();
+  BuildFinish(0, 2);
+  StartRun();
+  ASSERT_EQ(player_->mLifeCount, 3);
+  auto pair = [&] {
+    // A hero on the seam: two obstacles 0.05 apart reach him in the same step.
+    Obstacle({0, 0, player_->GetTransform().Position().z + 0.05f});
+    Obstacle({0, 0, player_->GetTransform().Position().z - 0.05f});
+    Frames(2);
+  };
+  pair();
+  EXPECT_EQ(player_->mLifeCount, 2);
+  player_->mLifeCount = 1;
+  pair();
+  auto& ui = game::UIManager::Instance();
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::Gameing);
+  EXPECT_TRUE(Flow().IsPauseHeldBy(game::PauseOwner::Revive));
+  EXPECT_TRUE(ui.GetCache(game::UIType::GameRevive)->IsShow());
+  EXPECT_FALSE(ui.GetCache(game::UIType::GameEnd)->IsShow());
+  Frames(5);
+  level_->isShowRevive = true;
+  Flow().RevivePlayer();  // the offer works: the run goes on
+  Frames(5);
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::Gameing);
+  EXPECT_EQ(player_->mLifeCount, 1);
+  EXPECT_FALSE(ui.GetCache(game::UIType::GameEnd)->IsShow());
+}
+
+TEST_F(Finish, TheFinishWinsOverTheLastLifeLostInTheSameStepInEitherOrder) {
+  for (bool obstacleFirst : {true, false}) {
+    SCOPED_TRACE(obstacleFirst ? "obstacle, then finish" : "finish, then obstacle");
+    TearDown();
+    SetUp();
+    BuildLevel();
+    BuildFinish(0, 2);
+    StartRun();
+    player_->mLifeCount = 1;
+    auto* ob = Obstacle({40, 0, 0});
+    auto* step = GameObject::Create("Step")->AddComponent<OneStep>();
+    step->contacts = [&] {
+      if (obstacleFirst) player_->OnHitObstacle(ob->GetGameObject());
+      end_->OnPlayerArrive();
+      if (!obstacleFirst) player_->OnHitObstacle(ob->GetGameObject());
+    };
+    Frames(2);
+    auto& ui = game::UIManager::Instance();
+    EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
+    EXPECT_FALSE(Flow().IsPaused());
+    EXPECT_FALSE(ui.GetCache(game::UIType::GameRevive)->IsShow());
+    EXPECT_EQ(player_->mLifeCount, 1);  // the hit never happened
+    ASSERT_TRUE(host_->RunUntil([&] { return Flow().CurrentState() == game::GameState::GameSuccessEnd; }, 200));
+    EXPECT_FALSE(ui.GetCache(game::UIType::GameRevive)->IsShow());
+  }
+}
+
+TEST_F(Finish, ContactsOfARunThatIsNotMovingCountForNothing) {
+  BuildLevel();
+  BuildFinish(0, 2);
+  StartRun();
+  Flow().HoldPause(game::PauseOwner::PauseButton);
+  engine::Time::SetTimeScale(1);  // the hold alone
+  player_->OnHitObstacle(Obstacle({40, 0, 0})->GetGameObject());
+  player_->OnHitEnemy(Enemy({40, 0, 0}, 30)->GetGameObject());
+  end_->OnPlayerArrive();
+  EXPECT_EQ(player_->mLifeCount, 3);
+  EXPECT_EQ(player_->TotalEnergy(), 0);
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::Gameing);
+  Flow().ReleasePause(game::PauseOwner::PauseButton);
+  // In the end dash the run has stopped: a wall of obstacles there takes nothing.
+  Touch(&end_->GetGameObject());
+  ASSERT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
+  player_->mLifeCount = 1;
+  player_->OnHitObstacle(Obstacle({40, 0, 0})->GetGameObject());
+  Frames(2);
+  EXPECT_EQ(player_->mLifeCount, 1);
+  EXPECT_FALSE(game::UIManager::Instance().GetCache(game::UIType::GameRevive)->IsShow());
+}
+
 class Shake : public GameplayTest {};
 
 TEST_F(Shake, LastsItsRealTimeAtAnyTimeScaleAndAShakeOfNoTimeIsNone) {
@@ -207,11 +302,13 @@ TEST_F(Shake, LastsItsRealTimeAtAnyTimeScaleAndAShakeOfNoTimeIsNone) {
   shake->Shake(2, 0.5f);
   Frames(24);
   EXPECT_EQ(noise->amplitudeGain, 2);
+  EXPECT_EQ(noise->frequencyGain, shake->mShakeFrequency);  // a jolt, not the hand-held drift
   shake->Shake(3, 0.2f);  // replaces amplitude and time
   Frames(9);
   EXPECT_EQ(noise->amplitudeGain, 3);
   Frames(2);
   EXPECT_EQ(noise->amplitudeGain, 0);
+  EXPECT_EQ(noise->frequencyGain, 1);
   shake->Shake(4, 0);
   EXPECT_EQ(noise->amplitudeGain, 0);
   engine::Time::SetTimeScale(1);

@@ -1,7 +1,17 @@
 #include "GameplayKit.h"
 
+#include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/LevelEndCheck.h"
+#include "game/services/SoundsManger.h"
 #include "game/ui/framework/UIManager.h"
 
 using engine::GameObject;
@@ -44,6 +54,68 @@ TEST_F(Player, DragsSteerTowardTheLimitNeverPastItAndOnlyTheFirstFingerCounts) {
   EXPECT_GT(player_->GetTransform().Position().z, -2.0f);
 }
 
+// The same drag, as a share of the view's width, over the same half second: the hero ends in
+// the same place whatever the frame rate, the window's width or a letterboxed view.
+struct SteerCase {
+  float fps;
+  int screenWidth;
+  float viewShare;  // the camera's rectangle width; below 1 the view is letterboxed
+};
+
+class Steering : public GameplayTest, public ::testing::WithParamInterface<SteerCase> {
+ protected:
+  // Drags `share` of the view's width to the right in even moves over `seconds`; the distance moved.
+  float DragRight(float share, float seconds) {
+    const SteerCase& c = GetParam();
+    host_->SetFrameDelta(1.0f / c.fps);
+    engine::Screen::SetSize(c.screenWidth, c.screenWidth * 16 / 9);
+    if (c.viewShare < 1) {
+      auto* cam = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+      cam->rect = {(1 - c.viewShare) / 2, 0, c.viewShare, 1};
+    }
+    const float view = c.screenWidth * c.viewShare;
+    const float x0 = (c.screenWidth - view) / 2 + 0.2f * view;
+    Input().InjectTouchDown(0, {x0, 400});
+    Frames(1);
+    const float z0 = player_->GetTransform().Position().z;
+    const int frames = static_cast<int>(std::lround(seconds * c.fps));
+    for (int i = 1; i <= frames; ++i) {
+      Input().InjectTouchMove(0, {x0 + share * view * static_cast<float>(i) / static_cast<float>(frames), 400});
+      Frames(1);
+    }
+    engine::Screen::SetSize(540, 960);
+    return z0 - player_->GetTransform().Position().z;
+  }
+};
+
+TEST_P(Steering, SameShareOfTheViewMovesTheSameDistanceAtEveryRateAndWidth) {
+  BuildLevel();
+  StartRun();
+  // Today's feel: at 60 fps on a 540-wide view each frame moved dt * speed * pixels / rate of
+  // the way; 30 frames of 5.4 pixels from the middle toward the limit 2 m away.
+  const float step = (1.0f / 60) * player_->mPhoneMoveSpeed * 5.4f / player_->mPhoneMoveRate;
+  const float reference = 2.0f * (1.0f - std::pow(1.0f - step, 30.0f));
+  const float moved = DragRight(0.3f, 0.5f);
+  EXPECT_NEAR(moved, reference, 0.05f * reference);
+  EXPECT_GT(moved, 0.3f);  // the drag did steer
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Steering,
+                         ::testing::Values(SteerCase{60, 540, 1}, SteerCase{20, 540, 1}, SteerCase{120, 540, 1},
+                                           SteerCase{60, 1080, 1}, SteerCase{20, 1080, 1}, SteerCase{120, 720, 1},
+                                           SteerCase{60, 1080, 0.5f}, SteerCase{120, 1440, 0.4f}),
+                         [](const auto& info) {
+                           const SteerCase& c = info.param;
+                           return std::to_string(static_cast<int>(c.fps)) + "fps_" + std::to_string(c.screenWidth) +
+                                  "px_view" + std::to_string(static_cast<int>(c.viewShare * 100));
+                         });
+
+TEST_F(Player, TheBotsDragMovesTheShareItAsksFor) {
+  BuildLevel();
+  for (float share : {0.0f, 0.1f, 0.5f, 0.9f})
+    EXPECT_NEAR(player_->SteerFraction(player_->DragForSteer(share)), share, 1e-4f) << share;
+}
+
 TEST_F(Player, SteeringAndTheRoadRestOutsideARunAndWhilePaused) {
   BuildLevel();
   Input().InjectTouchDown(0, {270, 400});
@@ -52,7 +124,8 @@ TEST_F(Player, SteeringAndTheRoadRestOutsideARunAndWhilePaused) {
   Frames(1);
   EXPECT_FLOAT_EQ(player_->GetTransform().Position().z, 0.0f);  // state None
   StartRun();
-  Flow().mIsPause = true;  // the road and the player freeze even at time scale 1
+  Flow().HoldPause(game::PauseOwner::PauseButton);
+  engine::Time::SetTimeScale(1);  // the hold alone freezes the road and the player
   Input().InjectTouchMove(0, {1500, 400});
   Frames(1);
   EXPECT_FLOAT_EQ(player_->GetTransform().Position().z, 0.0f);
@@ -153,16 +226,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObstacleHit,
                                            HitCase{"rush", false, true, 3, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVibrationIsOn) {
+  BuildLevel(10, 1000);  // three lives
+  GameObject* camera = GameObject::Create("RunCamera");
+  level_->mCamera = camera->AddComponent<engine::VirtualCamera>();
+  auto* noise = camera->AddComponent<engine::CameraNoise>();
+  camera->AddComponent<game::CameraShake>();
+  WaitForHero();
+  StartRun();
+  auto* part = player_->mCurrentPlayerItem->GetComponentInChildren<engine::MeshRenderer>();
+  ASSERT_NE(part, nullptr);
+  const engine::Color colour = part->GetMaterial().color;
+  const glm::quat pose = player_->mCurrentPlayerItem->GetTransform().LocalRotation();
+  game::SoundsManger::Instance().SetVibrateOn(true);
+  const int buzzes = engine::Haptics::VibrateCount();
+
+  Touch(&Obstacle({20, 0, 0})->GetGameObject());
+  ASSERT_EQ(player_->mLifeCount, 2);
+  EXPECT_EQ(engine::Haptics::VibrateCount(), buzzes + 1);
+  EXPECT_GT(noise->amplitudeGain, 0);
+  EXPECT_TRUE(player_->IsShowingHit());
+  bool flashed = false, stumbled = false;
+  for (int i = 0; i < 10; ++i) {
+    flashed |= !(part->GetMaterial().color == colour);
+    stumbled |= glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)) > 0.05f;
+    Frames(1);
+  }
+  EXPECT_TRUE(flashed);
+  EXPECT_TRUE(stumbled);
+  Frames(40);  // over: colours, pose and camera as they were
+  EXPECT_FALSE(player_->IsShowingHit());
+  EXPECT_TRUE(part->GetMaterial().color == colour);
+  EXPECT_LT(glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)), 1e-4f);
+  EXPECT_EQ(noise->amplitudeGain, 0);
+
+  // With vibration off the hit still shows, without a buzz; a shielded touch shows nothing.
+  game::SoundsManger::Instance().SetVibrateOn(false);
+  Touch(&Obstacle({20, 0, 0})->GetGameObject());
+  EXPECT_EQ(player_->mLifeCount, 1);
+  EXPECT_EQ(engine::Haptics::VibrateCount(), buzzes + 1);
+  EXPECT_TRUE(player_->IsShowingHit());
+  game::SoundsManger::Instance().SetVibrateOn(true);
+}
+
 TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   BuildLevel(10, 1000);
   StartRun();
   ASSERT_EQ(player_->mLifeCount, 3);
   for (int i = 0; i < 2; ++i) Touch(&Obstacle({20, 0, 0})->GetGameObject());
   EXPECT_EQ(player_->mLifeCount, 1);
-  EXPECT_FALSE(Flow().mIsPause);
+  EXPECT_FALSE(Flow().IsPaused());
   Touch(&Obstacle({20, 0, 0})->GetGameObject());
   // The third hit: paused, the revive screen asked for, still running.
-  EXPECT_TRUE(Flow().mIsPause);
+  EXPECT_TRUE(Flow().IsPaused());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
   EXPECT_EQ(Flow().CurrentState(), game::GameState::Gameing);
   EXPECT_TRUE(game::UIManager::Instance().GetCache(game::UIType::GameRevive)->IsShow());
@@ -170,7 +286,7 @@ TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   Flow().RevivePlayer();
   EXPECT_EQ(player_->mLifeCount, 1);
   EXPECT_TRUE(player_->mIsOnRush);
-  EXPECT_FALSE(Flow().mIsPause);
+  EXPECT_FALSE(Flow().IsPaused());
   Frames(static_cast<int>(player_->mRushTime / 0.02f) + 5);
   ASSERT_FALSE(player_->mIsOnRush);
   Touch(&Obstacle({20, 0, 0})->GetGameObject());

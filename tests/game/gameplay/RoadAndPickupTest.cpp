@@ -97,7 +97,8 @@ TEST_F(Road, SlidesOnlyInARunAndHidesChunksStrictlyPastTheZone) {
   EXPECT_FALSE(first->ActiveSelf());
   EXPECT_LT(s->Spawned()[1]->GetTransform().Position().x, 10);
   // Paused: frozen even at time scale 1.
-  Flow().mIsPause = true;
+  Flow().HoldPause(game::PauseOwner::PauseButton);
+  engine::Time::SetTimeScale(1);
   const float x = s->Spawned()[1]->GetTransform().Position().x;
   Frames(5);
   EXPECT_FLOAT_EQ(s->Spawned()[1]->GetTransform().Position().x, x);

@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/GameEvent.h"
 #include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelCoinItem.h"
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/ui/framework/UIManager.h"
@@ -151,6 +152,54 @@ TEST(GameEnd, TheFirstPressPaysOnceAndMovesTheFlowOn) {
   }
 }
 
+TEST(GameEnd, PaysTheAmountItShowsEvenWhenACoinLandsAfterItOpened) {
+  for (bool success : {false, true}) {
+    Game g;
+    g.level->StartRun();
+    g.level->mCurrentCoin = 330;
+    // A coin still flying when the run stopped.
+    auto* coin = engine::GameObject::Create("Coin")->AddComponent<game::LevelCoinItem>();
+    g.Gm().SetGameState(success ? GameState::GameSuccessEnd : GameState::GameFailure, true);
+    g.Settle();
+    auto* end = dynamic_cast<game::GameEnd*>(g.Ui().GetCache(UIType::GameEnd)->UI());
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->ui_Money->GetText(), "+330");
+    coin->OnFlyEnd();
+    const int64_t before = g.User().GetMoney();
+    (success ? end->ui_SuccessBtn : end->ui_FailureBtn)->Press();
+    EXPECT_EQ(g.User().GetMoney() - before, 330) << (success ? "success" : "failure");
+    EXPECT_EQ(g.level->mCurrentCoin, 330);
+  }
+}
+
+TEST(GameEnd, ARunPaysOnceAndTheNextLevelsResultPaysAgain) {
+  Game g;
+  g.level->StartRun();
+  g.level->mCurrentCoin = 100;
+  // A failure shown and then a success for the same run: the second result pays nothing.
+  auto* end = g.Open<game::GameEnd>(UIType::GameEnd, std::any(false));
+  ASSERT_NE(end, nullptr);
+  int64_t before = g.User().GetMoney();
+  end->ui_FailureBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 100);
+  g.Ui().OpenUI(UIType::GameEnd, std::any(true));
+  end->ui_SuccessBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 100);
+  g.Ui().CloseUI(UIType::GameEnd);
+
+  // The next level is a new run: its result pays.
+  auto* next = engine::GameObject::Create("Level2")->AddComponent<game::LevelBase>();
+  next->mPlayer = g.player;
+  next->mEndCheck = g.level->mEndCheck;
+  ASSERT_EQ(g.Gm().mCurrentLevel.Get(), next);
+  next->StartRun();
+  next->mCurrentCoin = 40;
+  g.Ui().OpenUI(UIType::GameEnd, std::any(true));
+  before = g.User().GetMoney();
+  end->ui_SuccessBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 40);
+}
+
 TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   Game g;
   g.Gm().SetGameState(GameState::Gameing, true);
@@ -158,7 +207,7 @@ TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   ASSERT_NE(revive, nullptr);
   EXPECT_TRUE(g.level->isShowRevive);
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  EXPECT_TRUE(g.Gm().mIsPause);
+  EXPECT_TRUE(g.Gm().IsPaused());
   revive->InitCountDown();  // from a known moment: the open itself took a few frames of loading
   // (seconds since open, text, fill); the countdown starts after one second.
   struct Sample {
@@ -180,7 +229,7 @@ TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   EXPECT_EQ(revive->ui_CountDownText->GetText(), "1");
   EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailure);
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   g.Settle();
   g.Seconds(0.3f);
   EXPECT_FALSE(revive->GetGameObject().ActiveSelf());
@@ -195,7 +244,7 @@ TEST(GameRevive, ReviveResumesAtOnceAndTheCountdownNeverEnds) {
   g.Seconds(2);
   revive->ui_Revive->Press();
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   EXPECT_TRUE(revive->ui_Revive->Interactable());
   g.Seconds(6);
   EXPECT_EQ(g.Gm().CurrentState(), GameState::Gameing);
@@ -277,6 +326,31 @@ TEST(Gaming, RetryClosesTheHudAndRestartsTheLevelAfterTheWait) {
   g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
   EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(Gaming, RetryActsOnlyInARunStillInPlayAndLiftsThePauseItWasPressedFrom) {
+  Game g;
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  // The end dash, the result and the revive offer are no run to give up.
+  for (GameState stopped : {GameState::GameSuccess, GameState::GameSuccessEnd, GameState::GameFailure}) {
+    g.Gm().SetGameState(stopped, true);
+    hud->ui_Retry->Press();
+    EXPECT_EQ(g.Gm().CurrentState(), stopped) << static_cast<int>(stopped);
+  }
+  g.Gm().SetGameState(GameState::Gameing, true);
+  g.Gm().PauseGame();
+  hud->ui_Retry->Press();
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::Gameing);
+  g.Gm().ResumeGame();
+
+  hud->ui_PauseBtn->Press();
+  hud->ui_Retry->Press();
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailureEnd);
+  EXPECT_FALSE(g.Gm().IsPaused());
+  g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
 }
 
 TEST(UIToast, RequestsStartApartOnRealTimeInOrderAndWidgetsAreReused) {
@@ -365,7 +439,7 @@ TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   input.InjectKeyUp(engine::KeyCode::Escape);
   EXPECT_TRUE(debug->IsShown());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  EXPECT_TRUE(g.Gm().mIsPause);
+  EXPECT_TRUE(g.Gm().IsPaused());
   g.Seconds(0.6f);
   EXPECT_FLOAT_EQ(debug->ui_Bg->alpha, 1);  // faded in on real time
 
@@ -397,9 +471,41 @@ TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   input.InjectKeyUp(engine::KeyCode::Escape);
   EXPECT_FALSE(debug->IsShown());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
-  EXPECT_FALSE(g.Gm().mIsPause);
+  EXPECT_FALSE(g.Gm().IsPaused());
   g.Seconds(0.6f);
   EXPECT_FALSE(debug->ui_Bg->GetGameObject().ActiveSelf());
+}
+
+TEST(DebugUI, ClosedOverTheReviveOfferItLeavesTheOfferPausedAndTheTimeScaleItFound) {
+  Game g;
+  auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
+  ASSERT_NE(debug, nullptr);
+  auto& input = g.host->GetInput();
+  auto backKey = [&] {
+    input.InjectKeyDown(engine::KeyCode::Escape);
+    g.host->Step();
+    input.InjectKeyUp(engine::KeyCode::Escape);
+  };
+  // Outside any pause it gives back the scale it found, not a fixed 1.
+  engine::Time::SetTimeScale(0.5f);
+  backKey();
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  backKey();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  engine::Time::SetTimeScale(1);
+
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* revive = g.Open<game::GameRevive>(UIType::GameRevive);
+  ASSERT_NE(revive, nullptr);
+  backKey();
+  backKey();
+  EXPECT_FALSE(debug->IsShown());
+  EXPECT_TRUE(g.Gm().IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_FALSE(g.Gm().IsRunning());  // the road stays still under the offer
+  revive->ui_Revive->Press();
+  EXPECT_FALSE(g.Gm().IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 }  // namespace

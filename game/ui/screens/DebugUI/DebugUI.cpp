@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITweens.h"
 #include "game/data/UserInfoManager.h"
@@ -38,8 +37,7 @@ void DebugUI::OnOpen(UIType type, const std::any& arg) {
 
 void DebugUI::Show() {
   if (shown_) return;
-  engine::Time::SetTimeScale(0);
-  GameManager::Instance().mIsPause = true;
+  GameManager::Instance().HoldPause(PauseOwner::DebugPanel);
   fade_.Kill();
   if (engine::CanvasGroup* bg = ui_Bg.Get()) {
     bg->GetGameObject().SetActive(true);
@@ -49,8 +47,8 @@ void DebugUI::Show() {
 }
 
 void DebugUI::Hide() {
-  engine::Time::SetTimeScale(1);
-  GameManager::Instance().mIsPause = false;
+  // Gives back only its own hold: a pause it found (the revive offer, the HUD's) stays.
+  GameManager::Instance().ReleasePause(PauseOwner::DebugPanel);
   fade_.Kill();
   if (engine::CanvasGroup* bg = ui_Bg.Get()) {
     engine::Ref<engine::GameObject> object(&bg->GetGameObject());

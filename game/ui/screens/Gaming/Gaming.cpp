@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/AutoLinkUtil.h"
@@ -30,7 +29,7 @@ void Gaming::OnOpen(UIType type, const std::any& arg) {
 
 bool Gaming::IsHeld() {
   GameManager* game = GameManager::TryInstance();
-  return engine::Time::TimeScale() == 0 && !(game && game->mIsPause);
+  return game && (game->IsPauseHeldBy(PauseOwner::PauseButton) || game->IsPauseHeldBy(PauseOwner::FocusLoss));
 }
 
 void Gaming::ShowHeld(bool held) {
@@ -61,17 +60,18 @@ void Gaming::Update() {
 
 void Gaming::OnClick(engine::Button& button) {
   if (&button == ui_BeginBtn.Get()) {
-    engine::Time::SetTimeScale(1);
+    GameManager& game = GameManager::Instance();
+    game.ReleasePause(PauseOwner::PauseButton);
+    game.ReleasePause(PauseOwner::FocusLoss);
   } else if (&button == ui_PauseBtn.Get()) {
-    engine::Time::SetTimeScale(0);
+    GameManager::Instance().HoldPause(PauseOwner::PauseButton);
   } else if (&button == ui_Notice.Get()) {
     AddressableManager::LoadAsset<engine::Sprite>(AddressPathConfig::uiSpritePath + kNoticeIcon,
                                                   [](std::shared_ptr<engine::Sprite> icon) {
                                                     UIManager::Instance().ShowToast(kNoticeText, {0, 0, 0}, icon);
                                                   });
   } else if (&button == ui_Retry.Get()) {
-    UIManager::Instance().CloseUI(UIType::Gaming);
-    GameManager::Instance().SetGameState(GameState::GameFailureEnd, true);
+    GameManager::Instance().RetryRun();
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD of a run: level number, the energy bar (its rush look while a rush runs), pause and
 // resume, a notice button and retry. Resume also continues a run held because the window lost
-// focus: both holds are the time scale at 0 outside the flow's own pause.
+// focus; a popup's hold (the revive offer, the debug panel) is not the HUD's to lift.
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
