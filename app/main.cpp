@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <ctime>
 
 #include "app/InputScript.h"
+#include "app/RunHook.h"
 #include "app/RunnerOptions.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
@@ -37,6 +37,8 @@ void PrintRunnerHelp() {
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
+      "  --start-level N      open level N's start screen on a fresh record at that level (the save is not\n"
+      "                       touched: a scratch data folder, or an empty --data-dir)\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
       "  --replay FILE        play a recording back on the same build (same frames, same state); it stops\n"
       "                       at the first checkpoint that differs from the recording, naming what\n"
@@ -45,6 +47,8 @@ void PrintRunnerHelp() {
       "  --allow-failures     with --autoplay: a level the bot failed does not make the exit status non-zero\n"
       "  --dump-state FILE    write the game state as JSON to FILE at the end\n"
       "  --list-components    print every component with its designer fields and their types\n"
+      "  --list-components --json  the same as JSON, with each field's default, a note and the JSON Schema of\n"
+      "                       its value, and the data assets' and tables' fields (scripts/make-schema.py)\n"
       "  --verbose            log debug lines too\n"
       "  --help               this text\n",
       engine::build::kVersion);
@@ -83,6 +87,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.autoplay = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
+      if (i + 1 < argc && std::strcmp(argv[i + 1], "--json") == 0) o.listComponentsJson = true, ++i;
     } else if (a == "--allow-other-build") {
       o.allowOtherBuild = true;
     } else if (a == "--allow-failures") {
@@ -90,10 +95,11 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     } else if (a == "--check-assets") {
       o.checkAssets = true;
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
-    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels") {
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels" ||
+               a == "--start-level") {
       const char* value = needValue(i, a.c_str());
       long long max = a == "--seed" ? 4294967295LL : 1000000000LL;
-      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" ? 1 : 16;
+      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" || a == "--start-level" ? 1 : 16;
       if (!value || !toInt(value, min, max, v)) {
         if (value) std::fprintf(stderr, "runner: %s needs a whole number from %lld to %lld\n", a.c_str(), min, max);
         return false;
@@ -103,6 +109,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
       if (a == "--levels") o.levels = static_cast<int>(v);
+      if (a == "--start-level") o.startLevel = static_cast<int>(v);
     } else if (a == "--safe-area") {
       const char* value = needValue(i, a.c_str());
       if (!value) return false;
@@ -147,6 +154,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
   if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (!o.replay.empty() && o.startLevel != 0) clash = "--replay starts where its recording did: drop --start-level";
   if (clash) {
     std::fprintf(stderr, "runner: %s\n", clash);
     return false;
@@ -207,8 +215,12 @@ static int RunHeadless(const RunnerOptions& o) {
   int frames = 0;
   {
     engine::HeadlessHost host(config);
-    automation.Attach(host.GetEngine());
-    BootStartScene(host.GetEngine());
+    engine::Engine& engine = host.GetEngine();
+    automation.Attach(engine);
+    BootStartScene(engine);
+    RunHook hook(script, automation);
+    engine.SetStepHook(&hook);
+    engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
       std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
       std::fflush(stdout);
@@ -217,22 +229,13 @@ static int RunHeadless(const RunnerOptions& o) {
     auto next = std::chrono::steady_clock::now();
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
-    while (!host.GetEngine().App().QuitRequested() && (frameLimit <= 0 || frames < frameLimit) &&
-           !automation.Done()) {
+    while (engine.KeepStepping()) {
       if (gStopSignal) {
         engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        host.GetEngine().App().RequestQuit();
+        engine.App().RequestQuit();
         break;
       }
-      script.Apply(frames, host.GetInput());
-      automation.BeforeFrame(frames, host.GetEngine());
-      timespec before{}, after{};
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
       host.Step();
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
-                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
-      ++frames;
       if (untilInterrupted) {
         next += frameTime;
         auto now = std::chrono::steady_clock::now();
@@ -240,6 +243,8 @@ static int RunHeadless(const RunnerOptions& o) {
         std::this_thread::sleep_until(next);
       }
     }
+    frames = engine.StepsRun();
+    engine.SetStepHook(nullptr);
     bool written = automation.AfterLastFrame(frames, host.GetEngine());
     // The same focus loss as a window's close: progress is written before the summary.
     host.NotifyQuit();
@@ -261,8 +266,11 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
-  if (options.listComponents) return RunListComponents();
+  if (options.listComponents) return options.listComponentsJson ? RunListComponentsJson() : RunListComponents();
   SetStartScene(options.scene);
-  if (options.headless) return RunHeadless(options);
-  return RunWindowed(options);
+  std::string scratch;
+  if (!PrepareStartLevel(options, scratch)) return 2;
+  int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+  RemoveStartLevelScratch(scratch);
+  return status;
 }

@@ -41,7 +41,10 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::vector<Asse
   std::error_code ec;
   auto status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
-    faults.push_back({address, {}, {}, "no asset at this address (no file " + path + ")"});
+    // A name one letter or a case away from a file beside it is most likely that file.
+    const fs::path where(path);
+    faults.push_back({address, {}, {}, "no asset at this address (no file " + path + ")" +
+                                         DidYouMean(where.filename().string(), FileNamesIn(where.parent_path().string()))});
     return false;
   }
   if (!fs::is_regular_file(status)) {
@@ -89,6 +92,9 @@ bool AssetLoader::RegisterConversion(const std::type_info& to, Conversion conver
 AssetLoader::AssetLoader() {
   Engine* engine = Engine::TryCurrent();
   mode_ = engine && engine->Config().headless ? Mode::Inline : Mode::Threaded;
+#ifdef __EMSCRIPTEN__
+  mode_ = Mode::Inline;  // no threads on the web: files are read at the ask, callbacks still a frame later
+#endif
   catalog_.SetRoot(engine ? engine->Config().assetsDir : std::string("assets"));
   if (mode_ == Mode::Threaded) SetMode(mode_);
 }
@@ -104,6 +110,9 @@ AssetLoader::~AssetLoader() {
 }
 
 void AssetLoader::SetMode(Mode mode) {
+#ifdef __EMSCRIPTEN__
+  mode = Mode::Inline;
+#endif
   mode_ = mode;
   if (mode == Mode::Threaded && workers_.empty())
     for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { WorkerMain(); });
