@@ -51,7 +51,8 @@ Engine::Engine(EngineConfig config)
   Layers::ResetToDefaults();
   if (std::filesystem::exists(config_.assetsDir + "/ProjectSettings.json"))
     Layers::LoadProjectSettings(config_.assetsDir + "/ProjectSettings.json");
-  settings_->Open(app_->DataDir());
+  // A folder another process plays in is neither read for settings nor written.
+  if (app_->LockDataDir()) settings_->Open(app_->DataDir());
   SettingsStore::SetCurrent(settings_.get());
   uint32_t seed = config_.seed;
   if (seed == 0)
