@@ -77,6 +77,7 @@ int RunWindowed(const RunnerOptions& o) {
 
   automation.Attach(host->GetEngine());
   BootStartScene(host->GetEngine());
+  if (o.watch) StartWatch(host->GetEngine());
   bool shotOk = true;
   auto& input = host->GetEngine().GetInput();
   const int frameLimit = automation.FrameLimit();
@@ -87,6 +88,7 @@ int RunWindowed(const RunnerOptions& o) {
         // The frame before this one is done: its time is the host's to report, the start screen ours.
         if (frame > 0) automation.AfterFrame(frame - 1, -1);
         automation.BeforeFrame(frame, host->GetEngine());
+        if (o.watch) WatchBeforeFrame(host->GetEngine());
         // This frame is the bot's last, as headless.
         if (automation.Done()) host->GetEngine().App().RequestQuit();
       },
