@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <ctime>
 
 #include "app/InputScript.h"
+#include "app/RunHook.h"
 #include "app/RunnerOptions.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
@@ -221,9 +221,13 @@ static int RunHeadless(const RunnerOptions& o) {
   int frames = 0;
   {
     engine::HeadlessHost host(config);
-    automation.Attach(host.GetEngine());
-    BootStartScene(host.GetEngine());
-    if (o.watch) StartWatch(host.GetEngine());
+    engine::Engine& engine = host.GetEngine();
+    automation.Attach(engine);
+    BootStartScene(engine);
+    if (o.watch) StartWatch(engine);
+    RunHook hook(script, automation, o.watch);
+    engine.SetStepHook(&hook);
+    engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
       std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
       std::fflush(stdout);
@@ -232,23 +236,13 @@ static int RunHeadless(const RunnerOptions& o) {
     auto next = std::chrono::steady_clock::now();
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
-    while (!host.GetEngine().App().QuitRequested() && (frameLimit <= 0 || frames < frameLimit) &&
-           !automation.Done()) {
+    while (engine.KeepStepping()) {
       if (gStopSignal) {
         engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        host.GetEngine().App().RequestQuit();
+        engine.App().RequestQuit();
         break;
       }
-      script.Apply(frames, host.GetInput());
-      automation.BeforeFrame(frames, host.GetEngine());
-      if (o.watch) WatchBeforeFrame(host.GetEngine());
-      timespec before{}, after{};
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
       host.Step();
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
-                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
-      ++frames;
       if (untilInterrupted) {
         next += frameTime;
         auto now = std::chrono::steady_clock::now();
@@ -256,6 +250,8 @@ static int RunHeadless(const RunnerOptions& o) {
         std::this_thread::sleep_until(next);
       }
     }
+    frames = engine.StepsRun();
+    engine.SetStepHook(nullptr);
     bool written = automation.AfterLastFrame(frames, host.GetEngine());
     // The same focus loss as a window's close: progress is written before the summary.
     host.NotifyQuit();
