@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <ctime>
 
 #include "app/InputScript.h"
+#include "app/RunHook.h"
 #include "app/RunnerOptions.h"
+#include "app/StopSignals.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
@@ -162,24 +163,6 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   return true;
 }
 
-namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void OnStopSignal(int signal) { gStopSignal = signal; }
-
-// Ctrl+C and SIGTERM end a headless run the way closing the window does; a second one kills.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-}  // namespace
-
 static int RunHeadless(const RunnerOptions& o) {
   if (!o.screenshot.empty()) {
     // Headless runs draw nothing, so a picture cannot be taken; say so rather than skip it.
@@ -207,7 +190,6 @@ static int RunHeadless(const RunnerOptions& o) {
       return 2;
     }
   }
-  CatchStopSignals();
   int status = 0;
   const int frameLimit = automation.FrameLimit();
   // A bot plays as fast as it can until its levels are done; others without a count keep real time.
@@ -215,8 +197,12 @@ static int RunHeadless(const RunnerOptions& o) {
   int frames = 0;
   {
     engine::HeadlessHost host(config);
-    automation.Attach(host.GetEngine());
-    BootStartScene(host.GetEngine());
+    engine::Engine& engine = host.GetEngine();
+    automation.Attach(engine);
+    BootStartScene(engine);
+    RunHook hook(script, automation);
+    engine.SetStepHook(&hook);
+    engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
       std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
       std::fflush(stdout);
@@ -225,22 +211,8 @@ static int RunHeadless(const RunnerOptions& o) {
     auto next = std::chrono::steady_clock::now();
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
-    while (!host.GetEngine().App().QuitRequested() && (frameLimit <= 0 || frames < frameLimit) &&
-           !automation.Done()) {
-      if (gStopSignal) {
-        engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        host.GetEngine().App().RequestQuit();
-        break;
-      }
-      script.Apply(frames, host.GetInput());
-      automation.BeforeFrame(frames, host.GetEngine());
-      timespec before{}, after{};
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    while (engine.KeepStepping()) {
       host.Step();
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
-                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
-      ++frames;
       if (untilInterrupted) {
         next += frameTime;
         auto now = std::chrono::steady_clock::now();
@@ -248,6 +220,8 @@ static int RunHeadless(const RunnerOptions& o) {
         std::this_thread::sleep_until(next);
       }
     }
+    frames = engine.StepsRun();
+    engine.SetStepHook(nullptr);
     bool written = automation.AfterLastFrame(frames, host.GetEngine());
     // The same focus loss as a window's close: progress is written before the summary.
     host.NotifyQuit();
@@ -261,6 +235,7 @@ static int RunHeadless(const RunnerOptions& o) {
 }
 
 int main(int argc, char** argv) {
+  InstallStopSignals();
   RunnerOptions options;
   if (!ParseRunnerOptions(argc, argv, options)) return 2;
   if (options.help) {

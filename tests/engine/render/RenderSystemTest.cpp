@@ -237,3 +237,26 @@ TEST_F(RenderSystemTest, MeshAssetsAreSharedAndGetNormalsWhenTheFileHasNone) {
   ASSERT_EQ(frame.opaque.size(), 2u);
   EXPECT_EQ(frame.opaque[0].mesh, frame.opaque[1].mesh);  // one instanced draw
 }
+
+TEST_F(RenderSystemTest, DebrisFadesAsItComesAtTheCameraAndTheRimReachesTheDraw) {
+  // No camera: the default eye at (0, 5, -7).
+  auto debris = [&](const char* name, glm::vec3 pos) {
+    MeshRenderer* mr = MakeMesh(name, PrimitiveType::Box, pos, {1, 0, 0, 1});
+    mr->GetMaterial().fadeNearCamera = true;
+    return mr;
+  };
+  debris("atTheLens", {0, 5, -6});      // 1 from the eye: gone
+  debris("halfway", {0, 5, -3.75f});    // 3.25 from the eye: see-through
+  debris("onTheRoad", {0, 0, 10});      // far: whole
+  MakeMesh("wall", PrimitiveType::Box, {0, 5, -6})->GetMaterial().rim = {0.1f, 0.1f, 0.3f, 0.8f};
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.opaque.size(), 2u);  // the wall (not debris) and the far piece
+  ASSERT_EQ(frame.transparent.size(), 1u);
+  EXPECT_NEAR(frame.transparent[0].color.w, NearFade::Alpha(3.25f), 1e-4f);
+  EXPECT_GT(frame.transparent[0].color.w, 0.2f);
+  EXPECT_LT(frame.transparent[0].color.w, 0.8f);
+  int rims = 0;
+  for (const MeshDraw& d : frame.opaque) rims += d.rim == glm::vec4(0.1f, 0.1f, 0.3f, 0.8f);
+  EXPECT_EQ(rims, 1);
+}
