@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/RunHook.h"
 #include "app/RunnerOptions.h"
+#include "app/StopSignals.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
@@ -168,24 +169,6 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   return true;
 }
 
-namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void OnStopSignal(int signal) { gStopSignal = signal; }
-
-// Ctrl+C and SIGTERM end a headless run the way closing the window does; a second one kills.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-}  // namespace
-
 static int RunHeadless(const RunnerOptions& o) {
   if (!o.screenshot.empty()) {
     // Headless runs draw nothing, so a picture cannot be taken; say so rather than skip it.
@@ -213,7 +196,6 @@ static int RunHeadless(const RunnerOptions& o) {
       return 2;
     }
   }
-  CatchStopSignals();
   int status = 0;
   const int frameLimit = automation.FrameLimit();
   // A bot plays as fast as it can until its levels are done; others without a count keep real time.
@@ -237,11 +219,6 @@ static int RunHeadless(const RunnerOptions& o) {
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
     while (engine.KeepStepping()) {
-      if (gStopSignal) {
-        engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        engine.App().RequestQuit();
-        break;
-      }
       host.Step();
       if (untilInterrupted) {
         next += frameTime;
@@ -265,6 +242,7 @@ static int RunHeadless(const RunnerOptions& o) {
 }
 
 int main(int argc, char** argv) {
+  InstallStopSignals();
   RunnerOptions options;
   if (!ParseRunnerOptions(argc, argv, options)) return 2;
   if (options.help) {
