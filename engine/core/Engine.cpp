@@ -45,7 +45,8 @@ Engine::Engine(EngineConfig config)
   Layers::ResetToDefaults();
   if (std::filesystem::exists(config_.assetsDir + "/ProjectSettings.json"))
     Layers::LoadProjectSettings(config_.assetsDir + "/ProjectSettings.json");
-  settings_->Open(app_->DataDir());
+  // A folder another process plays in is neither read for settings nor written.
+  if (app_->LockDataDir()) settings_->Open(app_->DataDir());
   uint32_t seed = config_.seed;
   if (seed == 0)
     seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1u);

@@ -3,6 +3,7 @@
 // replace the file atomically; a broken file is logged, moved aside and read as empty. A stored
 // value beyond the range of its kind is refused with a warning and the caller's default is used;
 // nothing wraps.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,9 @@ namespace engine {
 
 class SettingsStore {
  public:
+  // A settings file holds a few keys; a larger one is not read, and none larger is written.
+  static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+
   // Loads `<dir>/settings.json`; an empty dir keeps the store in memory only.
   void Open(const std::string& dir);
 
@@ -24,7 +28,9 @@ class SettingsStore {
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file when something changed; false when the write failed (logged).
+  // Writes the file when something changed (indented, or compact when indenting would pass
+  // kMaxFileBytes); false when the write failed or even the compact form is past the cap (an
+  // error line; the old file stays).
   bool Save();
   const std::string& FilePath() const { return path_; }
 

@@ -70,6 +70,8 @@ class UIManager : public SingleBehaviour<UIManager> {
   bool TryCloseUIWithAnim(UIType type);
   UICache* GetCache(UIType type);
 
+  static inline const std::string kSaveFailedText = "progress could not be saved";
+
   void ShowToast(const std::string& text);
   void ShowToast(const std::string& text, std::shared_ptr<engine::Sprite> sprite);
   void ShowToast(const std::string& text, glm::vec3 position, std::shared_ptr<engine::Sprite> sprite);
@@ -102,6 +104,7 @@ class UIManager : public SingleBehaviour<UIManager> {
   void LogMissingCache(UIType type) const;
 
   engine::ScopedConnection sceneLoaded_;
+  engine::ScopedConnection saveFailed_;
 };
 
 }  // namespace game
