@@ -164,7 +164,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     MeshDraw d;
     d.mesh = mesh;
     d.model = mr->GetTransform().LocalToWorld();
-    d.color = mr->GetMaterial().color.ToVec4();
+    const Material& material = mr->GetMaterial();
+    d.color = material.color.ToVec4();
     if (d.color.w <= 0.0f) continue;
     if (culling_) {
       // The mesh's box in the world, still axis-aligned: the model's axes scaled by the half size.
@@ -178,9 +179,12 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
         continue;
       }
     }
-    d.shading = mr->GetMaterial().shading;
+    d.rim = material.rim.ToVec4();
+    d.shading = material.shading;
     d.sortingOrder = mr->SortingOrder();
     d.distance = glm::length(glm::vec3(d.model[3]) - eye);
+    if (material.fadeNearCamera) d.color.w *= NearFade::Alpha(d.distance);
+    if (d.color.w <= 0.0f) continue;
     (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
   }
   std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {

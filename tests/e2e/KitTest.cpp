@@ -9,6 +9,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +149,39 @@ TEST_F(Kit, EachMistakeAcrossFilesIsReportedByTheCheck) {
     EXPECT_NE(check.out.find(c.reported), std::string::npos) << check.out;
     fs::remove_all(a);
   }
+}
+
+// Runs the game in a window under Xvfb with --watch, edits the open level's files and reads the log.
+TEST_F(Kit, WatchReloadsAChangedLevelInAWindow) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth); --watch is not checked in a window";
+  fs::path a = Assets("assets");
+  const fs::path log = dir_ / "log.txt";
+  std::string cmd = "RUNNER_ASSETS_DIR='" + a.string() + "' xvfb-run -a -s '-screen 0 540x960x24' sh -c 'echo runner-pid $$; exec \"" RUNNER_EXE
+                    "\" --watch --start-level 11 --frames 20000' > '" + log.string() + "' 2>&1 &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto waitFor = [&](const std::string& text) {
+    for (int i = 0; i < 600; ++i) {
+      if (Read(log).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor("screen GameBegin created")) << Read(log);
+  ASSERT_TRUE(waitFor("[watch] watching")) << Read(log);
+  int pid = 0;
+  std::sscanf(Read(log).c_str(), "runner-pid %d", &pid);
+
+  // A coin of the first chunk becomes a magnet: the level starts again with it.
+  Replace(a / "Levels/Level11/Chunk0.prefab", "Levels/Common/Coin.prefab", "Levels/Common/Prop_Magnet.prefab");
+  EXPECT_TRUE(waitFor("Levels/Level11/Chunk0.prefab changed: level reloaded")) << Read(log);
+  // A mistake is said, and the level goes on as it was.
+  Replace(a / "Levels/Level11.scene", "\"mLevelId\": 11", "\"mLevelId\": 3");
+  EXPECT_TRUE(waitFor("Levels/Level11.scene: Level: LevelBase.mLevelId: 3, but its row")) << Read(log);
+  EXPECT_TRUE(waitFor("the level goes on as it was")) << Read(log);
+  if (pid > 0) ::kill(pid, SIGTERM);
+  EXPECT_TRUE(waitFor("frames windowed")) << Read(log);
+  EXPECT_EQ(Read(log).find("[error]"), std::string::npos) << Read(log);
 }
 
 }  // namespace
