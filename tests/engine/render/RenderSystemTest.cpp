@@ -167,19 +167,29 @@ TEST_F(RenderSystemTest, GatherersAddInOrderAndParticlesSortBackToFront) {
   EXPECT_EQ(frame.particles.size(), 2u);
 }
 
-TEST_F(RenderSystemTest, HeadlessSkipsWorkUntilABackendIsInstalled) {
+// Headless frames are gathered through the null device, which counts what it was given; a backend
+// installed in its place gets the frames instead, and with none at all nothing is gathered.
+TEST_F(RenderSystemTest, HeadlessFramesAreGatheredThroughTheNullDevice) {
   MakeMesh("box", PrimitiveType::Box, {0, 0, 5});
   host.Step();
-  EXPECT_TRUE(rs.LastFrame().opaque.empty());
+  ASSERT_NE(rs.Backend(), nullptr);
+  EXPECT_EQ(rs.LastFrame().opaque.size(), 1u);
+  EXPECT_EQ(rs.LastStats().meshDraws, 1);
+  EXPECT_EQ(rs.LastStats().triangles, 12);
+  EXPECT_EQ(rs.LastStats().drawCalls, 0);
 
+  RenderBackend* null = rs.Backend();
   RecordingBackend backend;
   rs.SetBackend(&backend);
   host.Step();
   rs.SetBackend(nullptr);
+  MakeMesh("another", PrimitiveType::Box, {0, 0, 6});
   host.Step();
   EXPECT_EQ(backend.frames, 1);
   EXPECT_EQ(backend.opaque, 1u);
   EXPECT_EQ(rs.LastStats().drawCalls, 7);
+  EXPECT_EQ(rs.LastFrame().opaque.size(), 1u) << "nothing is gathered without a device";
+  rs.SetBackend(null);
 }
 
 TEST_F(RenderSystemTest, LiveParticlesBecomeWorldSpaceQuads) {
