@@ -38,6 +38,8 @@ void PrintRunnerHelp() {
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
+      "  --watch              when an asset file changes, check it and restart the level with it (the window\n"
+      "                       stays; what is wrong is logged and shown, and the level goes on as it was)\n"
       "  --start-level N      open level N's start screen on a fresh record at that level (the save is not\n"
       "                       touched: a scratch data folder, or an empty --data-dir)\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
@@ -86,6 +88,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.verbose = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
       if (i + 1 < argc && std::strcmp(argv[i + 1], "--json") == 0) o.listComponentsJson = true, ++i;
@@ -155,6 +159,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
   if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (o.watch && (!o.replay.empty() || !o.record.empty()))
+    clash = "--watch changes the game as files change: it cannot be given with --record or --replay";
   if (!o.replay.empty() && o.startLevel != 0) clash = "--replay starts where its recording did: drop --start-level";
   if (clash) {
     std::fprintf(stderr, "runner: %s\n", clash);
@@ -200,7 +206,8 @@ static int RunHeadless(const RunnerOptions& o) {
     engine::Engine& engine = host.GetEngine();
     automation.Attach(engine);
     BootStartScene(engine);
-    RunHook hook(script, automation);
+    if (o.watch) StartWatch(engine);
+    RunHook hook(script, automation, o.watch);
     engine.SetStepHook(&hook);
     engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
