@@ -584,7 +584,7 @@ inline void ColliderGroups::BoxGroup(int32_t gi) {
   Lanes t = ColumnOf(p.world, 3);
   // Unturned and unscaled (a road chunk): the box only moves. (The columns' last lanes are 0.)
   auto unturned = (c0 == Lanes{1, 0, 0, 0}) & (c1 == Lanes{0, 1, 0, 0}) & (c2 == Lanes{0, 0, 1, 0});
-  if (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(unturned)) == 0xf) {
+  if (physics::AllLanes(unturned)) {
     endMin = b.localMin + t;
     endMax = b.localMax + t;
   } else {
@@ -671,7 +671,7 @@ inline void ColliderGroups::SlideGroup(Group& g) {
   Lanes t = ColumnOf(w, 3);
   auto unturned = (c0 == Lanes{1, 0, 0, 0}) & (c1 == Lanes{0, 1, 0, 0}) & (c2 == Lanes{0, 0, 1, 0});
   Lanes endMin, endMax;
-  if (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(unturned)) == 0xf) [[likely]] {
+  if (physics::AllLanes(unturned)) [[likely]] {
     endMin = b.localMin + t;
     endMax = b.localMax + t;
   } else {

@@ -36,6 +36,16 @@ namespace physics {
 
 // Four floats in one register; the fourth lane is not read.
 using Lanes = float __attribute__((vector_size(16)));
+// Whether every lane of a comparison's mask is set: one movemask where there is SSE, four reads
+// elsewhere (the web build's wasm has none).
+template <class Mask>
+inline bool AllLanes(Mask mask) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(mask)) == 0xf;
+#else
+  return mask[0] && mask[1] && mask[2] && mask[3];
+#endif
+}
 
 inline Lanes LanesOf(const glm::vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 inline glm::vec3 Vec3Of(Lanes l) { return {l[0], l[1], l[2]}; }
