@@ -41,7 +41,7 @@ GameEnd::Terms GameEnd::CurrentTerms() {
   GameManager* game = GameManager::TryInstance();
   if (LevelBase* level = game ? game->mCurrentLevel.Get() : nullptr) {
     t.coin = level->mCurrentCoin;
-    if (PlayerCtrl* player = level->mPlayer.Get()) t.n = std::max(0, player->GetEndIndex());
+    if (PlayerCtrl* player = game->CurrentPlayer()) t.n = std::max(0, player->GetEndIndex());
   }
   return t;
 }
