@@ -293,6 +293,37 @@ TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   EXPECT_EQ(Flow().CurrentState(), game::GameState::GameFailure);
 }
 
+TEST_F(Player, SpeedPropsLastTheirGameTimeAndRushPunchesCountForNothing) {
+  for (game::PropType type : {game::PropType::AddSpeed, game::PropType::SlowDown}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    TearDown();
+    SetUp();
+    BuildLevel();
+    StartRun();
+    GameObject* go = Trigger("Prop", "Prop", {40, 0, 0});
+    auto* prop = go->AddComponent<game::LevelPrpoBase>();
+    prop->mPropType = type;
+    prop->mPropTime = 1;
+    player_->OnGetProp(*go);
+    auto on = [&] { return type == game::PropType::AddSpeed ? player_->IsAddSpeed() : player_->IsSlowDown(); };
+    ASSERT_TRUE(on());
+    Flow().HoldPause(game::PauseOwner::PauseButton);
+    Frames(100);  // two seconds of real time, none of the game's
+    EXPECT_TRUE(on());
+    Flow().ReleasePause(game::PauseOwner::PauseButton);
+    Frames(40);
+    EXPECT_TRUE(on());
+    Frames(15);
+    EXPECT_FALSE(on());
+  }
+  // A rush's punches give no energy, to the bar or to the run's total.
+  player_->AddEnergy(static_cast<float>(player_->mMaxEnergy));
+  ASSERT_TRUE(player_->mIsOnRush);
+  const float total = player_->TotalEnergy();
+  player_->OnHitEnemy(Enemy({40, 0, 0}, 30)->GetGameObject());
+  EXPECT_EQ(player_->TotalEnergy(), total);
+}
+
 TEST_F(Player, PeriodicShieldIsUpThreeSecondsOfEveryThirteen) {
   BuildLevel(10, 1004);  // a hero with the periodic shield
   ASSERT_TRUE(player_->HeroInfo().invincible);

@@ -27,6 +27,7 @@
 #include "game/ui/screens/GameRevive/GameRevive.h"
 #include "game/ui/screens/Gaming/Gaming.h"
 #include "game/ui/screens/UIToast/UIToast.h"
+#include "game/ui/screens/UIToast/UIToastItem.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ struct Game {
   game::PlayerCtrl* player = nullptr;
   engine::LogCapture quiet;  // a bare player logs that it has no road limits
 
-  explicit Game(int endPoints = 1) {
+  // `overlays`: the money overlay and the toast screen open first, as start-up opens them.
+  explicit Game(int endPoints = 1, bool overlays = true) {
     dir = ::testing::TempDir() + "/screens-" + std::to_string(reinterpret_cast<uintptr_t>(this));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -53,8 +55,10 @@ struct Game {
     host = std::make_unique<engine::HeadlessHost>(c, 0.1f);
     Gm();
     game::UserInfoManager::Instance();
-    Ui().OpenUI(UIType::GameCoinFly);
-    Ui().OpenUI(UIType::ToastUI);
+    if (overlays) {
+      Ui().OpenUI(UIType::GameCoinFly);
+      Ui().OpenUI(UIType::ToastUI);
+    }
     Settle();
     // Class defaults (no energy bands) in place of the tuning asset, so the end index is fixed.
     Gm().OnGameConfigLoaded(std::make_shared<game::GameConfigBean>());
@@ -352,6 +356,48 @@ TEST(Gaming, RetryActsOnlyInARunStillInPlayAndLiftsThePauseItWasPressedFrom) {
   EXPECT_FALSE(g.Gm().IsPaused());
   g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
   EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
+}
+
+TEST(Gaming, TheHudClosesWhenTheFlowGoesBackToTheStart) {
+  Game g;
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  g.Gm().SetGameState(GameState::None, true);
+  g.Seconds(1);
+  EXPECT_FALSE(g.Ui().GetCache(UIType::Gaming)->IsShow());
+  EXPECT_FALSE(hud->GetGameObject().ActiveSelf());
+}
+
+TEST(UIToast, ARequestBeforeTheScreenExistsShowsAndAWidgetRecycledTwiceIsFreeOnce) {
+  Game g(1, false);
+  ASSERT_EQ(g.Ui().mNoticeUI.Get(), nullptr);
+  g.Ui().ShowToast("early");
+  g.Settle();
+  g.Seconds(0.3f);
+  game::UIToast* toast = g.Ui().mNoticeUI.Get();
+  ASSERT_NE(toast, nullptr);
+  game::UIToastItem* shown = nullptr;
+  for (auto* item : toast->GetGameObject().GetComponentsInChildren<game::UIToastItem>(true))
+    if (item->mNotice->text == "early" && item->mCanvasGroup->alpha > 0) shown = item;
+  ASSERT_NE(shown, nullptr);
+  toast->mFreeItems.clear();
+  toast->RecycleItem(shown);
+  toast->RecycleItem(shown);
+  EXPECT_EQ(toast->mFreeItems.size(), 1u);
+}
+
+TEST(UIBase, APopupReopenedDuringItsCloseSlideStaysOpen) {
+  Game g;
+  auto* offer = g.Open<game::UIBase>(UIType::GameGetCoin);
+  ASSERT_NE(offer, nullptr);
+  g.Seconds(1);
+  offer->CloseWithAnim();
+  g.host->Step();
+  g.Ui().OpenUI(UIType::GameGetCoin);
+  g.Seconds(1.5f);
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameGetCoin)->IsShow());
+  EXPECT_TRUE(offer->GetGameObject().ActiveSelf());
 }
 
 TEST(UIToast, RequestsStartApartOnRealTimeInOrderAndWidgetsAreReused) {
