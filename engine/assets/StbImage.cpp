@@ -7,6 +7,12 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
+// Every buffer the decoder asks for goes through the cap on decoded bytes (a 1 x 1 PNG can
+// inflate to a gigabyte); a refused one fails the decode like any other out-of-memory.
+#include "engine/assets/StbAllocator.h"
+#define STBI_MALLOC(size) engine::StbMalloc(size)
+#define STBI_REALLOC(p, size) engine::StbRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #if defined(__GNUC__)

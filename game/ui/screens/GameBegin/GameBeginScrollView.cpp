@@ -38,8 +38,13 @@ void GameBeginScrollView::Awake() {
     cell->SetData(row);
     mItems.emplace_back(cell);
   }
-  view->startingPanel = UserInfoManager::Instance().GetSkinId() - 1000;
+  view->startingPanel = PanelInUse();
   selected_ = view->onPanelSelected.Connect(this, [this](int idx) { OnItemSelecet(idx); });
+}
+
+int GameBeginScrollView::PanelInUse() {
+  // A record's key that names no hero opens on the first, as the player then plays it.
+  return HeroInfoBean::HeroIdOf(UserInfoManager::Instance().GetSkinId()).value_or(0);
 }
 
 void GameBeginScrollView::OnEnable() {
@@ -47,12 +52,12 @@ void GameBeginScrollView::OnEnable() {
   firstEnable_ = false;
   // At once: the start screen opens on the skin in use, without a slide across the others.
   if (engine::SnapScrollView* view = mScrollview.Get())
-    view->GoToPanel(UserInfoManager::Instance().GetSkinId() - 1000, true);
+    view->GoToPanel(PanelInUse(), true);
 }
 
 void GameBeginScrollView::OnParentOpen() {
   engine::SnapScrollView* view = mScrollview.Get();
-  int inUse = UserInfoManager::Instance().GetSkinId() - 1000;
+  int inUse = PanelInUse();
   if (view && !firstEnable_ && view->CurrentPanel() != inUse) view->GoToPanel(inUse, true);
 }
 
@@ -74,7 +79,8 @@ void GameBeginScrollView::OnItemSelecet(int) {
   GameManager* gm = GameManager::TryInstance();
   if (gm && gm->CurrentState() == GameState::None)
     if (PlayerCtrl* player = gm->CurrentPlayer())
-      if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get()) player->ChangeHero(cell->mData.id + 1000);
+      if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get())
+        if (auto key = HeroInfoBean::SkinKeyOf(cell->mData.id)) player->ChangeHero(*key);
   RefreshButtons();
 }
 
@@ -90,7 +96,8 @@ void GameBeginScrollView::RefreshButtons() {
   mCurHero = rows[static_cast<size_t>(p)];
   auto& user = UserInfoManager::Instance();
   UserSkinAdInfo* info = nullptr;
-  if (!user.TryGetSkinAdInfo(mCurHero.id + 1000, info)) {
+  auto key = HeroInfoBean::SkinKeyOf(mCurHero.id);
+  if (!key || !user.TryGetSkinAdInfo(*key, info)) {
     mCurAdInfo = nullptr;
     return;
   }
@@ -138,9 +145,10 @@ std::string GameBeginScrollView::ProgressText(float value, int count) {
 void GameBeginScrollView::OnClick(engine::Button& button) {
   auto& user = UserInfoManager::Instance();
   if (&button == ui_UseBtn.Get()) {
-    user._data.skinId = mCurHero.id + 1000;
+    if (auto key = HeroInfoBean::SkinKeyOf(mCurHero.id)) user._data.skinId = *key;
     RefreshButtons();
   } else if (&button == ui_CoinBtn.Get()) {
+    if (!HeroInfoBean::SkinKeyOf(mCurHero.id)) return;  // nothing to buy: no coins taken
     engine::Ref<GameBeginScrollView> self(this);
     user.CostMoney(mCurHero.UnlockCount, [self](bool ok) {
       if (GameBeginScrollView* v = self.Get()) v->OnBuyResult(ok);
@@ -167,9 +175,14 @@ void GameBeginScrollView::OnClick(engine::Button& button) {
 }
 
 void GameBeginScrollView::OnBuyResult(bool ok) {
-  if (!ok) return;
+  if (!ok) {
+    UIManager::Instance().ShowToast(UserInfoManager::kNotEnoughMoneyText, glm::vec3(0, 300, 0), nullptr);
+    return;
+  }
   auto& user = UserInfoManager::Instance();
-  int key = mCurHero.id + 1000;
+  auto skin = HeroInfoBean::SkinKeyOf(mCurHero.id);
+  if (!skin) return;
+  int key = *skin;
   user.UnlockSkin(key);
   user._data.skinId = key;
   mCurAdInfo = user.GetSkinAdInfo(key);
