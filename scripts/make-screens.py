@@ -564,13 +564,14 @@ def GameNextDay():
             label("Title", "NEXT-DAY GIFT", rect((-20, 440), (620, 130)), 70),
             close_button((390, 520)),
             # Turns behind the hero once it is claimed.
-            node("Shine", rect((0, 160), (620, 620)), [image(WHITE, sprite("Shine"), "Simple")
+            node("Shine", rect((0, 160), (430, 430)), [image(WHITE, sprite("Shine"), "Simple")
                                                        if art("Shine") else image("#FFE9A8", ROUNDED)], active=False),
             node("HeroBack", rect((0, 160), (340, 340)), [image(WHITE, sprite("PanelPink", True))
                                                           if art("PanelPink") else image(PINK, ROUNDED)]),
             node("Hero", rect((0, 160), (256, 256)), [image(WHITE, None)]),
             label("HeroName", "", rect((0, -60), (760, 90)), 66, INK),
-            label("Unlocked", "UNLOCKED!", rect((0, 330), (500, 80)), 56, GREEN_DARK, active=False),
+            # Takes the hint's place once the hero is the player's.
+            label("Unlocked", "UNLOCKED!", rect((0, -150), (600, 90)), 64, GREEN_DARK, active=False),
             label("Hint", "A new hero for coming back on another day", rect((0, -150), (760, 110)), 40,
                   GREY_DARK, bold=False),
             raised("Get", rect((0, -380), (620, 170)), "Green", [caption("Label", "CLAIM", full(), 72)],

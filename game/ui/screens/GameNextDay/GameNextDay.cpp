@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/data/HeroInfoManager.h"
+#include "game/foundation/AutoLinkUtil.h"
 #include "game/data/UserInfoManager.h"
 #include "game/services/AddressPathConfig.h"
 #include "game/services/AddressableManager.h"
@@ -15,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(GameNextDay);
 
 void GameNextDay::OnOpen(UIType type, const std::any& arg) {
   UIBase::OnOpen(type, arg);
+  if (!hint_) hint_ = AutoLinkUtil::FindChild<engine::GameObject>(GetGameObject(), kHintName, true);
   // The gift's hero, so the player sees what is on offer.
   for (const HeroInfoBean& row : HeroInfoManager::Instance().GetAllConfig()) {
     if (row.unlockType != 3) continue;
@@ -37,6 +39,7 @@ int GameNextDay::GiftSkinKey() {
 void GameNextDay::ShowReveal(bool shown) {
   if (engine::GameObject* shine = ui_Shine.Get()) shine->SetActive(shown);
   if (engine::GameObject* line = ui_Unlocked.Get()) line->SetActive(shown);
+  if (engine::GameObject* hint = hint_.Get()) hint->SetActive(!shown);
   engine::Image* hero = ui_Hero.Get();
   if (!hero) return;
   pop_.Kill();

@@ -29,6 +29,7 @@ class GameNextDay : public UIBase {
   engine::Ref<engine::GameObject> ui_Shine;
   engine::Ref<engine::GameObject> ui_Unlocked;
   static constexpr float kShineDegreesPerSecond = 40;
+  static inline const std::string kHintName = "Hint";  // the line under the hero, until the reveal
 
   void OnOpen(UIType type, const std::any& arg) override;
   void OnClick(engine::Button& button) override;
@@ -42,6 +43,7 @@ class GameNextDay : public UIBase {
  private:
   void ShowReveal(bool shown);
   engine::Tween pop_;
+  engine::Ref<engine::GameObject> hint_;
 };
 
 }  // namespace game
