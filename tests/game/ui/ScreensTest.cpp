@@ -479,6 +479,9 @@ TEST(Gaming, TheHudCountsLivesAndCoinsAndMakesWayForTheFinishCallout) {
   EXPECT_EQ(hud->ui_CalloutText->GetText(), "x3!");
   EXPECT_FLOAT_EQ(hud->ui_Callout->GetTransform().LocalScale().x, 1);
   EXPECT_TRUE(g.Counter().ui_DiamondArea->GetGameObject().ActiveSelf());
+  g.Gm().SetGameState(GameState::GameEnd, true);  // paid: the result stays over no HUD
+  g.host->Step();
+  EXPECT_FALSE(hud->ui_Hud->ActiveSelf());
 }
 
 TEST(GameEnd, TheSuccessScreenShowsTheMultiplierBesideTheAmount) {

@@ -190,7 +190,9 @@ void Gaming::ShowProgress(const LevelBase& level, const PlayerCtrl& player) {
 }
 
 void Gaming::ShowFinish(GameState state, PlayerCtrl& player) {
-  const bool finishing = state == GameState::GameSuccess || state == GameState::GameSuccessEnd;
+  // From the finish on to the next level the HUD makes way: for the finish, then the result.
+  const bool finishing =
+      state == GameState::GameSuccess || state == GameState::GameSuccessEnd || state == GameState::GameEnd;
   if (engine::GameObject* hud = ui_Hud.Get(); hud && hud->ActiveSelf() == finishing) hud->SetActive(!finishing);
   engine::GameObject* callout = ui_Callout.Get();
   if (!callout) return;
