@@ -12,6 +12,7 @@ int RunCheckAssets(const std::string& dir) {
   engine::AssetCheckOptions options;
   options.folder = dir.empty() ? std::string(engine::build::kAssetsDir) : dir;
   options.program = "runner";
+  options.crossFileCheck = CheckContentAcrossFiles;
   // The size cap is a setting: RUNNER_MAX_ASSET_MB raises or lowers it for one run.
   if (const char* mb = std::getenv("RUNNER_MAX_ASSET_MB"); mb && *mb) {
     char* end = nullptr;

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "engine/assets/AssetFault.h"
+
 namespace engine {
 class Engine;
 }
@@ -25,9 +29,18 @@ struct RunnerOptions {
   std::string replay;      // --replay: input played back from this recording
   std::string dumpState;   // --dump-state: the game state written here at the end
   bool listComponents = false;
+  int startLevel = 0;      // --start-level: a fresh record at this level (0: the save as it is)
   bool allowOtherBuild = false;  // --allow-other-build: replay a recording made elsewhere, checkpoints say where it parts
   bool allowFailures = false;    // --allow-failures: a bot's failed level is no failure of the run
+  // --safe-area TOP,RIGHT,BOTTOM,LEFT: a phone's notch and home bar, simulated (window pixels).
+  int safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
 };
+
+// The game is laid out for portrait phones: a window wider than 9:16 shows it in a centred
+// column of that shape, the sides filled by the level's sky. Every phone is at least that tall;
+// laying each screen out again for landscape would give a second layout to keep in step for a
+// shape no phone player holds the game in.
+inline constexpr float kGameMaxAspect = 9.0f / 16.0f;
 
 // Parses the command line; false (with a message on stderr) on a bad flag.
 bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& out);
@@ -35,8 +48,14 @@ void PrintRunnerHelp();
 
 // Each lives in its own file of app/.
 int RunCheckAssets(const std::string& dir);           // CheckAssets.cpp
+// The checks that span files (tables against scenes, prefabs, sprites, fonts).
+void CheckContentAcrossFiles(const std::string& folder, std::vector<engine::AssetFault>& faults);  // ContentCheck.cpp
 int RunListComponents();                              // bot/ComponentList.cpp
 int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
+// --start-level: writes the fresh record (in a scratch data folder, named in `scratch`, when the
+// options give none); false, with a message, when it would replace a save.
+bool PrepareStartLevel(RunnerOptions& options, std::string& scratch);  // StartLevel.cpp
+void RemoveStartLevelScratch(const std::string& scratch);
 // Builds the start-up scene into a freshly made engine (both hosts call it).
 inline constexpr const char* kDefaultStartScene = "Start.scene";
 void SetStartScene(const std::string& address);       // Startup.cpp; empty: the default

@@ -2,6 +2,7 @@
 //   RUNNER_INPUT_SCRIPT=FILE  timed touches and keys (see InputScript.h)
 //   RUNNER_UNCAPPED=1         no vsync or pacing: frames as fast as they go
 //   RUNNER_GLES=1             an OpenGL ES 3.0 context, as on a phone
+//   RUNNER_MSAA=N             samples of the 3-D pass (default 4 on a GPU, none on software GL)
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -39,6 +40,8 @@ int RunWindowed(const RunnerOptions& o) {
   engine::EngineConfig config;
   config.dataDir = o.dataDir;
   config.seed = o.seed;
+  config.maxAspect = kGameMaxAspect;
+  config.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
   Automation automation;
   if (!automation.Prepare(o, config)) return 2;
   engine::WindowConfig window;
@@ -48,6 +51,7 @@ int RunWindowed(const RunnerOptions& o) {
   window.uncapped = uncapped && *uncapped && *uncapped != '0';
   const char* gles = std::getenv("RUNNER_GLES");
   window.gles = gles && *gles && *gles != '0';
+  if (const char* msaa = std::getenv("RUNNER_MSAA"); msaa && *msaa) window.msaaSamples = std::atoi(msaa);
   // Automated runs step the game by a fixed time, so a window plays a recording as headless does.
   if (automation.Active()) window.fixedDelta = 1.0f / 60.0f;
 

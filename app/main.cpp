@@ -32,10 +32,13 @@ void PrintRunnerHelp() {
       "                       the calendar day and so the gift. Each seed gives a game of its own\n"
       "  --width W --height H window size in pixels (default 540 x 960)\n"
       "  --screenshot PATH    write the last frame as PNG (windowed)\n"
+      "  --safe-area T,R,B,L  keep buttons and counters this many pixels in from each edge (a notch)\n"
       "  --check-assets [DIR] check every asset file under DIR (default: the shipped assets)\n"
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
+      "  --start-level N      open level N's start screen on a fresh record at that level (the save is not\n"
+      "                       touched: a scratch data folder, or an empty --data-dir)\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
       "  --replay FILE        play a recording back on the same build (same frames, same state); it stops\n"
       "                       at the first checkpoint that differs from the recording, naming what\n"
@@ -89,10 +92,11 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     } else if (a == "--check-assets") {
       o.checkAssets = true;
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkAssetsDir = argv[++i];
-    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels") {
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height" || a == "--levels" ||
+               a == "--start-level") {
       const char* value = needValue(i, a.c_str());
       long long max = a == "--seed" ? 4294967295LL : 1000000000LL;
-      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" ? 1 : 16;
+      long long min = a == "--frames" || a == "--seed" ? 0 : a == "--levels" || a == "--start-level" ? 1 : 16;
       if (!value || !toInt(value, min, max, v)) {
         if (value) std::fprintf(stderr, "runner: %s needs a whole number from %lld to %lld\n", a.c_str(), min, max);
         return false;
@@ -102,6 +106,23 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       if (a == "--width") o.width = static_cast<int>(v);
       if (a == "--height") o.height = static_cast<int>(v);
       if (a == "--levels") o.levels = static_cast<int>(v);
+      if (a == "--start-level") o.startLevel = static_cast<int>(v);
+    } else if (a == "--safe-area") {
+      const char* value = needValue(i, a.c_str());
+      if (!value) return false;
+      int* sides[4] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+      std::string text = value;
+      size_t at = 0;
+      for (int k = 0; k < 4; ++k) {
+        size_t comma = k < 3 ? text.find(',', at) : text.size();
+        long long side = 0;
+        if (comma == std::string::npos || !toInt(text.substr(at, comma - at).c_str(), 0, 4096, side)) {
+          std::fprintf(stderr, "runner: --safe-area needs four whole numbers from 0 to 4096: TOP,RIGHT,BOTTOM,LEFT\n");
+          return false;
+        }
+        *sides[k] = static_cast<int>(side);
+        at = comma + 1;
+      }
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--record" || a == "--replay" ||
                a == "--dump-state") {
       const char* value = needValue(i, a.c_str());
@@ -130,6 +151,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
   if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (!o.replay.empty() && o.startLevel != 0) clash = "--replay starts where its recording did: drop --start-level";
   if (clash) {
     std::fprintf(stderr, "runner: %s\n", clash);
     return false;
@@ -169,6 +191,8 @@ static int RunHeadless(const RunnerOptions& o) {
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.maxAspect = kGameMaxAspect;
+  config.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
   Automation automation;
   if (!automation.Prepare(o, config)) return 2;
   // The same timed input as the windowed runner, for automation without a display.
@@ -244,6 +268,9 @@ int main(int argc, char** argv) {
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
   if (options.listComponents) return RunListComponents();
   SetStartScene(options.scene);
-  if (options.headless) return RunHeadless(options);
-  return RunWindowed(options);
+  std::string scratch;
+  if (!PrepareStartLevel(options, scratch)) return 2;
+  int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+  RemoveStartLevelScratch(scratch);
+  return status;
 }

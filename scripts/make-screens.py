@@ -115,11 +115,40 @@ def flat(*items):
     return out
 
 
+# Full-screen backdrops (the sliding popup panel, dimming masks) reach the screen's edges; every
+# other widget sits under "Safe", a SafeArea rectangle kept clear of notches and home bars.
+BACKDROPS = ("Content", "PausePanel", "Bg")
+SAFE = "Safe"
+
+
+def move_refs(obj, old, new):
+    """Field paths into moved widgets follow them."""
+    for comp in obj.get("components", []):
+        for k, v in comp.get("fields", {}).items():
+            if isinstance(v, str) and (v == old or v.startswith(old + "/")):
+                comp["fields"][k] = new + v[len(old):]
+    for child in obj.get("children", []):
+        move_refs(child, old, new)
+
+
 def screen(name, component, children, fields=None):
     comp = {"type": component}
     if fields:
         comp["fields"] = fields
-    return {"root": node(name, full(), [comp], flat(*children))}
+    kids, front = [], []
+    for k in flat(*children):
+        if k["name"] in BACKDROPS:
+            kids.append(k)
+        else:
+            if not front:
+                kids.append(None)  # the safe rectangle's place in the drawing order
+            front.append(k)
+    if front:
+        kids[kids.index(None)] = node(SAFE, full(), [{"type": "SafeArea"}], front)
+    root = node(name, full(), [comp], kids)
+    for k in front:
+        move_refs(root, name + "/" + k["name"], name + "/" + SAFE + "/" + k["name"])
+    return {"root": root}
 
 
 def coin_image(size=(90, 90), raycast=False):
@@ -286,16 +315,14 @@ def GameEnd():
         label("SuccessTitle", "LEVEL COMPLETE!", rect((0, 530), (840, 130)), 78),
         # Sits on the picture's ribbon (its middle is 123 px below the picture's).
         caption("Ribbon", "WELL DONE!", rect((0, 127), (340, 52)), 40),
-        raised("DoubleBtn", rect((0, -250), (660, 170)), "Yellow", [
-            node("Glyph", rect((-230, 4), (100, 100)), [coin_image()]),
-            caption("Label", "COLLECT x2", rect((50, 0), (500, 150)), 68, INK)], bounce=True),
+        raised("DoubleBtn", rect((0, -250), (660, 170)), "Yellow",
+               glyph_caption([coin_image()], 100, "COLLECT x2", 660, 64, INK), bounce=True),
         raised("SuccessBtn", rect((0, -450), (520, 140)), "Green", [caption("Label", "COLLECT", full(), 60)]),
     ))
     failure = node("Failure", full(), [], flat(
         label("FailureTitle", "LEVEL FAILED", rect((0, 530), (840, 130)), 78, RED_DARK),
-        raised("FailureBtn", rect((0, -300), (620, 170)), "Orange", [
-            glyph("IconRetry", (96, 96), (-200, 4), text_instead=None),
-            caption("Label", "TRY AGAIN", rect((50, 0), (440, 150)), 68)], bounce=True),
+        raised("FailureBtn", rect((0, -300), (620, 170)), "Orange",
+               glyph_caption([icon_image("IconRetry")], 96, "TRY AGAIN", 620, 64), bounce=True),
         label("Tip", "Tip: a full energy bar starts a rush that smashes through obstacles",
               rect((0, -480), (760, 120)), 40, GREY_DARK, bold=False),
     ), active=False)
@@ -442,6 +469,16 @@ def caption(name, value, rt, size=60, color=WHITE):
     return label(name, value, rt, size, color)
 
 
+def glyph_caption(glyph_kids, glyph_size, value, button_width, size, color=WHITE, name="Label"):
+    """A picture at the button's left and its text centred in the room to its right, so the two
+    never touch however wide the text is."""
+    pad, gap = 40, 16
+    gx = -button_width / 2 + pad + glyph_size / 2
+    left, right = gx + glyph_size / 2 + gap, button_width / 2 - pad
+    return [node("Glyph", rect((gx, 4), (glyph_size, glyph_size)), glyph_kids),
+            caption(name, value, rect(((left + right) / 2, 0), (right - left, 120)), size, color)]
+
+
 def close_button(pos):
     return raised("Close", rect(pos, (120, 120)), "Orange",
                   [node("Glyph", rect(size=(80, 80)), [icon_image("IconClose")]) if art("IconClose")
@@ -467,7 +504,8 @@ def skin_cell():
         node("Frame", rect((0, 20), (324, 324)), [image("#FFD23F", sprite("PanelWhite", True) if art("PanelWhite")
                                                         else ROUNDED)], active=False),
         node("Icon", rect((0, 20), (256, 256)), [image(WHITE, None)]),
-        node("Lock", rect((116, 138), (96, 96)), [icon_image("Lock", GREY_DARK)], active=False),
+        # In the cell's top corner, clear of the name and inside the cell's own rectangle.
+        node("Lock", rect((92, 120), (84, 84)), [icon_image("Lock", GREY_DARK)], active=False),
         label("Name", "", rect((0, -165), (320, 60)), 42, INK),
     ], active=False)
 
@@ -487,9 +525,8 @@ def skin_buttons():
         raised("WatchAdBtn", here(), "Blue", [
             node("Glyph", rect((-130, 4), (96, 96)), [icon_image("Advert", BLUE_DARK)]),
             caption("WatchAdText", "0/0", rect((40, 0), (320, 120)), 64)], active=False),
-        raised("GiftBtn", here(), "Pink", [
-            node("Glyph", rect((-150, 4), (96, 96)), [icon_image("Gift", PINK_DARK)]),
-            caption("Label", "GIFT HERO", rect((40, 0), (340, 120)), 56)], active=False),
+        raised("GiftBtn", here(), "Pink", glyph_caption([icon_image("Gift", PINK_DARK)], 96, "GIFT HERO", 500, 50),
+               active=False),
     )
 
 
@@ -549,9 +586,8 @@ def GameGetCoin():
                                                             else ROUNDED)]),
             node("Icon", rect((0, 140), (280, 280)), [coin_image((280, 280))]),
             label("Notice", "", rect((0, -120), (760, 150)), 50, INK),
-            raised("WatchAdBtn", rect((0, -340), (620, 170)), "Blue", [
-                node("Glyph", rect((-200, 4), (104, 104)), [icon_image("Advert", BLUE_DARK)]),
-                caption("Label", "GET COINS", rect((50, 0), (420, 150)), 64)], bounce=True),
+            raised("WatchAdBtn", rect((0, -340), (620, 170)), "Blue",
+                   glyph_caption([icon_image("Advert", BLUE_DARK)], 104, "GET COINS", 620, 60), bounce=True),
         ))),
     ])
 

@@ -303,43 +303,58 @@ void Bot::LookAtRoad(engine::Engine& engine, game::LevelBase& level) {
   }
 }
 
-void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
-  game::GameManager& flow = game::GameManager::Instance();
-  game::LevelBase* level = flow.mCurrentLevel.Get();
-  game::PlayerCtrl* player = level->mPlayer.Get();
-  engine::Transform& me = player->GetTransform();
+namespace {
+
+// The bot's judgement, each weight in the units it is used in. Scores add up per candidate place
+// across the road; worth falls off with the distance ahead, so what is near counts most.
+constexpr int kSpreadPlaces = 13;            // evenly spread candidates across the road (plus gaps and the aim)
+constexpr float kAimRoom = 0.08f;            // metres an aim keeps beyond the hero's box, so a stop just short still clears
+constexpr float kPassRoom = 0.03f;           // metres of clearance that count as passing an obstacle
+constexpr float kJustPassed = 0.5f;          // metres behind the hero an obstacle still closes its part of the road
+                                             // (a drag lands a frame later, and the road moves a quarter metre a frame)
+constexpr float kRowDepth = 3.0f;            // obstacles this close along the road form one row, with gaps between
+constexpr float kBehindSight = 0.5f;         // metres behind the hero a pickup still counts (it may yet be touched)
+constexpr float kFalloffPerMetre = 0.2f;     // worth / (1 + falloff x distance ahead)
+constexpr float kCoinReach = 0.7f, kCoinWorth = 2.0f;    // a coin: small, and there are many
+constexpr float kPropReach = 0.8f, kPropWorth = 8.0f;    // a prop changes the run: worth four coins
+constexpr float kEnemyReach = 0.8f, kEnemyWorth = 4.0f;  // an enemy punched fills the energy bar
+constexpr float kObstacleThreat = 300.0f;    // a life outweighs everything on the road
+constexpr float kSweepAhead = 9.0f;          // metres: obstacles closer than this are swept across on the way
+constexpr float kSweepShare = 0.8f;          // crossing a close obstacle on the way is nearly as bad as stopping in it
+constexpr float kMoveCost = 0.3f;            // per metre moved: of two equal places, the nearer
+constexpr float kKeepAimSlack = 0.5f;        // a new aim must beat the kept one by this, so the hero does not wobble
+constexpr float kArrived = 0.02f;            // metres from the aim that count as there
+constexpr float kGlassEdge = 10;             // pixels from the screen's edge where the thumb is lifted and put back
+
+float Falloff(float ahead) { return 1.0f / (1.0f + kFalloffPerMetre * ahead); }
+
+}  // namespace
+
+// What the hero sees: the road's frame across and ahead, his box, and the obstacles that close
+// part of the road, each as the stretch across it covers.
+Bot::RoadSense Bot::Sense(engine::Engine& engine, game::LevelBase& level, game::PlayerCtrl& player) {
+  RoadSense v;
+  engine::Transform& me = player.GetTransform();
   engine::Transform* parent = me.Parent();
   auto toWorld = [&](const glm::vec3& local) { return parent ? parent->TransformPoint(local) : local; };
-  const glm::vec3 left = toWorld(player->LeftLimit());
-  const glm::vec3 right = toWorld(player->RightLimit());
-  const glm::vec3 pos = me.Position();
-  glm::vec3 side = right - left;
-  const float width = glm::length(side);
-  if (width < 1e-3f) return;
-  side /= width;
+  v.left = toWorld(player.LeftLimit());
+  v.side = toWorld(player.RightLimit()) - v.left;
+  v.width = glm::length(v.side);
+  if (v.width < 1e-3f) return v;
+  v.side /= v.width;
+  v.pos = me.Position();
   // The road slides toward the hero, so ahead is against its motion.
-  glm::vec3 ahead{1, 0, 0};
-  if (game::ChunkSpawner* road = level->mRoadCtrl.Get(); road && glm::length(road->moveDirection) > 0)
-    ahead = -glm::normalize(road->moveDirection);
-  const float here = glm::dot(pos - left, side);  // 0 at the left limit, width at the right
-
-  const bool safe = player->mIsOnRush || player->IsInvincible() || player->IsPropShield();
-  LookAtRoad(engine, *level);
-  // The hero's own box across the road decides how close to an obstacle it may pass.
-  float half = 0.4f;
-  if (auto* body = player->GetGameObject().GetComponent<engine::Collider>()) {
+  if (game::ChunkSpawner* road = level.mRoadCtrl.Get(); road && glm::length(road->moveDirection) > 0)
+    v.ahead = -glm::normalize(road->moveDirection);
+  v.here = glm::dot(v.pos - v.left, v.side);  // 0 at the left limit, width at the right
+  v.safe = player.mIsOnRush || player.IsInvincible() || player.IsPropShield();
+  LookAtRoad(engine, level);
+  // The hero's own box across the road decides how close to an obstacle he may pass.
+  if (auto* body = player.GetGameObject().GetComponent<engine::Collider>()) {
     engine::Bounds b = body->GetBounds();
-    half = std::max(std::abs(glm::dot(b.max - b.min, side)) * 0.5f, 0.1f);
+    v.half = std::max(std::abs(glm::dot(b.max - b.min, v.side)) * 0.5f, 0.1f);
   }
-  // Aims keep a little more room than the box needs, so steering that stops just short still clears.
-  const float margin = half + 0.08f;
-  const float pass = half + 0.03f;
-  const bool lostLife = lastLives_ >= 0 && player->mLifeCount < lastLives_;
-
-  struct Block {
-    float lo, hi, nearest;
-  };
-  std::vector<Block> blocks;
+  const bool lostLife = lastLives_ >= 0 && player.mLifeCount < lastLives_;
   for (auto* ob : obstacles_) {
     engine::Collider* c = ob->mCollider.Get();
     if (!c || (!Alive(c) && !lostLife)) continue;
@@ -347,81 +362,96 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
     float lo = 1e9f, hi = -1e9f, nearest = 1e9f, far = -1e9f;
     for (int corner = 0; corner < 8; ++corner) {
       glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
-      float across = glm::dot(p - left, side);
+      float across = glm::dot(p - v.left, v.side);
       lo = std::min(lo, across);
       hi = std::max(hi, across);
-      nearest = std::min(nearest, glm::dot(p - pos, ahead));
-      far = std::max(far, glm::dot(p - pos, ahead));
+      nearest = std::min(nearest, glm::dot(p - v.pos, v.ahead));
+      far = std::max(far, glm::dot(p - v.pos, v.ahead));
     }
-    // An obstacle still beside the hero, or only just past, still closes its part of the road:
-    // a drag takes a frame to land, and the road moves a quarter of a metre a frame.
-    if (far < -half - 0.5f || nearest > kLookAhead) continue;
+    if (far < -v.half - kJustPassed || nearest > kLookAhead) continue;
     if (lostLife)
       engine::Log::Debug("bot", "  obstacle ", ob->GetGameObject().GetName(), " across ", lo, "..", hi, " ahead ",
                          nearest, "..", far, Alive(c) ? "" : " (hit)");
-    if (!safe && Alive(c)) blocks.push_back({lo, hi, std::max(nearest, 0.0f)});
+    if (!v.safe && Alive(c)) v.blocks.push_back({lo, hi, std::max(nearest, 0.0f)});
   }
+  return v;
+}
 
-  // Candidate places across the road: an even spread, the previous aim, and the middle of every
-  // gap between obstacles of one row (a gap may be narrower than the spread's step).
-  std::vector<float> lanes;
-  constexpr int kSpread = 13;
-  for (int i = 0; i < kSpread; ++i) lanes.push_back(width * static_cast<float>(i) / (kSpread - 1));
-  if (hasTarget_) lanes.push_back(targetLateral_);
-  for (const Block& a : blocks) {
-    lanes.push_back(std::clamp(a.lo - margin, 0.0f, width));
-    lanes.push_back(std::clamp(a.hi + margin, 0.0f, width));
-    for (const Block& b : blocks)
-      if (b.lo > a.hi && std::abs(b.nearest - a.nearest) < 3.0f) lanes.push_back(std::clamp((a.hi + b.lo) * 0.5f, 0.0f, width));
+// Candidate places across the road and what each is worth: an even spread, the aim already
+// held, both sides of every obstacle and the middle of every gap in a row (a gap may be narrower
+// than the spread's step); coins, props and enemies near a place add, obstacles in or on the way
+// to it subtract.
+std::vector<Bot::Place> Bot::Score(const RoadSense& v) const {
+  std::vector<Place> places;
+  for (int i = 0; i < kSpreadPlaces; ++i) places.push_back({v.width * static_cast<float>(i) / (kSpreadPlaces - 1)});
+  if (hasTarget_) places.push_back({targetLateral_, 0, true});
+  const float margin = v.half + kAimRoom;
+  for (const Block& a : v.blocks) {
+    places.push_back({std::clamp(a.lo - margin, 0.0f, v.width)});
+    places.push_back({std::clamp(a.hi + margin, 0.0f, v.width)});
+    for (const Block& b : v.blocks)
+      if (b.lo > a.hi && std::abs(b.nearest - a.nearest) < kRowDepth)
+        places.push_back({std::clamp((a.hi + b.lo) * 0.5f, 0.0f, v.width)});
   }
-  std::vector<float> score(lanes.size(), 0.0f);
   auto addNear = [&](const glm::vec3& p, float reach, float worth) {
-    const float d = glm::dot(p - pos, ahead);
-    if (d < -0.5f || d > kLookAhead) return;
-    const float l = glm::dot(p - left, side);
-    for (size_t i = 0; i < lanes.size(); ++i)
-      if (std::abs(l - lanes[i]) < reach) score[i] += worth / (1.0f + 0.2f * d);
+    const float d = glm::dot(p - v.pos, v.ahead);
+    if (d < -kBehindSight || d > kLookAhead) return;
+    const float l = glm::dot(p - v.left, v.side);
+    for (Place& place : places)
+      if (std::abs(l - place.lateral) < reach) place.score += worth * Falloff(d);
   };
   for (auto* coin : coins_)
-    if (Alive(coin->mCollider.Get()) && !coin->IsFlying()) addNear(coin->GetTransform().Position(), 0.7f, 2.0f);
-  for (auto* prop : props_) addNear(prop->GetTransform().Position(), 0.8f, 8.0f);
+    if (Alive(coin->mCollider.Get()) && !coin->IsFlying()) addNear(coin->GetTransform().Position(), kCoinReach, kCoinWorth);
+  for (auto* prop : props_) addNear(prop->GetTransform().Position(), kPropReach, kPropWorth);
   for (auto* enemy : enemies_)
-    if (Alive(enemy->mCollider.Get())) addNear(enemy->GetTransform().Position(), 0.8f, 4.0f);
-  for (const Block& b : blocks) {
-    const float threat = 300.0f / (1.0f + 0.2f * b.nearest);
-    for (size_t i = 0; i < lanes.size(); ++i) {
-      const float x = lanes[i];
+    if (Alive(enemy->mCollider.Get())) addNear(enemy->GetTransform().Position(), kEnemyReach, kEnemyWorth);
+  const float pass = v.half + kPassRoom;
+  for (const Block& b : v.blocks) {
+    const float threat = kObstacleThreat * Falloff(b.nearest);
+    for (Place& place : places) {
+      const float x = place.lateral;
       // How far the hero's box would reach into the obstacle there: worse the deeper.
       const float into = std::min(x + pass - b.lo, b.hi - (x - pass));
       if (into > 0) {
-        score[i] -= threat * (1.0f + into);
+        place.score -= threat * (1.0f + into);
         continue;
       }
-      // Sweeping across a close obstacle on the way there is nearly as bad as stopping in it.
-      const float sweepLo = std::min(x, here) - half, sweepHi = std::max(x, here) + half;
-      if (b.nearest < 9.0f && sweepLo < b.hi && sweepHi > b.lo) score[i] -= threat * 0.8f;
+      const float sweepLo = std::min(x, v.here) - v.half, sweepHi = std::max(x, v.here) + v.half;
+      if (b.nearest < kSweepAhead && sweepLo < b.hi && sweepHi > b.lo) place.score -= threat * kSweepShare;
     }
   }
-  size_t best = 0;
-  float bestScore = -1e30f;
-  for (size_t i = 0; i < lanes.size(); ++i) {
-    const float s = score[i] - 0.3f * std::abs(lanes[i] - here);
-    if (s > bestScore) bestScore = s, best = i;
+  for (Place& place : places) place.score -= kMoveCost * std::abs(place.lateral - v.here);
+  return places;
+}
+
+void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
+  game::LevelBase* level = game::GameManager::Instance().mCurrentLevel.Get();
+  game::PlayerCtrl* player = level->mPlayer.Get();
+  const RoadSense v = Sense(engine, *level, *player);
+  if (v.width < 1e-3f) return;
+
+  // The best place, unless the aim already held is nearly as good.
+  const std::vector<Place> places = Score(v);
+  const Place* best = &places.front();
+  const Place* kept = nullptr;
+  for (const Place& p : places) {
+    if (p.score > best->score) best = &p;
+    if (p.heldAim) kept = &p;
   }
-  // Keep the aim already chosen unless another is clearly better, so the hero does not wobble.
-  if (hasTarget_) {
-    const size_t kept = kSpread;  // the previous aim
-    const float keptScore = score[kept] - 0.3f * std::abs(lanes[kept] - here);
-    if (keptScore > bestScore - 0.5f) best = kept;
-  }
-  targetLateral_ = lanes[best];
+  if (kept && kept->score > best->score - kKeepAimSlack) best = kept;
+  targetLateral_ = best->lateral;
   hasTarget_ = true;
   if (player->mLifeCount != lastLives_) {
-    if (lostLife)
-      engine::Log::Debug("bot", "frame ", frame_, ": lost a life at ", here, " of ", width, " (aiming at ", targetLateral_, ")");
+    if (lastLives_ >= 0 && player->mLifeCount < lastLives_)
+      engine::Log::Debug("bot", "frame ", frame_, ": lost a life at ", v.here, " of ", v.width, " (aiming at ",
+                         targetLateral_, ")");
     lastLives_ = player->mLifeCount;
   }
+  DragToward(input, *player, v);
+}
 
+// Moves the steering finger so the hero reaches the aim.
+void Bot::DragToward(engine::InputState& input, game::PlayerCtrl& player, const RoadSense& v) {
   const float screenW = static_cast<float>(engine::Screen::Width());
   const float screenH = static_cast<float>(engine::Screen::Height());
   if (!fingerDown_) {
@@ -431,14 +461,14 @@ void Bot::Steer(engine::Engine& engine, engine::InputState& input) {
     return;
   }
   // The player says how long a drag moves the hero a given share of the way to the limit.
-  const float gap = targetLateral_ - here;
-  if (std::abs(gap) < 0.02f) return;
-  const float toLimit = gap > 0 ? width - here : here;
+  const float gap = targetLateral_ - v.here;
+  if (std::abs(gap) < kArrived) return;
+  const float toLimit = gap > 0 ? v.width - v.here : v.here;
   if (toLimit < 1e-3f) return;
   const float viewW = game::PlayerCtrl::ViewWidth();
-  float dx = player->DragForSteer(std::min(std::abs(gap) / toLimit, 1.0f)) * viewW;
+  float dx = player.DragForSteer(std::min(std::abs(gap) / toLimit, 1.0f)) * viewW;
   dx = std::min(dx, kMaxDragPixels * viewW / game::PlayerCtrl::kSteerReferenceWidth) * (gap > 0 ? 1.0f : -1.0f);
-  if (finger_.x + dx < 10 || finger_.x + dx > screenW - 10) {
+  if (finger_.x + dx < kGlassEdge || finger_.x + dx > screenW - kGlassEdge) {
     // Out of room on the glass: lift and put the finger back in the middle, as a thumb would.
     Lift(input);
     return;

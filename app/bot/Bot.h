@@ -26,6 +26,7 @@ class LevelCoinItem;
 class LevelNormalEnemy;
 class LevelObstacle;
 class LevelPrpoBase;
+class PlayerCtrl;
 }  // namespace game
 
 struct BotResult {
@@ -64,7 +65,26 @@ class Bot {
   enum class Phase { WaitStart, Running, WaitResult, WaitPayout };
   bool TapButton(engine::Button* button, engine::InputState& input);
   bool ContinueTap(engine::InputState& input);
+  // Steering, in three steps: what the hero sees, what each place across the road is worth, and
+  // the finger's drag toward the best.
+  struct Block {
+    float lo, hi, nearest;  // across the road (metres from the left limit), and how far ahead
+  };
+  struct RoadSense {
+    glm::vec3 left{0}, side{0}, pos{0}, ahead{1, 0, 0};
+    float width = 0, here = 0, half = 0.4f;
+    bool safe = false;  // rushing or shielded: obstacles do not count
+    std::vector<Block> blocks;
+  };
+  struct Place {
+    float lateral = 0;
+    float score = 0;
+    bool heldAim = false;  // the aim chosen before, kept unless another is clearly better
+  };
   void Steer(engine::Engine& engine, engine::InputState& input);
+  RoadSense Sense(engine::Engine& engine, game::LevelBase& level, game::PlayerCtrl& player);
+  std::vector<Place> Score(const RoadSense& sense) const;
+  void DragToward(engine::InputState& input, game::PlayerCtrl& player, const RoadSense& sense);
   void LookAtRoad(engine::Engine& engine, game::LevelBase& level);
   void Lift(engine::InputState& input);
   void WatchProgress();

@@ -27,7 +27,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SolidSolver.h"
+#include "engine/physics/Physics.h"
 
 namespace road {
 
@@ -206,8 +206,8 @@ class RoadBench : public engine::Behaviour {
       intervals.push_back(us);
       // frame 1 moved the road first; the first physics step sees it in frame 2
       if (frame == 2) firstMovingFrameUs = us;
-      // the solver module loads in the step that first needs it, which ran in the last frame
-      if (solverFrame < 0 && engine::SolidSolverLoadMicros() >= 0) solverFrame = frame - 1;
+      // Bullet's world is made in the step that first needs it, which ran in the last frame
+      if (solverFrame < 0 && engine::Physics::World().HasSolver()) solverFrame = frame - 1;
     }
     prevFrame = lastFrame = now;
 
@@ -321,7 +321,7 @@ int Run(Clock::time_point processStart) {
       "us_per_frame=%.2f p50_frame_us=%lld p99_frame_us=%lld max_frame_us=%lld first_moving_frame_us=%lld "
       "build_us=%lld first_frame_ticks_us=%lld first_frame_sys_ms=%lld first_frame_sys_us=%lld physics_steps=%d coins=%d props=%d "
       "enemies=%d obstacles=%d unexpected=%d chunks_hidden=%d vmhwm_kb=%ld vmrss_kb=%ld log_errors=%d "
-      "solver_loaded_frame=%d solver_load_us=%lld\n",
+      "solver_made_frame=%d\n",
       gOptions.side.c_str(), gOptions.speed, gOptions.pieces ? 1 : 0, gOptions.breaks ? 1 : 0, gOptions.chunks,
       gOptions.frames, static_cast<long long>(loopUs), static_cast<double>(loopUs) / (gOptions.frames - 1),
       static_cast<long long>(at(n / 2)), static_cast<long long>(at(static_cast<size_t>(n * 0.99))),
@@ -331,8 +331,7 @@ int Run(Clock::time_point processStart) {
       static_cast<long long>(bench->firstFrameSysUs / 1000), static_cast<long long>(bench->firstFrameSysUs),
       bench->physicsSteps, gCounts.coins, gCounts.props,
       gCounts.enemies, gCounts.obstacles, gCounts.unexpected, bench->chunksHidden, StatusKb("VmHWM"),
-      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount(), bench->solverFrame,
-      static_cast<long long>(engine::SolidSolverLoadMicros()));
+      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount(), bench->solverFrame);
   return 0;
 }
 

@@ -130,6 +130,7 @@ int RunAssetCheck(const AssetCheckOptions& options, std::FILE* out, std::FILE* e
   }
   AssetLimits::Current() = saved;
   fs::remove_all(data, ec);
+  if (options.crossFileCheck) options.crossFileCheck(options.folder, report.faults);
 
   for (const auto& f : report.faults) std::fprintf(out, "%s\n", f.ToString().c_str());
   std::fprintf(err, "%s: checked %d asset file(s) in %s (%d skipped): %zu fault(s)\n", options.program.c_str(), report.filesChecked,

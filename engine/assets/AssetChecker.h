@@ -29,6 +29,9 @@ struct AssetCheckOptions {
   std::string folder;                     // the assets folder
   uint64_t maxFileBytes = 64ull << 20;    // larger files are faults, never read
   std::string program = "asset check";    // names the summary line
+  // Checks that span files (a table row against the scene it names), run after every file has
+  // been checked on its own; they add to the faults.
+  std::function<void(const std::string& folder, std::vector<AssetFault>& faults)> crossFileCheck;
 };
 
 // The whole check in an engine of its own (headless, a throw-away data folder): prints each

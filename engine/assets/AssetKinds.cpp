@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -72,8 +73,61 @@ std::string EscapeForTerminal(std::string_view text) {
 }
 
 std::string AssetFault::ToString() const {
-  auto part = [](const std::string& s) { return s.empty() ? std::string("-") : EscapeForTerminal(s); };
-  return part(file) + ": " + part(path) + ": " + part(field) + ": " + EscapeForTerminal(reason);
+  // Empty parts are left out: "FILE: reason", "FILE: OBJECT: field: reason".
+  std::string s = file.empty() ? std::string("-") : EscapeForTerminal(file);
+  for (const std::string* part : {&path, &field})
+    if (!part->empty()) s += ": " + EscapeForTerminal(*part);
+  return s + ": " + EscapeForTerminal(reason);
+}
+
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// True when one insertion, deletion, substitution or swap of neighbours turns a into b.
+bool OneEditApart(std::string_view a, std::string_view b) {
+  if (a == b) return false;
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) {
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+  }
+  return a.substr(i) == b.substr(i + 1);
+}
+}  // namespace
+
+std::string NearestName(std::string_view name, const std::vector<std::string>& candidates) {
+  const std::string* found = nullptr;
+  for (const auto& c : candidates)
+    if (c != name && SameIgnoringCase(c, name)) return c;
+  for (const auto& c : candidates) {
+    if (!OneEditApart(name, c)) continue;
+    if (found) return {};
+    found = &c;
+  }
+  return found ? *found : std::string();
+}
+
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates) {
+  std::string near = NearestName(name, candidates);
+  return near.empty() ? near : " (did you mean '" + near + "'?)";
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Summarize(const std::vector<AssetFault>& faults) {

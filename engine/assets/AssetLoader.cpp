@@ -41,7 +41,10 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::vector<Asse
   std::error_code ec;
   auto status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
-    faults.push_back({address, {}, {}, "no asset at this address (no file " + path + ")"});
+    // A name one letter or a case away from a file beside it is most likely that file.
+    const fs::path where(path);
+    faults.push_back({address, {}, {}, "no asset at this address (no file " + path + ")" +
+                                         DidYouMean(where.filename().string(), FileNamesIn(where.parent_path().string()))});
     return false;
   }
   if (!fs::is_regular_file(status)) {

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -28,8 +29,13 @@ Engine::Engine(EngineConfig config)
   assert(current_ == nullptr && "one engine at a time");
   current_ = this;
   app_->headless = config_.headless;
-  app_->screenWidth = config_.screenWidth;
-  app_->screenHeight = config_.screenHeight;
+  app_->windowWidth = config_.screenWidth;
+  app_->windowHeight = config_.screenHeight;
+  app_->maxAspect = std::max(config_.maxAspect, 0.0f);
+  app_->viewport = FitGameViewport(app_->windowWidth, app_->windowHeight, app_->maxAspect);
+  app_->screenWidth = app_->viewport.width;
+  app_->screenHeight = app_->viewport.height;
+  app_->windowInsets = config_.safeArea;
   app_->dpi = config_.dpi;
   app_->ResolveDataDir(config_.dataDir);
   if (config_.assetsDir.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ struct EngineConfig {
   int screenHeight = 960;
   float dpi = 160;
   bool headless = true;
+  float maxAspect = 0;        // widest viewport shape (width / height); 0: the whole window
+  ScreenInsets safeArea;      // the platform's insets, window pixels
 };
 
 class Engine {

@@ -153,11 +153,8 @@ void PhysicsWorld::MarkDirty(int32_t gi) {
   dirtyGroups_.push_back(gi);
 }
 
-void PhysicsWorld::OnWatchedChanged(uint32_t slot, Change change) {
+void PhysicsWorld::OnWatchedNews(uint32_t slot, Change change) {
   Watched& w = watched_[slot];
-  // A root's own moves are read each step: nothing to note for a transform that is only a root
-  // (a thrown piece written back).
-  if (change == Change::Moved && w.links == 0) return;
   if (!w.changed) {
     w.changed = true;
     changedWatches_.push_back(slot);
@@ -393,6 +390,8 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
   ++dynamicBodies_;
   dynamicOn_.emplace(&rb.GetGameObject(), &rb);
   newDynamic_ = true;
+  bodyGroups_.push_back(gi);
+  solverNew_.push_back(gi);
   for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(false))
     if (c->member_ >= 0) Rehome(c->member_);
   UpdateInertia(groups_[static_cast<size_t>(gi)]);
@@ -401,6 +400,7 @@ void PhysicsWorld::MakeBodyGroup(Rigidbody& rb) {
 void PhysicsWorld::DropBodyGroup(Rigidbody& rb) {
   int32_t gi = rb.group_;
   --dynamicBodies_;
+  std::erase(bodyGroups_, gi);
   for (auto [it, end] = dynamicOn_.equal_range(&rb.GetGameObject()); it != end; ++it)
     if (it->second == &rb) {
       dynamicOn_.erase(it);
@@ -512,21 +512,28 @@ void PhysicsWorld::ValidateGroup(int32_t gi, std::vector<int32_t>& rehome) {
 }
 
 void PhysicsWorld::Revalidate() {
+  if (dirtyGroups_.empty() && changedWatches_.empty()) return;
   scratchRehome_.clear();
+  rootless_.clear();
   for (size_t i = 0; i < dirtyGroups_.size(); ++i) {
     int32_t gi = dirtyGroups_[i];
-    if (groups_[static_cast<size_t>(gi)].live && groups_[static_cast<size_t>(gi)].dirty)
-      ValidateGroup(gi, scratchRehome_);
+    Group& g = groups_[static_cast<size_t>(gi)];
+    if (!g.live || !g.dirty) continue;
+    if (!g.root) rootless_.push_back(gi);
+    ValidateGroup(gi, scratchRehome_);
   }
   dirtyGroups_.clear();
   for (uint32_t w : changedWatches_) watched_[w].changed = false;
   changedWatches_.clear();
   for (int32_t mi : scratchRehome_)
     if (members_[static_cast<size_t>(mi)].collider) Rehome(mi);
-  // Groups left without a root have lost their members to others by now.
-  for (size_t gi = 0; gi < groups_.size(); ++gi) {
-    Group& g = groups_[gi];
-    if (g.live && !g.root && !g.body && g.members.empty()) ReleaseGroupIfEmpty(static_cast<int32_t>(gi));
+  // Groups left without a root have lost their members to others by now. (A root goes only
+  // with news of it, which made its group dirty.) Freed in the order of the table, so the
+  // slots they leave are taken again in the same order.
+  std::sort(rootless_.begin(), rootless_.end());
+  for (int32_t gi : rootless_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    if (g.live && !g.root && !g.body && g.members.empty()) ReleaseGroupIfEmpty(gi);
   }
 }
 
@@ -554,11 +561,15 @@ const glm::mat4& PhysicsWorld::InverseOf(Group& g) {
   return g.inverse;
 }
 
+// Reads every group's root, and boxes the groups the solver does not move: one walk of the
+// table. Bodies are boxed after the solver has moved them.
 void PhysicsWorld::SyncGroups() {
   newGroups_.clear();  // the step places them all
   Revalidate();
   // Groups under a transform teleported since the last step are placed, not swept.
   bool teleports = seenPlacements_ != Transform::Placements();
+  maxMotionX_ = 0;
+  maxWidthX_ = 0;
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
     Group& g = groups_[gi];
     if (!g.live) continue;
@@ -580,8 +591,26 @@ void PhysicsWorld::SyncGroups() {
     g.placed = true;
     if (g.masksDirty || g.masksVersion != matrix_.Version()) RefreshMasks(g);
     RefreshBounds(g);
+    if (!g.dynamic) BoxGroup(g);
   }
   seenPlacements_ = Transform::Placements();
+}
+
+void PhysicsWorld::BoxGroup(Group& g) {
+  if (g.members.empty()) return;
+  physics::Aabb end = physics::TransformAabb(g.localBounds, g.world);
+  g.box = end;
+  if (g.sweeps) {
+    // Where the last step left it is where this one starts: its box is known already.
+    bool known = g.endBoxStep + 1 == step_ && g.endBoxBounds == g.localBounds;
+    g.box = g.box.Union(known ? g.endBox : physics::TransformAabb(g.localBounds, g.prevWorld));
+  }
+  g.endBox = end;
+  g.endBoxBounds = g.localBounds;
+  g.endBoxStep = step_;
+  // What bounds the sweep for solids near a body: how wide a box is and how far one moved.
+  maxWidthX_ = std::max(maxWidthX_, g.box.max.x - g.box.min.x);
+  maxMotionX_ = std::max(maxMotionX_, std::abs(g.world[3].x - g.prevWorld[3].x));
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -589,27 +618,13 @@ void PhysicsWorld::OnFixedStep(float dt) {
   SyncGroups();
   if (dynamicBodies_ > 0) {
     if (newDynamic_) FindNearNewBodies(dt);
-    if (!solver_ && !solverMissing_) {
-      solver_ = MakeSolidSolver(*this);
-      solverMissing_ = !solver_;
-    }
-    if (solver_) solver_->Step(dt);
+    if (!solver_) solver_ = MakeSolidSolver(*this);
+    solver_->Step(dt);
   }
-
-  for (auto& g : groups_) {
-    if (!g.live) continue;
+  for (int32_t gi : bodyGroups_) {
+    Group& g = groups_[static_cast<size_t>(gi)];
     ReadWorld(g);
-    if (g.members.empty()) continue;
-    physics::Aabb end = physics::TransformAabb(g.localBounds, g.world);
-    g.box = end;
-    if (g.sweeps) {
-      // Where the last step left it is where this one starts: its box is known already.
-      bool known = g.endBoxStep + 1 == step_ && g.endBoxBounds == g.localBounds;
-      g.box = g.box.Union(known ? g.endBox : physics::TransformAabb(g.localBounds, g.prevWorld));
-    }
-    g.endBox = end;
-    g.endBoxBounds = g.localBounds;
-    g.endBoxStep = step_;
+    BoxGroup(g);
   }
 
   scratchPairs_.clear();
@@ -628,90 +643,37 @@ void PhysicsWorld::OnFixedStep(float dt) {
   if (!exits.empty() || !enters.empty()) Deliver(exits, enters);
 }
 
-// Drops from `order` the groups `eligible` no longer takes and adds those it takes now; `kept`
-// is how many of the list were there before.
-template <class Eligible>
-void PhysicsWorld::SelectForOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, size_t& kept) {
-  kept = 0;
-  for (int32_t gi : order) {
-    Group& g = groups_[static_cast<size_t>(gi)];
-    if (g.live && (g.inOrder & bit) && eligible(g)) {
-      order[kept++] = gi;
-    } else {
-      g.inOrder &= static_cast<uint8_t>(~bit);
-    }
-  }
-  order.resize(kept);
-  for (size_t gi = 0; gi < groups_.size(); ++gi) {
-    Group& g = groups_[gi];
-    if (g.live && !(g.inOrder & bit) && eligible(g)) {
-      g.inOrder |= bit;
-      order.push_back(static_cast<int32_t>(gi));
-    }
-  }
-}
-
-// Keeps `order` to the groups `eligible` takes, sorted by `edge`, the left edge of the box a
-// sweep reads. Boxes move little from one step to the next, so last step's order is nearly
-// sorted already; which groups it holds is looked at again only when groups changed.
-template <class Eligible, class Edge>
-void PhysicsWorld::UpdateOrder(std::vector<int32_t>& order, uint8_t bit, uint64_t& seen, Eligible eligible,
-                               Edge edge) {
-  size_t kept = order.size();
-  if (seen != groupsEpoch_) SelectForOrder(order, bit, eligible, kept);
-  seen = groupsEpoch_;
-  auto left = [&](int32_t a, int32_t b) {
-    return edge(groups_[static_cast<size_t>(a)]) < edge(groups_[static_cast<size_t>(b)]);
-  };
-  if (order.size() - kept > 16) {  // a level just built: far from sorted
-    std::sort(order.begin(), order.end(), left);
-    return;
-  }
-  for (size_t i = 1; i < order.size(); ++i) {
-    int32_t gi = order[i];
-    float x = edge(groups_[static_cast<size_t>(gi)]);
-    size_t j = i;
-    for (; j > 0 && edge(groups_[static_cast<size_t>(order[j - 1])]) > x; --j) order[j] = order[j - 1];
-    order[j] = gi;
-  }
-}
-
 // Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
 // are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
 // of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
 // off it cost the solver nothing while they are apart. Near means that from where this step
 // left them, twice the pair's own relative motion of this step along each axis, plus a margin,
-// closes the gap: debris falling side by side, however fast, is not near.
-void PhysicsWorld::FindNearSolids() {
-  UpdateOrder(solidOrder_, kSolidOrder, solidOrderEpoch_, [](const Group& g) { return g.solids > 0; },
-              [](const Group& g) { return g.endBox.min.x; });
+// closes the gap: debris falling side by side, however fast, is not near. Looked for from each
+// body, both ways along the sweep order (`at` is the body's place in it).
+void PhysicsWorld::FindSolidsNear(size_t at) {
+  const int32_t di = sweep_[at].group;
+  Group& d = groups_[static_cast<size_t>(di)];
+  const glm::vec3 dMotion = glm::vec3(d.world[3]) - glm::vec3(d.prevWorld[3]);
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
-  float maxReachX = 0;
-  solidSweep_.resize(solidOrder_.size());
-  for (size_t i = 0; i < solidOrder_.size(); ++i) {
-    Group& g = groups_[static_cast<size_t>(solidOrder_[i])];
-    g.stepMotion = glm::vec3(g.world[3]) - glm::vec3(g.prevWorld[3]);
-    maxReachX = std::max(maxReachX, std::abs(g.stepMotion.x));
-    SolidEntry& e = solidSweep_[i];
-    e.box = g.endBox;
-    e.motion = g.stepMotion;
-    e.layers = g.solidLayers;
-    e.reachMask = g.solidReach;
-    e.dynamic = g.dynamic;
-  }
-  size_t n = solidSweep_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SolidEntry& a = solidSweep_[i];
-    float bound = 2 * (std::abs(a.motion.x) + maxReachX) + kSolidMargin;
-    for (size_t j = i + 1; j < n; ++j) {
-      const SolidEntry& b = solidSweep_[j];
-      if (b.box.min.x > a.box.max.x + bound) break;
-      if (!(a.dynamic || b.dynamic) || !(a.reachMask & b.layers)) continue;
-      glm::vec3 reach = 2.0f * glm::abs(a.motion - b.motion) + kSolidMargin;
-      if (physics::Aabb{a.box.min - reach, a.box.max + reach}.Overlaps(b.box))
-        groups_[static_cast<size_t>(solidOrder_[i])].nearStep = groups_[static_cast<size_t>(solidOrder_[j])].nearStep =
-            step_;
-    }
+  const float bound = 2 * (std::abs(dMotion.x) + maxMotionX_) + kSolidMargin;
+  auto test = [&](int32_t si) {
+    Group& s = groups_[static_cast<size_t>(si)];
+    if (s.solids == 0 || !(d.solidReach & s.solidLayers)) return;
+    // Two bodies meet from both sides: once is enough.
+    if (s.dynamic && si < di) return;
+    glm::vec3 reach = 2.0f * glm::abs(dMotion - (glm::vec3(s.world[3]) - glm::vec3(s.prevWorld[3]))) + kSolidMargin;
+    if (physics::Aabb{d.endBox.min - reach, d.endBox.max + reach}.Overlaps(s.endBox)) MarkNear(di, si);
+  };
+  for (size_t j = at + 1; j < sweep_.size() && sweep_[j].key <= d.endBox.max.x + bound; ++j) test(sweep_[j].group);
+  // Earlier boxes start further left, but may be wide.
+  for (size_t j = at; j-- > 0 && sweep_[j].key + maxWidthX_ + bound >= d.endBox.min.x;) test(sweep_[j].group);
+}
+
+void PhysicsWorld::MarkNear(int32_t a, int32_t b) {
+  for (int32_t gi : {a, b}) {
+    Group& g = groups_[static_cast<size_t>(gi)];
+    g.nearStep = step_;
+    if (g.bullet < 0) solverNew_.push_back(gi);
   }
 }
 
@@ -744,22 +706,56 @@ void PhysicsWorld::FindNearNewBodies(float dt) {
     for (size_t k = 0; k < scratchB_.size(); ++k) {
       Group& s = groups_[static_cast<size_t>(scratchB_[k])];
       if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
-      g.nearStep = s.nearStep = step_;
+      MarkNear(gi, scratchB_[k]);
     }
   }
 }
 
+// One order serves both sweeps: groups that hold a trigger or that some trigger collides with
+// (only they can make a pair), and groups that hold solids (near which a body may come). Kept
+// sorted by the left edge of the swept box, which no box that a sweep reads starts left of.
+// Boxes move little from one step to the next, so last step's order is nearly sorted already;
+// which groups it holds is looked at again only when groups changed.
 void PhysicsWorld::UpdateSweepOrder() {
-  // Only groups that hold a trigger, or that some trigger collides with, can make a pair.
+  size_t kept = sweep_.size();
   if (sweepOrderEpoch_ != groupsEpoch_) {
     reached_ = 0;
     for (const auto& g : groups_)
       if (g.live) reached_ |= g.triggerReach;
+    auto take = [reached = reached_](Group& g) {
+      g.triggerSide = g.triggerLayers != 0 || (g.layers & reached) != 0;
+      return g.live && !g.members.empty() && (g.triggerSide || g.solids > 0);
+    };
+    kept = 0;
+    for (const SweepEntry& e : sweep_) {
+      Group& g = groups_[static_cast<size_t>(e.group)];
+      if (g.inSweep && take(g)) {
+        sweep_[kept++] = e;
+      } else {
+        g.inSweep = false;
+      }
+    }
+    sweep_.resize(kept);
+    for (size_t gi = 0; gi < groups_.size(); ++gi) {
+      Group& g = groups_[gi];
+      if (!g.inSweep && take(g)) {
+        g.inSweep = true;
+        sweep_.push_back({0, static_cast<int32_t>(gi)});
+      }
+    }
+    sweepOrderEpoch_ = groupsEpoch_;
   }
-  UpdateOrder(
-      sweepOrder_, kTriggerOrder, sweepOrderEpoch_,
-      [reached = reached_](const Group& g) { return !g.members.empty() && (g.triggerLayers != 0 || (g.layers & reached) != 0); },
-      [](const Group& g) { return g.box.min.x; });
+  for (SweepEntry& e : sweep_) e.key = groups_[static_cast<size_t>(e.group)].box.min.x;
+  if (sweep_.size() - kept > 16) {  // a level just built: far from sorted
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.key < b.key; });
+    return;
+  }
+  for (size_t i = 1; i < sweep_.size(); ++i) {
+    SweepEntry e = sweep_[i];
+    size_t j = i;
+    for (; j > 0 && sweep_[j - 1].key > e.key; --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = e;
+  }
 }
 
 void PhysicsWorld::OnStartsRun() {
@@ -778,17 +774,19 @@ void PhysicsWorld::OnStartsRun() {
 void PhysicsWorld::FindOverlaps(std::vector<uint64_t>& out) {
   if ((step_ & 63) == 0)
     std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
-  if (dynamicBodies_ > 0) FindNearSolids();
   UpdateSweepOrder();
-  for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-    const Group& a = groups_[static_cast<size_t>(sweepOrder_[i])];
-    for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-      const Group& b = groups_[static_cast<size_t>(sweepOrder_[j])];
-      if (b.box.min.x > a.box.max.x) break;
+  const bool bodies = dynamicBodies_ > 0;
+  for (size_t i = 0; i < sweep_.size(); ++i) {
+    const Group& a = groups_[static_cast<size_t>(sweep_[i].group)];
+    if (bodies && a.dynamic && a.solids > 0) FindSolidsNear(i);
+    if (!a.triggerSide) continue;
+    for (size_t j = i + 1; j < sweep_.size(); ++j) {
+      if (sweep_[j].key > a.box.max.x) break;
+      const Group& b = groups_[static_cast<size_t>(sweep_[j].group)];
+      if (!b.triggerSide || (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers))) continue;
       if (!a.box.Overlaps(b.box)) continue;
-      if (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers)) continue;
-      int32_t ai = std::min(sweepOrder_[i], sweepOrder_[j]);
-      int32_t bi = std::max(sweepOrder_[i], sweepOrder_[j]);
+      int32_t ai = std::min(sweep_[i].group, sweep_[j].group);
+      int32_t bi = std::max(sweep_[i].group, sweep_[j].group);
       Group& ga = groups_[static_cast<size_t>(ai)];
       Group& gb = groups_[static_cast<size_t>(bi)];
       glm::mat4 relative = InverseOf(ga) * gb.world;

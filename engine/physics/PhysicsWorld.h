@@ -5,7 +5,7 @@
 //   1. sync     every group's transform is read; groups that were told of a move, a reparenting
 //               or a destruction inside them (transforms tell the world) are checked again
 //   2. bodies   while any dynamic body exists, Bullet steps the solid shapes and dynamic bodies
-//               are written back to their transforms (the solver module loads with the first)
+//               are written back to their transforms (Bullet's world is made with the first)
 //   3. overlaps trigger overlaps are found (swept over the step, so fast small triggers do
 //               not pass through each other) and diffed with the last step's
 //   4. calls    OnTriggerExit, then OnTriggerEnter, on every behaviour of both objects (and of
@@ -90,6 +90,8 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   size_t GroupCount() const;
   // Collider pairs overlapping after the last step.
   size_t OverlapCount() const { return overlaps_.size(); }
+  // Whether Bullet's world was made: not before some body turned dynamic.
+  bool HasSolver() const { return solver_ != nullptr; }
 
   // Called by the components.
   void Register(Collider& c);
@@ -173,7 +175,6 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     bool movingRoot = false;  // an unbodied group split off because code moves its root
     bool bulletDirty = true;
     int32_t bullet = -1;  // its object in the Bullet scene
-    glm::vec3 stepMotion{0.0f};  // how far its root moved in the last step
     uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
     bool fresh = false;     // a body turned dynamic since the last step
     // Its body flew on its own (out of Bullet) in the last step. Such a body's root is read in
@@ -181,10 +182,17 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
     // writes the world pose it leaves.
     bool flewAlone = false;
     bool worldStale = false;  // `world` is still the last step's: the sync put off reading it
-    uint8_t inOrder = 0;    // which sweep orders list it
+    bool inSweep = false;      // the sweep order lists it
+    bool triggerSide = false;  // it may make a trigger pair: as of the order's last look
   };
 
-  void OnWatchedChanged(uint32_t slot, Change change) override;
+  // A root's own moves are read each step: heard of, they need nothing, and every sliding
+  // chunk tells of one each frame. The rest is out of line.
+  void OnWatchedChanged(uint32_t slot, Change change) override {
+    if (change == Change::Moved && watched_[slot].links == 0) return;
+    OnWatchedNews(slot, change);
+  }
+  [[gnu::noinline]] void OnWatchedNews(uint32_t slot, Change change);
   uint32_t Watch(Transform& t);
   void ReleaseWatch(uint32_t slot);
   void MarkDirty(int32_t group);
@@ -219,13 +227,10 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   }
   const glm::mat4& InverseOf(Group& g);
   void SyncGroups();
-  static constexpr uint8_t kTriggerOrder = 1, kSolidOrder = 2;
-  // `seen` is the groupsEpoch_ the order last looked at which groups it holds.
-  template <class Eligible, class Edge>
-  void UpdateOrder(std::vector<int32_t>& order, uint8_t bit, uint64_t& seen, Eligible eligible, Edge edge);
-  template <class Eligible>
-  void SelectForOrder(std::vector<int32_t>& order, uint8_t bit, Eligible eligible, size_t& kept);
-  void FindNearSolids();
+  // Its box for this step, swept from where the last step left it.
+  void BoxGroup(Group& g);
+  void FindSolidsNear(size_t at);
+  void MarkNear(int32_t a, int32_t b);
   // Bodies turned dynamic since the last step have no near solids found yet: found now, from
   // where they are and how fast they go.
   void FindNearNewBodies(float dt);
@@ -264,30 +269,29 @@ class PhysicsWorld : public EngineSystem, private TransformWatcher {
   // Member pairs of group pairs that kept their relative pose: found again without a test.
   std::unordered_map<uint64_t, PairCache> pairCache_;
   uint64_t versionCounter_ = 0;
-  std::vector<int32_t> sweepOrder_, solidOrder_;
-  // Bumped whenever a group comes or goes or its members or layers change: the orders look
-  // again at which groups they hold only then.
-  uint64_t groupsEpoch_ = 1;
-  uint64_t sweepOrderEpoch_ = 0, solidOrderEpoch_ = 0;
-  uint32_t reached_ = 0;  // layers some trigger collides with, as of sweepOrderEpoch_
-  // The solids of solidOrder_, packed in its order for the sweep that finds what is near: their
-  // boxes where the step left them and how far they moved in it.
-  struct SolidEntry {
-    physics::Aabb box;
-    glm::vec3 motion{0.0f};
-    uint32_t layers = 0, reachMask = 0;
-    bool dynamic = false;
+  struct SweepEntry {
+    float key;  // the left edge of its swept box
+    int32_t group;
   };
-  std::vector<SolidEntry> solidSweep_;
+  std::vector<SweepEntry> sweep_;
+  // Bumped whenever a group comes or goes or its members or layers change: the order looks
+  // again at which groups it holds only then.
+  uint64_t groupsEpoch_ = 1;
+  uint64_t sweepOrderEpoch_ = 0;
+  uint32_t reached_ = 0;  // layers some trigger collides with, as of sweepOrderEpoch_
+  float maxWidthX_ = 0;   // of the step's boxes, along the sweep
+  float maxMotionX_ = 0;  // of the step's roots, along the sweep
+  std::vector<int32_t> bodyGroups_;  // the groups of dynamic bodies
+  // Groups with no Bullet object yet that the solver must look at: near a body since its last
+  // step, or a body's own.
+  std::vector<int32_t> solverNew_;
   std::vector<physics::Aabb> nearBoxes_;
   std::vector<PlacedShape> placed_;
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<uint64_t> scratchPairs_;
-  std::vector<int32_t> scratchA_, scratchB_, scratchRehome_;
+  std::vector<int32_t> scratchA_, scratchB_, scratchRehome_, rootless_;
   std::unique_ptr<SolidSolver> solver_;  // made when the first body turns dynamic
-  bool solverMissing_ = false;           // its module did not load: said once, not tried again
   friend class BulletScene;
-  friend std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -36,13 +38,66 @@ bool Application::IsHeadless() { return Engine::Current().App().headless; }
 bool Application::IsFocused() { return Engine::Current().App().focused; }
 void Application::Quit() { Engine::Current().App().RequestQuit(); }
 
+ScreenRect FitGameViewport(int windowWidth, int windowHeight, float maxAspect) {
+  ScreenRect r{0, 0, std::max(windowWidth, 0), std::max(windowHeight, 0)};
+  if (maxAspect <= 0 || r.height == 0) return r;
+  int widest = static_cast<int>(std::lround(static_cast<float>(r.height) * maxAspect));
+  if (r.width > widest) {
+    r.x = (r.width - widest) / 2;
+    r.width = std::max(widest, 1);
+  }
+  return r;
+}
+
+ScreenInsets InsetsInViewport(const ScreenInsets& w, int windowWidth, int windowHeight, const ScreenRect& v) {
+  auto reach = [](int inset, int gap) { return std::max(0, inset - gap); };
+  return {reach(w.top, windowHeight - (v.y + v.height)), reach(w.right, windowWidth - (v.x + v.width)),
+          reach(w.bottom, v.y), reach(w.left, v.x)};
+}
+
+namespace {
+
+void RefitViewport(ApplicationState& app) {
+  app.viewport = FitGameViewport(app.windowWidth, app.windowHeight, app.maxAspect);
+  app.screenWidth = app.viewport.width;
+  app.screenHeight = app.viewport.height;
+}
+
+}  // namespace
+
 int Screen::Width() { return Engine::Current().App().screenWidth; }
 int Screen::Height() { return Engine::Current().App().screenHeight; }
 float Screen::Dpi() { return Engine::Current().App().dpi; }
-void Screen::SetSize(int width, int height) {
+void Screen::SetSize(int windowWidth, int windowHeight) {
   auto& app = Engine::Current().App();
-  app.screenWidth = width;
-  app.screenHeight = height;
+  app.windowWidth = windowWidth;
+  app.windowHeight = windowHeight;
+  RefitViewport(app);
+}
+int Screen::WindowWidth() { return Engine::Current().App().windowWidth; }
+int Screen::WindowHeight() { return Engine::Current().App().windowHeight; }
+ScreenRect Screen::GameViewport() { return Engine::Current().App().viewport; }
+void Screen::SetMaxAspect(float maxAspect) {
+  auto& app = Engine::Current().App();
+  app.maxAspect = std::max(maxAspect, 0.0f);
+  RefitViewport(app);
+}
+void Screen::SetSafeAreaInsets(const ScreenInsets& windowInsets) {
+  ScreenInsets clean{std::max(windowInsets.top, 0), std::max(windowInsets.right, 0), std::max(windowInsets.bottom, 0),
+                     std::max(windowInsets.left, 0)};
+  Engine::Current().App().windowInsets = clean;
+}
+ScreenInsets Screen::SafeAreaInsets() {
+  const auto& app = Engine::Current().App();
+  return InsetsInViewport(app.windowInsets, app.windowWidth, app.windowHeight, app.viewport);
+}
+ScreenRect Screen::SafeArea() {
+  const auto& app = Engine::Current().App();
+  ScreenInsets i = SafeAreaInsets();
+  // Insets that meet in the middle leave a line, never a negative rectangle.
+  int w = std::max(app.screenWidth - i.left - i.right, 0);
+  int h = std::max(app.screenHeight - i.top - i.bottom, 0);
+  return {std::min(i.left, app.screenWidth), std::min(i.bottom, app.screenHeight), w, h};
 }
 
 }  // namespace engine

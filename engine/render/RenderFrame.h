@@ -95,8 +95,10 @@ struct UiBatch {
 };
 
 struct RenderFrame {
-  int width = 0;
+  int width = 0;   // the game's viewport, which every position of the frame counts in
   int height = 0;
+  int originX = 0;  // where that viewport sits in the drawable (letterboxing), pixels
+  int originY = 0;
   bool hasCamera = false;
   CameraView camera;
   Lighting lighting;

@@ -304,6 +304,9 @@ TextureImage RenderSystem::ParticleTexture(const std::string& address) {
 void RenderSystem::OnRender() {
   if (!backend_) return;
   Gather(frame_, Screen::Width(), Screen::Height());
+  ScreenRect viewport = Screen::GameViewport();
+  frame_.originX = viewport.x;
+  frame_.originY = viewport.y;
   stats_.Clear();
   backend_->Draw(frame_, stats_);
 }

@@ -30,6 +30,11 @@ Registry& Fonts() {
 
 void FontProvider::Register(const std::string& name, std::shared_ptr<Font> font) { Fonts().fonts[name] = std::move(font); }
 
+std::vector<std::string> FontProvider::Addresses(std::string_view name) {
+  std::string n(name.empty() ? std::string_view("Fonts/DejaVuSans.ttf") : name);
+  return {n, "Fonts/" + n, "Fonts/" + n + ".ttf", n + ".ttf"};
+}
+
 void FontProvider::SetLoader(Loader loader) { Fonts().loader = std::move(loader); }
 
 Font& FontProvider::Get(std::string_view name) {

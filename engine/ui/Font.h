@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -50,6 +51,10 @@ class FixedFont : public Font {
 // Fonts by name (an address such as "Fonts/DejaVuSans.ttf" or a short name).
 class FontProvider {
  public:
+  // The asset addresses a font name may stand for, in the order they are tried: the name as it
+  // is, under Fonts/, under Fonts/ with .ttf, with .ttf ("" is Fonts/DejaVuSans.ttf).
+  static std::vector<std::string> Addresses(std::string_view name);
+
   using Loader = std::function<std::shared_ptr<Font>(std::string_view name)>;
 
   // Makes `font` the answer for `name`.

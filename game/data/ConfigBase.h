@@ -8,6 +8,7 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "game/data/ContentRules.h"
 #include "game/data/JsonUtil.h"
 #include "game/foundation/SingleBehaviour.h"
 #include "game/services/AddressableManager.h"
@@ -52,6 +53,7 @@ class ConfigBase : public SingleBehaviour<TManager> {
     if (text) {
       try {
         jsonDataList = JsonUtil::ObjectFromJson<std::vector<TRow>>(*text);
+        CheckTableAsLoaded(TableAddressText(), *text, jsonDataList);
       } catch (const JsonError& e) {
         engine::Log::Error("tables", "table '", TableAddressText(), "' is not a list of ", TRow::kTypeName,
                            " rows (", e.what(), "); using an empty table");

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/SolidSolver.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/UserInfoManager.h"
 #include "game/foundation/RandomUtil.h"
@@ -25,7 +24,10 @@ namespace {
 constexpr const char* kLevelSceneSuffix = ".scene";
 }
 
-void GameManager::Awake() { LoadGameConfig(); }
+void GameManager::Awake() {
+  LoadGameConfig();
+  mSceneLoaded = AddressableManager::OnSceneLoaded.Connect(this, [this](bool) { mLevelLoading = false; });
+}
 
 void GameManager::LoadGameConfig() {
   engine::Ref<GameManager> self(this);
@@ -47,12 +49,6 @@ void GameManager::OnGameConfigLoaded(std::shared_ptr<GameConfigBean> config) {
 
 void GameManager::Update() {
   if (timeForADCD > 0) timeForADCD -= engine::Time::DeltaTime();
-  // The start screen waits for the player: time to load, beside the game, the solver that the
-  // run's first hit needs. Begun once the screen has been drawn, so its first frame is not held.
-  if (!mSolverRequested && mStartScreenFrame >= 0 && engine::Time::FrameCount() > mStartScreenFrame + 1) {
-    mSolverRequested = true;
-    engine::StartLoadingSolidSolver();
-  }
 }
 
 void GameManager::OnApplicationFocus(bool focus) {
@@ -75,18 +71,16 @@ void GameManager::SetGameState(GameState state, bool flag) {
       ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
       ui.OpenUI(UIType::GameBegin);
-      mStartScreenFrame = engine::Time::FrameCount();
       break;
     case GameState::Gameing:
       ui.OpenUI(UIType::Gaming);
-      // The first hit throws debris: the solver it needs is ready from here on (loaded on the
-      // start screen, or now if START came first).
-      engine::PreloadSolidSolver();
       break;
     case GameState::GameSuccessEnd:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(true));
       break;
     case GameState::GameFailure:
+      if (LevelBase* level = mCurrentLevel.Get()) level->FreezeCoins();
       ui.OpenUI(UIType::GameEnd, std::any(false));
       break;
     case GameState::GameEnd:
@@ -98,6 +92,16 @@ void GameManager::SetGameState(GameState state, bool flag) {
     default:
       break;
   }
+}
+
+bool GameManager::RetryRun() {
+  if (mCurrentState != GameState::Gameing || IsPauseHeldBy(PauseOwner::Revive)) return false;
+  // The wait runs on game time: a run given up from the pause must not stay held.
+  for (PauseOwner owner : {PauseOwner::PauseButton, PauseOwner::PausePanel, PauseOwner::FocusLoss})
+    ReleasePause(owner);
+  UIManager::Instance().CloseUI(UIType::Gaming);
+  SetGameState(GameState::GameFailureEnd, true);
+  return true;
 }
 
 void GameManager::PauseGame() { HoldPause(PauseOwner::Revive); }
@@ -145,6 +149,7 @@ void GameManager::LoadLevel(bool chooseLevel) {
                          " (the level table is empty); staying on the current scene");
     return;
   }
+  mLevelLoading = true;
   AddressableManager::LoadScene(AddressPathConfig::levelScenePath + mCurrentLevelInfo.name + kLevelSceneSuffix);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "game/data/LevelInfoBean.h"
 #include "game/flow/GameConfigBean.h"
 #include "game/flow/GameState.h"
@@ -44,11 +45,17 @@ class GameManager : public SingleBehaviour<GameManager> {
   GameState CurrentState() const { return mCurrentState; }
   const LevelInfoBean& CurrentLevelInfo() const { return mCurrentLevelInfo; }
   bool HasLevelInfo() const { return mHasLevelInfo; }
+  // True from a level scene's request until it has replaced the old one (or failed to).
+  bool IsLevelLoading() const { return mLevelLoading; }
   // The hero of the level being played, if there is one.
   PlayerCtrl* CurrentPlayer() const;
 
   // `flag` matters for None only: true chooses the level from the record, false reloads it.
   void SetGameState(GameState state, bool flag = true);
+  // The HUD's retry (and the pause panel's restart): only a run still in play can be given up;
+  // its holds go, the HUD closes, and the same level comes back after the wait. False otherwise.
+  bool RetryRun();
+
   // The revive offer's hold: PauseGame takes it, ResumeGame and RevivePlayer give it back.
   void PauseGame();
   void ResumeGame();
@@ -83,13 +90,12 @@ class GameManager : public SingleBehaviour<GameManager> {
   static constexpr uint32_t Bit(PauseOwner owner) { return 1u << static_cast<uint32_t>(owner); }
 
   bool mIsPause = false;
+  bool mLevelLoading = false;
+  engine::ScopedConnection mSceneLoaded;
   uint32_t mPauseHolds = 0;
   float mScaleBeforePause = 1;
   std::shared_ptr<GameConfigBean> mGameConfig = std::make_shared<GameConfigBean>();
   GameState mCurrentState = GameState::None;
-  // The frame the start screen was last opened in, and whether the solver's load was started.
-  int64_t mStartScreenFrame = -1;
-  bool mSolverRequested = false;
   LevelInfoBean mCurrentLevelInfo;
   bool mHasLevelInfo = false;
 };

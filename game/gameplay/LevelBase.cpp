@@ -1,5 +1,7 @@
 #include "game/gameplay/LevelBase.h"
 
+#include "game/data/ContentRules.h"
+#include "game/data/LevelInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/ChunkSpawner.h"
 #include "game/gameplay/LevelEndCheck.h"
@@ -17,13 +19,35 @@ void LevelBase::Fields(engine::FieldVisitor& v) {
 }
 
 void LevelBase::Awake() {
-  GameManager::Instance().mCurrentLevel = this;
+  GameManager& game = GameManager::Instance();
+  game.mCurrentLevel = this;
+  // The same rules as the asset check: the scene against the row that opened it.
+  if (game.HasLevelInfo()) {
+    const auto& rows = LevelInfoManager::Instance().GetAllConfig();
+    const LevelInfoBean& info = game.CurrentLevelInfo();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].name != info.name || rows[i].id != info.id) continue;
+      LevelSceneFacts facts;
+      facts.levelBasePath = GetGameObject().GetName();
+      facts.levelId = mLevelId;
+      if (ChunkSpawner* road = mRoadCtrl.Get()) {
+        facts.spawnerPath = road->GetGameObject().GetName();
+        facts.chunkCount = road->chunks.size();
+      }
+      ContentFaults faults;
+      CheckLevelScene(LevelSceneAddress(info), LevelInfoManager::Instance().TableAddressText(), i, info, facts, faults);
+      LogContentFaults(faults);
+      break;
+    }
+  }
   if (engine::VirtualCamera* end = mEndCamera.Get()) end->GetGameObject().SetActive(false);
 }
 
 void LevelBase::StartRun() {
   mCurrentCoin = 0;
   mCurrentDiamond = 0;
+  mCoinsFrozen = false;
+  mRunPaid = false;
   GameManager::Instance().SetGameState(GameState::Gameing, true);
   if (PlayerCtrl* player = mPlayer.Get()) player->PlayRun();
 }

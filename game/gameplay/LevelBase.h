@@ -30,10 +30,22 @@ class LevelBase : public BaseComponent {
 
   // The start button: counters to zero, the run begins.
   void StartRun();
+  // Once the result is decided the run's coins stand still: a coin still flying lands for
+  // nothing, so the result pays what it shows.
+  void FreezeCoins() { mCoinsFrozen = true; }
+  bool CoinsFrozen() const { return mCoinsFrozen; }
+  void AddCoins(float value) {
+    if (!mCoinsFrozen) mCurrentCoin += value;
+  }
+  // A run pays once, whichever result screen and button pays it.
+  bool mRunPaid = false;
   void ShowEndCamera(engine::Transform& target);
 
  protected:
   void Awake() override;
+
+ private:
+  bool mCoinsFrozen = false;
 };
 
 }  // namespace game

@@ -61,7 +61,7 @@ void LevelCoinItem::OnFlyEnd() { Collect(); }
 void LevelCoinItem::Collect() {
   GetGameObject().SetActive(false);
   if (LevelBase* level = GameManager::Instance().mCurrentLevel.Get())
-    level->mCurrentCoin += static_cast<float>(GameManager::Instance().GameConfig().mCoinValue);
+    level->AddCoins(static_cast<float>(GameManager::Instance().GameConfig().mCoinValue));
   SoundsManger::Instance().PlaySound(SoundType::Coin, 0.6f);
 }
 

@@ -46,7 +46,7 @@ struct Shot {
 
 // Window points of the widgets the tests touch or look at.
 constexpr int kStartX = 270, kStartY = 60;           // start screen: START, bottom centre
-constexpr int kDoubleX = 270, kDoubleY = 355;        // result: COLLECT x2
+constexpr int kDoubleX = 270, kDoubleY = 330;        // result: COLLECT x2, under its text
 constexpr int kPauseX = 52, kPauseY = 905;           // HUD: pause, top left
 constexpr int kCounterX = 430, kCounterY = 928;      // money overlay, top right (above its digits)
 constexpr int kLevelPillX = 270, kLevelPillY = 858;  // level number pill, top centre (above its text)

@@ -60,8 +60,10 @@ class WindowedRun : public testing::Test {
     if (!HasFailure()) fs::remove_all(dir_, ec);
   }
 
-  // Runs `frames` frames at 540 x 960; `script` is an input script (see app/InputScript.h).
-  RunResult RunRunner(int frames, const std::string& script = {}, const std::string& extraEnv = {}) {
+  // Runs `frames` frames at 540 x 960 (or the window `args` asks for on a display of `screen`);
+  // `script` is an input script (see app/InputScript.h).
+  RunResult RunRunner(int frames, const std::string& script = {}, const std::string& extraEnv = {},
+                      const std::string& args = {}, const std::string& screen = "540x960") {
     RunResult r;
     ++runs_;
     fs::path shot = dir_ / ("shot" + std::to_string(runs_) + ".png"), log = dir_ / ("log" + std::to_string(runs_) + ".txt");
@@ -70,7 +72,7 @@ class WindowedRun : public testing::Test {
       std::ofstream(dir_ / "input.txt") << script;
       env = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() + "' ";
     }
-    std::string cmd = env + "xvfb-run -a -s '-screen 0 540x960x24' '" RUNNER_EXE "' --frames " +
+    std::string cmd = env + "xvfb-run -a -s '-screen 0 " + screen + "x24' '" RUNNER_EXE "' " + args + " --frames " +
                       std::to_string(frames) + " --verbose --scene Sample/Sample.scene --seed 3 --data-dir '" + (dir_ / ("data" + std::to_string(runs_))).string() +
                       "' --screenshot '" + shot.string() + "' > '" + log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
@@ -173,4 +175,53 @@ TEST_F(WindowedRun, TheSameRendererRunsOnOpenGlEs) {
   for (size_t i = 0; i < r.shot.rgba.size(); i += 4 * 7)
     colours.insert(r.shot.rgba[i] << 16 | r.shot.rgba[i + 1] << 8 | r.shot.rgba[i + 2]);
   EXPECT_GT(colours.size(), 200u);
+}
+
+size_t Colours(const Image& shot) {
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < shot.rgba.size(); i += 4)
+    colours.insert(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]);
+  return colours.size();
+}
+
+// Multisampling blends the 3-D edges (many more in-between colours) and leaves the UI pass, drawn
+// after the resolve, pixel for pixel as it was; on GL ES as on desktop GL.
+TEST_F(WindowedRun, MultisamplingSmoothsTheSceneAndLeavesTheUiAlone) {
+  RunResult plain = RunRunner(20, {}, "RUNNER_MSAA=0");
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
+  for (const char* env : {"RUNNER_MSAA=4", "RUNNER_MSAA=4 RUNNER_GLES=1"}) {
+    SCOPED_TRACE(env);
+    RunResult smooth = RunRunner(20, {}, env);
+    ASSERT_EQ(smooth.exitCode, 0) << smooth.output;
+    EXPECT_NE(smooth.output.find("4x multisampling"), std::string::npos) << smooth.output;
+    ASSERT_EQ(smooth.shot.w, plain.shot.w);
+    EXPECT_GT(static_cast<double>(Colours(smooth.shot)), 1.15 * static_cast<double>(Colours(plain.shot)));
+    int rect[4];
+    ASSERT_TRUE(FindRect(smooth.output, "button", rect)) << smooth.output;
+    int same = 0, total = 0;
+    for (int y = rect[1] + 12; y < rect[1] + rect[3] - 12; ++y)
+      for (int x = rect[0] + 12; x < rect[0] + rect[2] - 12; ++x, ++total) {
+        const uint8_t *a = plain.shot.At(x, y), *b = smooth.shot.At(x, y);
+        same += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 6;
+      }
+    EXPECT_GT(same, total * 98 / 100) << "the button's pixels changed with multisampling";
+  }
+}
+
+// A landscape window keeps the game in a portrait column in its middle: the button lies where
+// the game places it, moved in by the side bar, and the bars show the scene's sky, not black.
+TEST_F(WindowedRun, ALandscapeWindowShowsTheGameInAPortraitColumn) {
+  RunResult r = RunRunner(20, {}, {}, "--width 960 --height 540", "960x540");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_EQ(r.shot.w, 960) << r.output;
+  EXPECT_NE(r.output.find("game 304x540"), std::string::npos) << r.output;
+  int rect[4];
+  ASSERT_TRUE(FindRect(r.output, "button", rect)) << r.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("button at .* colour (\\d+) (\\d+) (\\d+)")));
+  const int colour[3] = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+  const int bar = (960 - 304) / 2;
+  EXPECT_TRUE(Near(r.shot.At(bar + rect[0] + rect[2] / 2, rect[1] + rect[3] / 2), colour, 40));
+  const uint8_t* side = r.shot.At(bar / 2, 270);
+  EXPECT_GT(side[0] + side[1] + side[2], 300) << "the side bar is dark";
 }

@@ -143,15 +143,17 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
   host->engine_ = std::make_unique<Engine>(config);
+  host->RefreshSize();  // the engine now knows the game's shape: the viewport within the window
 
   InstallTtfFonts(host->engine_->Config().assetsDir);
-  host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles);
+  host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles, window.msaaSamples);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
   // Last, so the shaders compile while the device may still be opening; nothing plays before.
   InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
-            host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", ",
+            host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", game ", Screen::Width(), "x",
+            Screen::Height(), ", ", host->renderer_->Samples(), "x multisampling, ",
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return host;
@@ -173,7 +175,12 @@ SdlHost::~SdlHost() {
 void SdlHost::RefreshSize() {
   SDL_GetWindowSize(window_, &metrics_.windowWidth, &metrics_.windowHeight);
   SDL_GL_GetDrawableSize(window_, &metrics_.drawableWidth, &metrics_.drawableHeight);
-  if (engine_) Screen::SetSize(metrics_.drawableWidth, metrics_.drawableHeight);
+  if (engine_) {
+    Screen::SetSize(metrics_.drawableWidth, metrics_.drawableHeight);
+    ScreenRect v = Screen::GameViewport();
+    metrics_.viewportX = v.x;
+    metrics_.viewportY = v.y;
+  }
   if (renderer_) renderer_->SetDrawableSize(metrics_.drawableWidth, metrics_.drawableHeight);
 }
 

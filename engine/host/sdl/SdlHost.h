@@ -33,6 +33,9 @@ struct WindowConfig {
   bool uncapped = false;
   // An OpenGL ES 3.0 context instead of GL 3.3 core, as on a phone (checks the shaders there).
   bool gles = false;
+  // Multisampling of the 3-D pass where the context gives it: 0 or 1 none; below 0 the
+  // renderer's choice (4 on a GPU, none on a software rasteriser).
+  int msaaSamples = -1;
   // Seconds every frame advances the game by, whatever the wall clock did (replays, bots); 0: real time.
   float fixedDelta = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -95,10 +96,7 @@ BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
   gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
 }
 
-BulletScene* BulletScene::Make(PhysicsWorld& world, size_t worldSize, size_t groupSize) {
-  if (worldSize != sizeof(PhysicsWorld) || groupSize != sizeof(PhysicsWorld::Group)) return nullptr;
-  return new BulletScene(world);
-}
+std::unique_ptr<SolidSolver> MakeSolidSolver(PhysicsWorld& world) { return std::make_unique<BulletScene>(world); }
 
 BulletScene::~BulletScene() {
   for (auto& o : objects_)
@@ -115,6 +113,7 @@ void BulletScene::Release(int32_t gi) {
   o.reset();
   free_.push_back(g.bullet);
   g.bullet = -1;
+  if (auto it = std::lower_bound(held_.begin(), held_.end(), gi); it != held_.end() && *it == gi) held_.erase(it);
 }
 
 BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
@@ -127,6 +126,7 @@ BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
     g.bullet = static_cast<int32_t>(objects_.size() - 1);
   }
   objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
+  held_.insert(std::lower_bound(held_.begin(), held_.end(), gi), gi);
   return *objects_[static_cast<size_t>(g.bullet)];
 }
 
@@ -227,10 +227,28 @@ void BulletScene::Rebuild(int32_t gi) {
   g.bulletDirty = false;
 }
 
+// The groups to look at this step, in the order of the table: those that hold a Bullet object,
+// and those near a body or turned dynamic since the last step. A road of resting solids far
+// from every body is not walked.
+void BulletScene::Gather() {
+  std::vector<int32_t>& fresh = world_.solverNew_;
+  // Near marks hold for a few steps: a group marked but wanted by no step yet stays listed.
+  std::erase_if(fresh, [&](int32_t gi) {
+    const auto& g = world_.groups_[static_cast<size_t>(gi)];
+    return !g.live || g.bullet >= 0 || (!g.dynamic && g.nearStep + kParkAfterSteps < world_.step_);
+  });
+  std::sort(fresh.begin(), fresh.end());
+  fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+  visit_.clear();
+  std::set_union(held_.begin(), held_.end(), fresh.begin(), fresh.end(), std::back_inserter(visit_));
+}
+
 void BulletScene::Step(float dt) {
   auto& groups = world_.groups_;
   bool any = false;
-  for (size_t i = 0; i < groups.size(); ++i) {
+  Gather();
+  for (int32_t gi : visit_) {
+    size_t i = static_cast<size_t>(gi);
     auto& g = groups[i];
     if (!g.live) continue;
     bool wanted = g.body != nullptr || g.solids > 0;
@@ -308,7 +326,8 @@ void BulletScene::Step(float dt) {
   dynamics_->stepSimulation(dt, 0);
   gSteppingMatrix = nullptr;
 
-  for (auto& g : groups) {
+  for (int32_t gi : visit_) {
+    auto& g = groups[static_cast<size_t>(gi)];
     if (!g.live || !g.dynamic || g.bullet < 0) continue;
     Object& o = *objects_[static_cast<size_t>(g.bullet)];
     if (!o.inWorld) continue;
@@ -398,9 +417,3 @@ void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& 
 }
 
 }  // namespace engine
-
-// The module's one entry point (SolidSolver.h).
-extern "C" __attribute__((visibility("default"))) engine::SolidSolver* engine_make_solid_solver(
-    engine::PhysicsWorld& world, size_t worldSize, size_t groupSize) {
-  return engine::BulletScene::Make(world, worldSize, groupSize);
-}

@@ -1,8 +1,8 @@
 #pragma once
 // The solid half of the physics: Bullet rigid bodies for every rigidbody and for each group of
 // solid colliders, stepped only while some body is dynamic (nothing else needs a solver).
-// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself. Built as the solver
-// module (SolidSolver.h), the one part of the engine that links Bullet.
+// Triggers never enter Bullet; PhysicsWorld finds their overlaps itself. The one part of the
+// engine built with Bullet's headers (SolidSolver.h).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,9 +35,6 @@ class BulletScene final : public SolidSolver {
   BulletScene(const BulletScene&) = delete;
   BulletScene& operator=(const BulletScene&) = delete;
 
-  // Null when the world was built from other engine sources than this module.
-  static BulletScene* Make(PhysicsWorld& world, size_t worldSize, size_t groupSize);
-
   void Step(float dt) override;
   void Release(int32_t group) override;
 
@@ -69,6 +66,7 @@ class BulletScene final : public SolidSolver {
     return b >= 0 ? *objects_[static_cast<size_t>(b)] : MakeObject(group);
   }
   Object& MakeObject(int32_t group);
+  void Gather();
   void DropBody(PhysicsWorld::Group& g, Object& o);
   void Rebuild(int32_t group);
   // Looked at for every flying body each step: the frame that still holds is found inline.
@@ -89,6 +87,8 @@ class BulletScene final : public SolidSolver {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<int32_t> free_;
+  std::vector<int32_t> held_;   // groups that hold an object, in the order of the table
+  std::vector<int32_t> visit_;  // the groups a step looks at
 };
 
 }  // namespace engine

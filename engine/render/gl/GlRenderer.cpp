@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -18,6 +19,8 @@ constexpr int kInstanceFloats = 20;  // mat4 model + vec4 colour
 constexpr int kSpriteFloats = 9;     // position, uv, colour
 // GPU copies unused for this many frames are freed (meshes of unloaded scenes, old atlases).
 constexpr int64_t kEvictAfterFrames = 600;
+// Four samples smooth the road's long edges; more cost fill rate a phone needs for the frame.
+constexpr int kDefaultSamples = 4;
 
 GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
   GLuint t = 0;
@@ -64,7 +67,7 @@ void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles) {
+GlRenderer::GlRenderer(bool gles, int samples) {
   meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
   spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment, gles);
   uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
@@ -96,6 +99,69 @@ GlRenderer::GlRenderer(bool gles) {
   whiteTexture_ = MakeTexture(1, 1, white, false);
   auto dot = SoftDot(64);
   dotTexture_ = MakeTexture(64, 64, dot.data(), true);
+
+  if (samples < 0) {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("SwiftShader") != std::string::npos;
+    samples = software ? 0 : kDefaultSamples;
+    if (software) Log::Debug("render", "no multisampling on the software renderer '", renderer, "' by default");
+  }
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::min(samples, static_cast<int>(most));
+  if (samples_ < 2) {
+    samples_ = 0;
+    if (samples >= 2) Log::Info("render", "no multisampling: the context gives at most ", most, " samples");
+  }
+}
+
+void GlRenderer::DropSceneTarget() {
+  GLuint fbos[] = {sceneFbo_, resolveFbo_};
+  glDeleteFramebuffers(2, fbos);
+  GLuint rbs[] = {sceneColor_, sceneDepth_, resolveColor_};
+  glDeleteRenderbuffers(3, rbs);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
+bool GlRenderer::EnsureSceneTarget(int width, int height) {
+  if (samples_ == 0 || width <= 0 || height <= 0) return false;
+  if (sceneFbo_ && width == targetWidth_ && height == targetHeight_) return true;
+  DropSceneTarget();
+  glGenRenderbuffers(1, &sceneColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenRenderbuffers(1, &resolveColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!ok || glGetError() != GL_NO_ERROR) {
+    // Once refused, the pass draws straight to the window for the rest of the run.
+    Log::Warning("render", "no multisampling: a ", samples_, "x target of ", width, "x", height,
+                 " is not complete on this context");
+    DropSceneTarget();
+    samples_ = 0;
+    return false;
+  }
+  if (targetWidth_ == 0) Log::Debug("render", "3-D pass multisampled ", samples_, "x at ", width, "x", height);
+  targetWidth_ = width;
+  targetHeight_ = height;
+  return true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -111,6 +177,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(3, arrays);
   GLuint textures[] = {whiteTexture_, dotTexture_};
   glDeleteTextures(2, textures);
+  DropSceneTarget();
   glDeleteProgram(meshProgram_);
   glDeleteProgram(spriteProgram_);
   glDeleteProgram(uiProgram_);
@@ -341,7 +408,8 @@ void GlRenderer::DrawUi(const RenderFrame& frame, RenderStats& stats) {
     glUniform1i(greyLoc, b.material == UiMaterial::Grey ? 1 : 0);
     if (b.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+      glScissor(frame.originX + static_cast<GLint>(std::floor(b.clip.x)),
+                frame.originY + static_cast<GLint>(std::floor(b.clip.y)),
                 static_cast<GLsizei>(std::ceil(b.clip.z)), static_cast<GLsizei>(std::ceil(b.clip.w)));
     } else {
       glDisable(GL_SCISSOR_TEST);
@@ -376,27 +444,48 @@ void GlRenderer::Collect() {
   }
 }
 
+// Beside a letterboxed viewport the window shows the scene's own sky (or its clear colour),
+// so the bars belong to the level rather than looking like a broken window.
+void GlRenderer::FillOutsideViewport(const RenderFrame& frame, int width, int height) {
+  glViewport(0, 0, width, height);
+  const Color& c = frame.camera.clearColor;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (ready_ && frame.camera.sky) DrawSky(frame);
+}
+
 void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   ++frameNumber_;
   int w = drawableWidth_ > 0 ? drawableWidth_ : frame.width;
   int h = drawableHeight_ > 0 ? drawableHeight_ : frame.height;
-  // Outside the camera's rectangle the screen is black, as on a phone with a letterboxed view.
-  glViewport(0, 0, w, h);
+  int gw = frame.width > 0 ? frame.width : w, gh = frame.height > 0 ? frame.height : h;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  bool letterboxed = frame.originX != 0 || frame.originY != 0 || gw != w || gh != h;
+  if (letterboxed) FillOutsideViewport(frame, w, h);
+
+  // The 3-D pass: into the multisampled target at its origin, or straight into the window's
+  // viewport when there is none.
+  bool msaa = ready_ && EnsureSceneTarget(gw, gh);
+  int bx = msaa ? 0 : frame.originX, by = msaa ? 0 : frame.originY;
+  if (msaa) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  // Outside the camera's rectangle the screen is black, as on a phone with a letterboxed view.
   const glm::vec4& r = frame.camera.viewport;
   bool full = r == glm::vec4(0, 0, 1, 1);
   if (!full) {
+    glViewport(bx, by, gw, gh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(bx, by, gw, gh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  auto vx = static_cast<GLint>(r.x * static_cast<float>(w)), vy = static_cast<GLint>(r.y * static_cast<float>(h));
-  auto vw = static_cast<GLsizei>(r.z * static_cast<float>(w)), vh = static_cast<GLsizei>(r.w * static_cast<float>(h));
+  auto vx = bx + static_cast<GLint>(r.x * static_cast<float>(gw));
+  auto vy = by + static_cast<GLint>(r.y * static_cast<float>(gh));
+  auto vw = static_cast<GLsizei>(r.z * static_cast<float>(gw)), vh = static_cast<GLsizei>(r.w * static_cast<float>(gh));
   glViewport(vx, vy, vw, vh);
-  if (!full) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
   const Color& c = frame.camera.clearColor;
   glClearColor(c.r, c.g, c.b, 1.0f);
   GLbitfield clear = (frame.camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) |
@@ -410,7 +499,18 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   }
   DrawMeshes(frame, stats);
   DrawParticles(frame, stats);
-  glViewport(0, 0, w, h);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, gw, gh, 0, 0, gw, gh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, gw, gh, frame.originX, frame.originY, frame.originX + gw, frame.originY + gh,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  // The UI is drawn after the resolve, one sample a pixel, exactly as sharp as its textures.
+  glViewport(frame.originX, frame.originY, gw, gh);
   DrawUi(frame, stats);
   if (frameNumber_ % 120 == 0) Collect();
 }

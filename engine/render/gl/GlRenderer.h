@@ -14,7 +14,9 @@ namespace engine::gl {
 class GlRenderer : public RenderBackend {
  public:
   // `gles`: the context is OpenGL ES 3.0 (phones); the shaders then build as GLSL ES 3.00.
-  explicit GlRenderer(bool gles = false);
+  // `samples`: multisampling of the 3-D pass, capped by what the context gives; 0 or 1: none;
+  // below 0: 4 on a GPU, none on a software rasteriser (where it costs more than the frame).
+  explicit GlRenderer(bool gles = false, int samples = -1);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -24,6 +26,9 @@ class GlRenderer : public RenderBackend {
 
   void Draw(const RenderFrame& frame, RenderStats& stats) override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+  // Samples per pixel the 3-D pass really gets (0: drawn straight to the window, no multisampling).
+  int Samples() const { return samples_; }
 
   // The size of the drawable in pixels; the host sets it before each frame.
   void SetDrawableSize(int width, int height) {
@@ -51,6 +56,10 @@ class GlRenderer : public RenderBackend {
   void DrawParticles(const RenderFrame& frame, RenderStats& stats);
   void DrawUi(const RenderFrame& frame, RenderStats& stats);
   void Collect();
+  // The multisampled target of the 3-D pass at this size; false when there is none to use.
+  bool EnsureSceneTarget(int width, int height);
+  void DropSceneTarget();
+  void FillOutsideViewport(const RenderFrame& frame, int width, int height);
 
   bool ready_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;
@@ -66,6 +75,12 @@ class GlRenderer : public RenderBackend {
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLsizeiptr uiCapacity_ = 0;
   GLuint whiteTexture_ = 0, dotTexture_ = 0;
+  // The 3-D pass draws into sceneFbo_ (multisampled), which is resolved into resolveFbo_ of the
+  // same format and size, then copied to the window: a straight resolve into the window's own
+  // buffer fails where its format differs (GL ES).
+  int samples_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::vector<float> instanceData_;

@@ -175,10 +175,8 @@ bool InstallTtfFonts(const std::string& assetsDir) {
   }
   namespace fs = std::filesystem;
   auto pathOf = [assetsDir](std::string_view name) -> std::string {
-    std::string n(name);
-    if (n.empty()) n = kDefaultFont;
     std::error_code ec;
-    for (const std::string& candidate : {n, "Fonts/" + n, "Fonts/" + n + ".ttf", n + ".ttf"})
+    for (const std::string& candidate : FontProvider::Addresses(name))
       if (fs::is_regular_file(fs::path(assetsDir) / candidate, ec)) return (fs::path(assetsDir) / candidate).string();
     return {};
   };

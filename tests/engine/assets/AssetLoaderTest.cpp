@@ -93,7 +93,7 @@ TEST_F(LoaderTest, FailuresCallBackOnceWithNothingAndOneLogLine) {
     std::string logged;
   };
   for (const Case& c : std::vector<Case>{
-           {"Data/Missing.txt", "Data/Missing.txt: -: -: no asset at this address"},
+           {"Data/Missing.txt", "Data/Missing.txt: no asset at this address"},
            {"../secret.txt", "not an address inside the assets folder"},
            {"Data/Notes.unknownkind", "no asset kind reads files like"},
        }) {

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BadOverride.scene", "BadOverride.scene: Road/DanglingTarget: overrides: no object 'Wheel' inside prefab 'DanglingTarget.prefab'"},
         FaultCase{"Typo.prefab", "Typo.prefab: Coin: chidren: unknown member 'chidren' (an object has name, layer, active, tag, transform, components, children, prefab, overrides)"},
         FaultCase{"RenamingOverride.scene", "RenamingOverride.scene: DanglingTarget: name: an override cannot rename an object (give the instance itself a \"name\")"},
-        FaultCase{"Malformed.scene", "Malformed.scene: -: -: malformed JSON at line 4, column 5: syntax error while parsing array - unexpected '{'; expected ']'"},
-        FaultCase{"BadData.asset", "BadData.asset: -: mCoinValue: expected a whole number, got a number (1.5)"}),
+        FaultCase{"Malformed.scene", "Malformed.scene: malformed JSON at line 4, column 5: syntax error while parsing array - unexpected '{'; expected ']'"},
+        FaultCase{"BadData.asset", "BadData.asset: mCoinValue: expected a whole number, got a number (1.5)"}),
     [](const testing::TestParamInfo<FaultCase>& info) {
       std::string name = info.param.address.substr(0, info.param.address.find('.'));
       return name;

@@ -154,7 +154,7 @@ TEST(LoaderLimits, InstantiationsAreCappedInObjects) {
   EXPECT_FALSE(loader.InstantiateNow("D/P0.prefab"));
   ASSERT_FALSE(loader.Faults("D/P0.prefab").empty());
   EXPECT_EQ(loader.Faults("D/P7.prefab").front().ToString(),
-            "D/P7.prefab: -: -: would build 262143 objects (nested prefabs included); at most 200000 per instantiation");
+            "D/P7.prefab: would build 262143 objects (nested prefabs included); at most 200000 per instantiation");
   // A smaller one of the same family is fine.
   GameObject* go = loader.InstantiateNow("D/P10.prefab");
   ASSERT_TRUE(go);
@@ -225,7 +225,7 @@ TEST(LoaderLimits, NumbersBeyondDoubleRangeAreFaults) {
   LogCapture log;
   HeadlessHost host(f.Config());
   auto& loader = host.GetEngine().System<AssetLoader>();
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "catalog.json: -: -: unreadable JSON: number overflow parsing '1e400'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "catalog.json: unreadable JSON: number overflow parsing '1e400'"));
   EXPECT_FALSE(loader.LoadNow<SceneAsset>("Levels/Huge.scene"));
   ASSERT_FALSE(loader.Faults("Levels/Huge.scene").empty());
   EXPECT_NE(loader.Faults("Levels/Huge.scene").front().reason.find("1e400"), std::string::npos);

@@ -66,14 +66,14 @@ TEST(AssetCheck, TablesAreCheckedAsTheirManagersReadThem) {
   };
   std::string deep = "[" + std::string(5000, '[') + std::string(5000, ']') + "]";
   for (const Case& c : std::vector<Case>{
-           {"Tables/HeroInfo.json", R"([{"id": "zero"}])", "Tables/HeroInfo.json: -: -: not a list of HeroInfoBean rows: "},
+           {"Tables/HeroInfo.json", R"([{"id": "zero"}])", "Tables/HeroInfo.json: not a list of HeroInfoBean rows: "},
            {"Tables/HeroInfo.json", R"([{"id": 0}, {"id": 2}])",
-            "Tables/HeroInfo.json: -: [1].id: hero ids must equal their row positions; row 1 has id 2"},
-           {"Tables/LevelInfo.json", R"([{"id": 1}, {"id": 1}])", "Tables/LevelInfo.json: -: [1].id: id 1 is repeated"},
+            "Tables/HeroInfo.json: [1].id: hero ids must equal their row positions; row 1 has id 2"},
+           {"Tables/LevelInfo.json", R"([{"id": 1}, {"id": 1}])", "Tables/LevelInfo.json: [1].id: id 1 is repeated"},
            {"Tables/LevelInfo.json", R"([{"id": 2}, {"id": 1}])",
-            "Tables/LevelInfo.json: -: [1].id: id 1 comes after 2; rows are in order of rising ids"},
-           {"Tables/Sheet1.json", deep, "Tables/Sheet1.json: -: -: not a list of Sheet1Bean rows: "},
-           {"Tables/Sheet1.json", R"([{"id": 1e400}])", "Tables/Sheet1.json: -: -: unreadable JSON: number overflow parsing '1e400'"},
+            "Tables/LevelInfo.json: [1].id: id 1 comes after 2; rows are in order of rising ids"},
+           {"Tables/Sheet1.json", deep, "Tables/Sheet1.json: not a list of Sheet1Bean rows: "},
+           {"Tables/Sheet1.json", R"([{"id": 1e400}])", "Tables/Sheet1.json: unreadable JSON: number overflow parsing '1e400'"},
        }) {
     CheckRun run = Check({{c.file, c.text}});
     EXPECT_EQ(run.status, 1) << c.text;
@@ -89,15 +89,15 @@ TEST(AssetCheck, UnreadableOversizedAndBrokenFilesFailWithWholeMessages) {
   // A table that cannot be read is a fault, not a pass; a parser's message is kept whole.
   CheckRun gone = Check({{"Tables/LevelInfo.json", "<dangling link>"}});
   EXPECT_EQ(gone.status, 1);
-  EXPECT_NE(gone.out.find("Tables/LevelInfo.json: -: -: no asset at this address"), std::string::npos) << gone.out;
+  EXPECT_NE(gone.out.find("Tables/LevelInfo.json: no asset at this address"), std::string::npos) << gone.out;
   CheckRun cut = Check({{"Data/Other.json", R"({"a": no})"}});
-  EXPECT_NE(cut.out.find("Data/Other.json: -: -: malformed JSON at line 1, column 8: syntax error while parsing value - "
+  EXPECT_NE(cut.out.find("Data/Other.json: malformed JSON at line 1, column 8: syntax error while parsing value - "
                          "invalid literal; last read: '\"a\": no'"),
             std::string::npos)
       << cut.out;
   CheckRun big = Check({{"Data/Big.json", "[" + std::string(300, ' ') + "]"}}, 200);
   EXPECT_EQ(big.status, 1);
-  EXPECT_NE(big.out.find("Data/Big.json: -: -: file too large: 302 bytes; asset files are limited to 200 bytes"),
+  EXPECT_NE(big.out.find("Data/Big.json: file too large: 302 bytes; asset files are limited to 200 bytes"),
             std::string::npos)
       << big.out;
 
@@ -108,5 +108,5 @@ TEST(AssetCheck, UnreadableOversizedAndBrokenFilesFailWithWholeMessages) {
   EXPECT_EQ(raw.out.find('\x1b'), std::string::npos) << raw.out;
   EXPECT_EQ(raw.out.find('\xff'), std::string::npos) << raw.out;
   EXPECT_NE(raw.out.find("unknown member '\\x1B[2J'"), std::string::npos) << raw.out;
-  EXPECT_NE(raw.out.find("Data/Raw.json: -: -: malformed JSON"), std::string::npos) << raw.out;
+  EXPECT_NE(raw.out.find("Data/Raw.json: malformed JSON"), std::string::npos) << raw.out;
 }

@@ -122,6 +122,14 @@ TEST_F(GameBeginTest, TheButtonFollowsTheSelectedSkinsUnlockType) {
   }
   Go(0);
   EXPECT_EQ(carousel->ui_Notice->GetText(), GameBeginScrollView::kFreeNotice);
+  // The arrows show only where there is another hero to go to.
+  for (int panel : {0, 5, 9}) {
+    SCOPED_TRACE(panel);
+    Go(panel);
+    EXPECT_EQ(Active(carousel->ui_PrevBtn.Get()), panel > 0);
+    EXPECT_EQ(Active(carousel->ui_NextBtn.Get()), panel < 9);
+  }
+  Go(0);
   Go(2);
   EXPECT_EQ(carousel->ui_Notice->GetText(), game::HeroInfoManager::Instance().GetConfig(2).Des);
 }

@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/GameEvent.h"
 #include "game/gameplay/LevelBase.h"
+#include "game/gameplay/LevelCoinItem.h"
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/ui/framework/UIManager.h"
@@ -153,6 +154,54 @@ TEST(GameEnd, TheFirstPressPaysOnceAndMovesTheFlowOn) {
   }
 }
 
+TEST(GameEnd, PaysTheAmountItShowsEvenWhenACoinLandsAfterItOpened) {
+  for (bool success : {false, true}) {
+    Game g;
+    g.level->StartRun();
+    g.level->mCurrentCoin = 330;
+    // A coin still flying when the run stopped.
+    auto* coin = engine::GameObject::Create("Coin")->AddComponent<game::LevelCoinItem>();
+    g.Gm().SetGameState(success ? GameState::GameSuccessEnd : GameState::GameFailure, true);
+    g.Settle();
+    auto* end = dynamic_cast<game::GameEnd*>(g.Ui().GetCache(UIType::GameEnd)->UI());
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->ui_Money->GetText(), "+330");
+    coin->OnFlyEnd();
+    const int64_t before = g.User().GetMoney();
+    (success ? end->ui_SuccessBtn : end->ui_FailureBtn)->Press();
+    EXPECT_EQ(g.User().GetMoney() - before, 330) << (success ? "success" : "failure");
+    EXPECT_EQ(g.level->mCurrentCoin, 330);
+  }
+}
+
+TEST(GameEnd, ARunPaysOnceAndTheNextLevelsResultPaysAgain) {
+  Game g;
+  g.level->StartRun();
+  g.level->mCurrentCoin = 100;
+  // A failure shown and then a success for the same run: the second result pays nothing.
+  auto* end = g.Open<game::GameEnd>(UIType::GameEnd, std::any(false));
+  ASSERT_NE(end, nullptr);
+  int64_t before = g.User().GetMoney();
+  end->ui_FailureBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 100);
+  g.Ui().OpenUI(UIType::GameEnd, std::any(true));
+  end->ui_SuccessBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 100);
+  g.Ui().CloseUI(UIType::GameEnd);
+
+  // The next level is a new run: its result pays.
+  auto* next = engine::GameObject::Create("Level2")->AddComponent<game::LevelBase>();
+  next->mPlayer = g.player;
+  next->mEndCheck = g.level->mEndCheck;
+  ASSERT_EQ(g.Gm().mCurrentLevel.Get(), next);
+  next->StartRun();
+  next->mCurrentCoin = 40;
+  g.Ui().OpenUI(UIType::GameEnd, std::any(true));
+  before = g.User().GetMoney();
+  end->ui_SuccessBtn->Press();
+  EXPECT_EQ(g.User().GetMoney() - before, 40);
+}
+
 TEST(GameRevive, CountsDownOnRealTimeWhilePausedAndFailsTheRunAtZero) {
   Game g;
   g.Gm().SetGameState(GameState::Gameing, true);
@@ -279,6 +328,31 @@ TEST(Gaming, RetryClosesTheHudAndRestartsTheLevelAfterTheWait) {
   g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
   EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(Gaming, RetryActsOnlyInARunStillInPlayAndLiftsThePauseItWasPressedFrom) {
+  Game g;
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  // The end dash, the result and the revive offer are no run to give up.
+  for (GameState stopped : {GameState::GameSuccess, GameState::GameSuccessEnd, GameState::GameFailure}) {
+    g.Gm().SetGameState(stopped, true);
+    hud->ui_Retry->Press();
+    EXPECT_EQ(g.Gm().CurrentState(), stopped) << static_cast<int>(stopped);
+  }
+  g.Gm().SetGameState(GameState::Gameing, true);
+  g.Gm().PauseGame();
+  hud->ui_Retry->Press();
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::Gameing);
+  g.Gm().ResumeGame();
+
+  hud->ui_PauseBtn->Press();
+  hud->ui_Retry->Press();
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailureEnd);
+  EXPECT_FALSE(g.Gm().IsPaused());
+  g.Seconds(g.Gm().GameConfig().WaitForNextLevelTime + 0.5f);
+  EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
 }
 
 TEST(UIToast, RequestsStartApartOnRealTimeInOrderAndWidgetsAreReused) {

@@ -116,4 +116,35 @@ TEST_F(StartScreenPlay, TheGearOpensTheSettingsOverTheDimmedStartScreen) {
   EXPECT_FALSE(Shown(UIType::GameNextDay));
 }
 
+TEST_F(StartScreenPlay, StartDuringASnapToALockedHeroPlaysTheHeroInUse) {
+  const int inUse = InUse();
+  while (Panel() < 1) Tap(begin->ui_ScorllView->ui_NextBtn);  // an owned hero
+  ASSERT_EQ(Panel(), 1);
+  // On to a locked hero with double energy, and START before the snap is over.
+  begin->ui_ScorllView->ui_NextBtn->Press();
+  host_->Step();
+  begin->ui_BeginBtn->Press();
+  ASSERT_TRUE(GameManager::Instance().IsRunning());
+  ASSERT_TRUE(host_->RunUntil([&] { return HeroKey() == InUse(); }, 120));
+  host_->RunFrames(30);
+  EXPECT_EQ(Player()->SkinKey(), InUse());
+  EXPECT_FALSE(Player()->HeroInfo().Double_En);
+  EXPECT_EQ(InUse(), inUse);
+}
+
+TEST_F(StartScreenPlay, StartWhileTheNextLevelLoadsWaitsForIt) {
+  game::LevelBase* old = GameManager::Instance().mCurrentLevel.Get();
+  game::UserInfoManager::Instance().AddLevel(1);
+  GameManager::Instance().SetGameState(game::GameState::None, true);
+  ASSERT_TRUE(GameManager::Instance().IsLevelLoading());
+  begin->ui_BeginBtn->Press();
+  EXPECT_EQ(GameManager::Instance().CurrentState(), game::GameState::None);  // not the old level
+  ASSERT_TRUE(host_->RunUntil([&] { return GameManager::Instance().IsRunning(); }, 600));
+  game::LevelBase* now = GameManager::Instance().mCurrentLevel.Get();
+  ASSERT_NE(now, nullptr);
+  EXPECT_NE(now, old);
+  EXPECT_EQ(GameManager::Instance().CurrentLevelInfo().name, "Level2");
+  EXPECT_FALSE(Shown(UIType::GameBegin));
+}
+
 }  // namespace

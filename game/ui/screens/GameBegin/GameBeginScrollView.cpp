@@ -66,8 +66,14 @@ void GameBeginScrollView::OnItemSelecet(int) {
   int p = SelectedPanel();
   for (size_t i = 0; i < mItems.size(); ++i)
     if (GameBeginScrollViewItem* cell = mItems[i].Get()) cell->OnItemSelecet(static_cast<int>(i) == p);
+  // An arrow says there is another hero that way: none before the first or after the last.
+  if (engine::Button* prev = ui_PrevBtn.Get()) prev->GetGameObject().SetActive(p > 0);
+  if (engine::Button* next = ui_NextBtn.Get()) next->GetGameObject().SetActive(p + 1 < static_cast<int>(mItems.size()));
   if (p < 0 || p >= static_cast<int>(mItems.size())) return;
-  if (GameManager* gm = GameManager::TryInstance())
+  // Only the start screen's browsing shows a skin on the hero: a selection raised as the screen
+  // closes for a run (a snap still under way) must not change the hero of that run.
+  GameManager* gm = GameManager::TryInstance();
+  if (gm && gm->CurrentState() == GameState::None)
     if (LevelBase* level = gm->mCurrentLevel.Get())
       if (PlayerCtrl* player = level->mPlayer.Get())
         if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get()) player->ChangeHero(cell->mData.id + 1000);

@@ -21,22 +21,38 @@ void GameBeginUI::OnOpen(UIType type, const std::any& arg) {
   if (sounds.PlayingMusic() != SoundType::Music) sounds.PlayMusic(SoundType::Music);
 }
 
+void GameBeginUI::Update() {
+  if (!mStartWaiting) return;
+  GameManager* gm = GameManager::TryInstance();
+  if (gm && gm->IsLevelLoading()) return;
+  mStartWaiting = false;
+  StartRun();
+}
+
+void GameBeginUI::StartRun() {
+  GameManager* gm = GameManager::TryInstance();
+  if (gm && gm->IsLevelLoading()) {
+    // The level on the road is the one being left: START is for the one on its way.
+    mStartWaiting = true;
+    return;
+  }
+  LevelBase* level = gm ? gm->mCurrentLevel.Get() : nullptr;
+  if (!level) {
+    // Without a level there is no run to start; the screen stays so the player is not left
+    // in front of an empty road.
+    engine::Log::Warning("ui", "start pressed with no level loaded");
+    return;
+  }
+  // The run is the hero in use's, whatever the carousel was showing or sliding to.
+  const int inUse = UserInfoManager::Instance().GetSkinId();
+  if (PlayerCtrl* player = level->mPlayer.Get(); player && player->SkinKey() != inUse) player->ChangeHero(inUse);
+  level->StartRun();
+  UIManager::Instance().CloseUI(UIType::GameBegin);
+}
+
 void GameBeginUI::OnClick(engine::Button& button) {
   if (&button == ui_BeginBtn.Get()) {
-    GameManager* gm = GameManager::TryInstance();
-    LevelBase* level = gm ? gm->mCurrentLevel.Get() : nullptr;
-    if (!level) {
-      // Without a level there is no run to start; the screen stays so the player is not left
-      // in front of an empty road.
-      engine::Log::Warning("ui", "start pressed with no level loaded");
-      return;
-    }
-    GameBeginScrollView* carousel = ui_ScorllView.Get();
-    UserSkinAdInfo* browsed = carousel ? carousel->GetCurAdInfo() : nullptr;
-    if (browsed && !browsed->isUnlock)
-      if (PlayerCtrl* player = level->mPlayer.Get()) player->ChangeHero(UserInfoManager::Instance().GetSkinId());
-    level->StartRun();
-    UIManager::Instance().CloseUI(UIType::GameBegin);
+    StartRun();
   } else if (&button == ui_giftTop.Get()) {
     UIManager::Instance().OpenUI(UIType::GameNextDay);
   } else if (&button == ui_CoinTop.Get()) {

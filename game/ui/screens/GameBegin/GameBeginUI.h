@@ -29,6 +29,14 @@ class GameBeginUI : public UIBase {
 
   void OnOpen(UIType type, const std::any& arg) override;
   void OnClick(engine::Button& button) override;
+
+ protected:
+  void Update() override;
+
+ private:
+  // START pressed while the next level was still loading: the run starts once it is in.
+  void StartRun();
+  bool mStartWaiting = false;
 };
 
 }  // namespace game

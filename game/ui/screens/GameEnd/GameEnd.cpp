@@ -56,7 +56,8 @@ void GameEnd::OnOpen(UIType type, const std::any& arg) {
 void GameEnd::RefreshResult() {
   if (engine::GameObject* g = ui_Success.Get()) g->SetActive(mIsSuccess);
   if (engine::GameObject* g = ui_Failure.Get()) g->SetActive(!mIsSuccess);
-  Terms t = CurrentTerms();
+  shown_ = CurrentTerms();
+  const Terms& t = shown_;
   // The success amount is what the screen shows, on the failure screen too.
   const int64_t shown = SuccessPay(t.coin, t.rate, t.n);
   if (engine::Text* money = ui_Money.Get()) money->SetText(UIFormat::Fill(kMoneyFormat, std::to_string(shown)));
@@ -84,8 +85,13 @@ void GameEnd::OnClick(engine::Button& button) {
   if (!success && !failure && !twice) return;
   if (paid_) return;
   paid_ = true;
-  Terms t = CurrentTerms();
   GameManager& game = GameManager::Instance();
+  LevelBase* level = game.mCurrentLevel.Get();
+  Terms t = shown_;
+  if (level) {
+    if (level->mRunPaid) t.coin = 0;  // this run was paid by an earlier result
+    level->mRunPaid = true;
+  }
   if (success) {
     game.SetGameState(GameState::GameEnd, true);
     if (t.coin != 0) Pay(SuccessPay(t.coin, t.rate, t.n));

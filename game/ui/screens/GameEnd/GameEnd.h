@@ -1,7 +1,8 @@
 #pragma once
 // The result of a run: success or failure, the coins earned, and the buttons that pay them out
 // through the money overlay and move the flow on. A run pays once: the first press of any of
-// the three buttons pays and advances; later presses while the screen is shown do nothing.
+// the three buttons pays and advances; later presses, and a second result of the same run, pay
+// nothing. The buttons pay from the terms the screen showed, not from a later look at the run.
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,7 @@ class GameEnd : public UIBase {
   static Terms CurrentTerms();
   void Pay(int64_t amount);
   bool paid_ = false;
+  Terms shown_;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "game/flow/GameManager.h"
 #include "game/ui/framework/UIManager.h"
-#include "game/ui/screens/Gaming/Gaming.h"
 #include "game/ui/screens/Settings/SoundSwitches.h"
 
 namespace game {
@@ -34,8 +33,7 @@ void GamePausePanel::ReleaseHolds() {
 
 void GamePausePanel::OnClick(engine::Button& button) {
   if (&button == ui_Restart.Get()) {
-    ReleaseHolds();
-    Gaming::Retry();
+    GameManager::Instance().RetryRun();
   } else if (&button == ui_Home.Get()) {
     ReleaseHolds();
     // The same level again from its start screen; None closes the HUD.

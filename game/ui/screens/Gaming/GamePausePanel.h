@@ -30,8 +30,7 @@ class GamePausePanel : public UIViewBase {
   void OnClick(engine::Button& button) override;
   void RefreshSwitches();
 
-  // Restart and home leave the run: the HUD's holds and the panel's are given back first, so
-  // the flow's waits run on.
+  // Home leaves the run: the HUD's holds and the panel's are given back first.
   static void ReleaseHolds();
 
  protected:

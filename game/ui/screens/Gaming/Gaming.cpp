@@ -213,11 +213,6 @@ void Gaming::ShowFinish(GameState state, PlayerCtrl& player) {
   callout->GetTransform().SetLocalScale(glm::vec3(std::max(scale, 0.3f)));
 }
 
-void Gaming::Retry() {
-  UIManager::Instance().CloseUI(UIType::Gaming);
-  GameManager::Instance().SetGameState(GameState::GameFailureEnd, true);
-}
-
 void Gaming::OnClick(engine::Button& button) {
   if (&button == ui_BeginBtn.Get()) {
     GameManager& game = GameManager::Instance();
@@ -232,7 +227,7 @@ void Gaming::OnClick(engine::Button& button) {
                                                     UIManager::Instance().ShowToast(kNoticeText, {0, 0, 0}, icon);
                                                   });
   } else if (&button == ui_Retry.Get()) {
-    Retry();
+    GameManager::Instance().RetryRun();
   }
 }
 

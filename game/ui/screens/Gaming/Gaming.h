@@ -70,8 +70,6 @@ class Gaming : public UIBase {
 
   // True while the run is held by the pause button or a focus loss (not by a popup).
   static bool IsHeld();
-  // The HUD's retry: the level again from its start screen after the flow's wait, nothing paid.
-  static void Retry();
 
   int ShownHearts() const;  // hearts on the HUD, full or lost
   int FullHearts() const;
