@@ -29,6 +29,7 @@ struct RunnerOptions {
   std::string replay;      // --replay: input played back from this recording
   std::string dumpState;   // --dump-state: the game state written here at the end
   bool listComponents = false;
+  bool listComponentsJson = false;
   int startLevel = 0;      // --start-level: a fresh record at this level (0: the save as it is)
   bool allowOtherBuild = false;  // --allow-other-build: replay a recording made elsewhere, checkpoints say where it parts
   bool allowFailures = false;    // --allow-failures: a bot's failed level is no failure of the run
@@ -51,6 +52,7 @@ int RunCheckAssets(const std::string& dir);           // CheckAssets.cpp
 // The checks that span files (tables against scenes, prefabs, sprites, fonts).
 void CheckContentAcrossFiles(const std::string& folder, std::vector<engine::AssetFault>& faults);  // ContentCheck.cpp
 int RunListComponents();                              // bot/ComponentList.cpp
+int RunListComponentsJson();                          // bot/ComponentList.cpp
 int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
 // --start-level: writes the fresh record (in a scratch data folder, named in `scratch`, when the
 // options give none); false, with a message, when it would replace a save.

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <ctime>
 
 #include "app/InputScript.h"
+#include "app/RunHook.h"
 #include "app/RunnerOptions.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
@@ -47,6 +47,8 @@ void PrintRunnerHelp() {
       "  --allow-failures     with --autoplay: a level the bot failed does not make the exit status non-zero\n"
       "  --dump-state FILE    write the game state as JSON to FILE at the end\n"
       "  --list-components    print every component with its designer fields and their types\n"
+      "  --list-components --json  the same as JSON, with each field's default, a note and the JSON Schema of\n"
+      "                       its value, and the data assets' and tables' fields (scripts/make-schema.py)\n"
       "  --verbose            log debug lines too\n"
       "  --help               this text\n",
       engine::build::kVersion);
@@ -85,6 +87,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.autoplay = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
+      if (i + 1 < argc && std::strcmp(argv[i + 1], "--json") == 0) o.listComponentsJson = true, ++i;
     } else if (a == "--allow-other-build") {
       o.allowOtherBuild = true;
     } else if (a == "--allow-failures") {
@@ -212,8 +215,12 @@ static int RunHeadless(const RunnerOptions& o) {
   int frames = 0;
   {
     engine::HeadlessHost host(config);
-    automation.Attach(host.GetEngine());
-    BootStartScene(host.GetEngine());
+    engine::Engine& engine = host.GetEngine();
+    automation.Attach(engine);
+    BootStartScene(engine);
+    RunHook hook(script, automation);
+    engine.SetStepHook(&hook);
+    engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
       std::printf("runner: running headless until interrupted (Ctrl+C or SIGTERM quits, saving first)\n");
       std::fflush(stdout);
@@ -222,22 +229,13 @@ static int RunHeadless(const RunnerOptions& o) {
     auto next = std::chrono::steady_clock::now();
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
-    while (!host.GetEngine().App().QuitRequested() && (frameLimit <= 0 || frames < frameLimit) &&
-           !automation.Done()) {
+    while (engine.KeepStepping()) {
       if (gStopSignal) {
         engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        host.GetEngine().App().RequestQuit();
+        engine.App().RequestQuit();
         break;
       }
-      script.Apply(frames, host.GetInput());
-      automation.BeforeFrame(frames, host.GetEngine());
-      timespec before{}, after{};
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
       host.Step();
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-      automation.AfterFrame(frames, static_cast<double>(after.tv_sec - before.tv_sec) +
-                                        1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec));
-      ++frames;
       if (untilInterrupted) {
         next += frameTime;
         auto now = std::chrono::steady_clock::now();
@@ -245,6 +243,8 @@ static int RunHeadless(const RunnerOptions& o) {
         std::this_thread::sleep_until(next);
       }
     }
+    frames = engine.StepsRun();
+    engine.SetStepHook(nullptr);
     bool written = automation.AfterLastFrame(frames, host.GetEngine());
     // The same focus loss as a window's close: progress is written before the summary.
     host.NotifyQuit();
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (options.checkAssets) return RunCheckAssets(options.checkAssetsDir);
-  if (options.listComponents) return RunListComponents();
+  if (options.listComponents) return options.listComponentsJson ? RunListComponentsJson() : RunListComponents();
   SetStartScene(options.scene);
   std::string scratch;
   if (!PrepareStartLevel(options, scratch)) return 2;

@@ -16,6 +16,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import owned  # noqa: E402
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 OUT = os.path.join(ROOT, "UI", "Screens")
 
@@ -684,11 +687,20 @@ def write(name):
 
 
 def main(argv):
+    global OUT
     names = argv[1:] or sorted(SCREENS)
     for n in names:
         if n not in SCREENS:
             sys.exit("unknown screen '%s' (known: %s)" % (n, ", ".join(sorted(SCREENS))))
-        print(os.path.relpath(write(n)))
+    # Made in a scratch folder and put in place at the end; a screen edited by hand, or one of your
+    # own, is left alone (owned.py).
+    dest = OUT
+    with owned.Output(dest, "make-screens", partial=bool(argv[1:])) as OUT:
+        for n in names:
+            write(n)
+    OUT = dest
+    for n in names:
+        print(os.path.relpath(os.path.join(OUT, n + ".prefab")))
 
 
 if __name__ == "__main__":

@@ -321,7 +321,7 @@ int Run(Clock::time_point processStart) {
       "us_per_frame=%.2f p50_frame_us=%lld p99_frame_us=%lld max_frame_us=%lld first_moving_frame_us=%lld "
       "build_us=%lld first_frame_ticks_us=%lld first_frame_sys_ms=%lld first_frame_sys_us=%lld physics_steps=%d coins=%d props=%d "
       "enemies=%d obstacles=%d unexpected=%d chunks_hidden=%d vmhwm_kb=%ld vmrss_kb=%ld log_errors=%d "
-      "solver_made_frame=%d\n",
+      "solver_made_frame=%d physics_groups=%zu\n",
       gOptions.side.c_str(), gOptions.speed, gOptions.pieces ? 1 : 0, gOptions.breaks ? 1 : 0, gOptions.chunks,
       gOptions.frames, static_cast<long long>(loopUs), static_cast<double>(loopUs) / (gOptions.frames - 1),
       static_cast<long long>(at(n / 2)), static_cast<long long>(at(static_cast<size_t>(n * 0.99))),
@@ -331,7 +331,8 @@ int Run(Clock::time_point processStart) {
       static_cast<long long>(bench->firstFrameSysUs / 1000), static_cast<long long>(bench->firstFrameSysUs),
       bench->physicsSteps, gCounts.coins, gCounts.props,
       gCounts.enemies, gCounts.obstacles, gCounts.unexpected, bench->chunksHidden, StatusKb("VmHWM"),
-      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount(), bench->solverFrame);
+      StatusKb("VmRSS"), engine::Log::ErrorCount() + engine::Log::WarningCount(), bench->solverFrame,
+      engine::Physics::World().GroupCount());
   return 0;
 }
 

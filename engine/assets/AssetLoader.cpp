@@ -92,6 +92,9 @@ bool AssetLoader::RegisterConversion(const std::type_info& to, Conversion conver
 AssetLoader::AssetLoader() {
   Engine* engine = Engine::TryCurrent();
   mode_ = engine && engine->Config().headless ? Mode::Inline : Mode::Threaded;
+#ifdef __EMSCRIPTEN__
+  mode_ = Mode::Inline;  // no threads on the web: files are read at the ask, callbacks still a frame later
+#endif
   catalog_.SetRoot(engine ? engine->Config().assetsDir : std::string("assets"));
   if (mode_ == Mode::Threaded) SetMode(mode_);
 }
@@ -107,6 +110,9 @@ AssetLoader::~AssetLoader() {
 }
 
 void AssetLoader::SetMode(Mode mode) {
+#ifdef __EMSCRIPTEN__
+  mode = Mode::Inline;
+#endif
   mode_ = mode;
   if (mode == Mode::Threaded && workers_.empty())
     for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { WorkerMain(); });

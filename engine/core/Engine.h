@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/FrameStep.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -47,8 +48,19 @@ class Engine {
   }
   static Engine* TryCurrent() { return current_; }
 
-  // Runs one frame with the given real (unscaled) delta.
+  // Runs one frame with the given real (unscaled) delta, nothing around it.
   void Frame(float unscaledDelta) { loop_.Frame(unscaledDelta); }
+
+  // One step in its whole order (FrameStep.h): every host calls this once per frame. False once
+  // the run should end (quit asked, the hook done, the step limit met).
+  bool Step(const FrameInput& input);
+  // Whether the run goes on: the test Step's result gives, for a host's loop before the first step.
+  bool KeepStepping() const;
+  int StepsRun() const { return steps_; }
+  void SetStepHook(StepHook* hook) { stepHook_ = hook; }  // not owned; nullptr: none
+  void SetStepLimit(int steps) { stepLimit_ = steps; }    // <= 0: none
+  // Shows the picture of a frame just run (a window's swap); empty where the host shows it itself.
+  void SetPresent(std::function<void()> present) { present_ = std::move(present); }
 
   const EngineConfig& Config() const { return config_; }
   TimeState& GetTime() { return time_; }
@@ -156,6 +168,10 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;
   std::vector<Ref<GameObject>> deferred_;
+  StepHook* stepHook_ = nullptr;
+  int steps_ = 0;
+  int stepLimit_ = 0;
+  std::function<void()> present_;
 };
 
 // Holds hook delivery back for the objects built while it lives.

@@ -19,7 +19,7 @@ void HeadlessHost::RunFrames(int frames) {
 
 int HeadlessHost::RunUntilQuit(int maxFrames) {
   int frames = 0;
-  while (!engine_.App().QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+  while (engine_.KeepStepping() && (maxFrames <= 0 || frames < maxFrames)) {
     Step();
     ++frames;
   }

@@ -18,9 +18,11 @@ class HeadlessHost {
   float FrameDelta() const { return frameDelta_; }
   void SetFrameDelta(float seconds) { frameDelta_ = seconds; }
 
-  void Step() { engine_.Frame(frameDelta_); }
+  // One step by the fixed delta (FrameStep.h); false once the run should end.
+  bool Step() { return engine_.Step(FrameInput{frameDelta_}); }
   void RunFrames(int frames);
-  // Runs until Application::Quit or `maxFrames` (<= 0: no limit); returns the frames run.
+  // Runs until the engine's run ends (Application::Quit, its step hook done, its step limit) or
+  // `maxFrames` more frames (<= 0: no limit); returns the frames run.
   // Focus loss is delivered once before returning, as it would be before the process quits.
   int RunUntilQuit(int maxFrames = 0);
   // Runs frames until `done` holds or `maxFrames` pass; true when it held.

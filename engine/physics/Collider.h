@@ -54,7 +54,7 @@ class Collider : public Behaviour {
   void OnLayerChanged() override { ShapeChanged(); }
 
  private:
-  friend class PhysicsWorld;
+  friend class ColliderGroups;
   glm::vec3 center_{0.0f};
   bool isTrigger_ = false;
   int32_t member_ = -1;  // the world's record of this collider while registered

@@ -67,7 +67,8 @@ class Rigidbody : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class ColliderGroups;
+  friend class TriggerSweep;
   friend class BulletScene;
   void Wake();
   // True (and a warning, once) when the body is kinematic and `what` cannot act on it.

@@ -1,5 +1,9 @@
 #include "engine/platform/FileUtil.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +92,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
     errno = saved;
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser keeps files only once they reach IndexedDB: the page syncs after every write.
+  EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
+#endif
   return true;
 }
 

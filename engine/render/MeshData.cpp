@@ -145,6 +145,17 @@ glm::vec3 MeshData::BoundsMax() const {
   return r;
 }
 
+const MeshData::Box& MeshData::LocalBox() const {
+  if (!boxKnown_ || boxVersion_ != version || boxVertices_ != vertices.size()) {
+    const glm::vec3 lo = BoundsMin(), hi = BoundsMax();
+    box_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    boxVersion_ = version;
+    boxVertices_ = vertices.size();
+    boxKnown_ = true;
+  }
+  return box_;
+}
+
 std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& mesh) {
   if (!mesh) return nullptr;
   struct Entry {

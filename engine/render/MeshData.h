@@ -33,6 +33,18 @@ struct MeshData {
   size_t TriangleCount() const { return indices.size() / 3; }
   glm::vec3 BoundsMin() const;
   glm::vec3 BoundsMax() const;
+  // The box around the vertices as centre and half size, worked out once per version of the
+  // arrays: the frame's culling asks for it for every drawn mesh.
+  struct Box {
+    glm::vec3 center{0.0f}, extent{0.0f};
+  };
+  const Box& LocalBox() const;
+
+ private:
+  mutable Box box_;
+  mutable uint32_t boxVersion_ = 0;
+  mutable size_t boxVertices_ = 0;
+  mutable bool boxKnown_ = false;
 };
 
 class Mesh;

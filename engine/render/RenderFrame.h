@@ -107,6 +107,7 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;  // by sorting order, then back to front
   std::vector<UiVertex> uiVertices;
   std::vector<UiBatch> uiBatches;
+  int culledMeshes = 0;  // mesh renderers left out as wholly outside the view
 
   void Clear();
 };

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +26,7 @@ namespace engine {
 
 void RenderFrame::Clear() {
   hasCamera = false;
+  culledMeshes = 0;
   opaque.clear();
   transparent.clear();
   particles.clear();
@@ -45,7 +48,37 @@ CameraView DefaultView(int width, int height) {
   return v;
 }
 
+// The six planes of a view's box, from its clip matrix: a point p is inside when
+// dot(plane.xyz, p) + plane.w >= 0 for every one.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& clip) {
+    const glm::mat4 m = glm::transpose(clip);  // rows of the clip matrix
+    planes[0] = m[3] + m[0];
+    planes[1] = m[3] - m[0];
+    planes[2] = m[3] + m[1];
+    planes[3] = m[3] - m[1];
+    planes[4] = m[3] + m[2];
+    planes[5] = m[3] - m[2];
+  }
+  // Whether a box (centre, half size, both in world space and axis-aligned) lies wholly outside.
+  bool Outside(const glm::vec3& c, const glm::vec3& e) const {
+    for (const glm::vec4& p : planes)
+      if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z < 0)
+        return true;
+    return false;
+  }
+};
+
+// Culling is on unless RUNNER_NO_CULLING asks for the A/B comparison.
+bool CullingFromEnvironment() {
+  const char* off = std::getenv("RUNNER_NO_CULLING");
+  return !(off && *off && *off != '0');
+}
+
 }  // namespace
+
+RenderSystem::RenderSystem() : culling_(CullingFromEnvironment()) {}
 
 CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   CameraView v;
@@ -122,6 +155,7 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   }
 
   const glm::vec3 eye = frame.camera.position;
+  const Frustum frustum(frame.camera.projection * frame.camera.view);
   for (Renderer* r : renderers_) {
     auto* mr = dynamic_cast<MeshRenderer*>(r);
     if (!mr) continue;
@@ -133,10 +167,22 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     d.mesh = mesh;
     d.model = mr->GetTransform().LocalToWorld();
     d.color = mr->GetMaterial().color.ToVec4();
+    if (d.color.w <= 0.0f) continue;
+    if (culling_) {
+      // The mesh's box in the world, still axis-aligned: the model's axes scaled by the half size.
+      const MeshData::Box& box = mesh->LocalBox();
+      const glm::vec3 center = glm::vec3(d.model * glm::vec4(box.center, 1.0f));
+      const glm::mat3 axes(d.model);
+      const glm::vec3 extent = glm::abs(axes[0]) * box.extent.x + glm::abs(axes[1]) * box.extent.y +
+                               glm::abs(axes[2]) * box.extent.z;
+      if (frustum.Outside(center, extent)) {
+        ++frame.culledMeshes;
+        continue;
+      }
+    }
     d.shading = mr->GetMaterial().shading;
     d.sortingOrder = mr->SortingOrder();
     d.distance = glm::length(glm::vec3(d.model[3]) - eye);
-    if (d.color.w <= 0.0f) continue;
     (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
   }
   std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {

@@ -32,6 +32,7 @@ class Renderer;
 
 class RenderSystem : public EngineSystem {
  public:
+  RenderSystem();
   // Late, so every other system has placed its objects and built its draw lists.
   int Order() const override { return 1000; }
   void OnRender() override;
@@ -40,8 +41,12 @@ class RenderSystem : public EngineSystem {
   void SetBackend(RenderBackend* backend) { backend_ = backend; }
   RenderBackend* Backend() const { return backend_; }
 
-  // Fills `frame` from the loaded scenes for a screen of the given pixel size.
+  // Fills `frame` from the loaded scenes for a screen of the given pixel size. Meshes whose box
+  // lies wholly outside the camera's view are left out (culling).
   void Gather(RenderFrame& frame, int width, int height);
+  // Culling on (the default) or off, for comparing; RUNNER_NO_CULLING=1 starts it off.
+  void SetCulling(bool on) { culling_ = on; }
+  bool Culling() const { return culling_; }
 
   // A gatherer adds its draws to the frame after the meshes (particles, UI); it runs in
   // ascending `order`. Returns an id for RemoveGatherer.
@@ -72,6 +77,7 @@ class RenderSystem : public EngineSystem {
   TextureImage FontAtlasImage(const void* atlas);
 
   RenderBackend* backend_ = nullptr;
+  bool culling_ = true;
   RenderFrame frame_;
   RenderStats stats_;
   struct GathererEntry {

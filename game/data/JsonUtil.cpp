@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonText.h"
+#include "engine/core/FloatText.h"
 #include "engine/platform/Utf8.h"
 
 namespace game::jsonfields {
@@ -130,9 +131,15 @@ void WriteFloating(std::string& out, F v) {
   // JSON has no NaN or infinity: the nearest number it has is written.
   if (std::isnan(v)) v = 0;
   if (std::isinf(v)) v = v > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
+#if defined(__cpp_lib_to_chars)
   char buf[40];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+#else
+  // A C++ library without the floating to_chars (the web's): the same text, made by hand.
+  const std::string shortest = engine::ShortestText(v);
+  std::string_view text(shortest);
+#endif
   out += text;
   // Shortest round-trip text; "1" is written "1.0" so the file shows it is a number field.
   if (text.find_first_of(".e") == std::string_view::npos) out += ".0";

@@ -20,6 +20,16 @@ void ButtonExtension::Awake() {
   mButton = GetComponent<engine::Button>();
 }
 
+void ButtonExtension::OnDisable() {
+  mIsPressing = false;
+  mPressFired = false;
+  mPressTimer = 0;
+  mClickCount = 0;
+  mClickTimer = 0;
+  mScaleTween.Kill();
+  GetTransform().SetLocalScale(mOriginScale);
+}
+
 void ButtonExtension::OnPointerDown(engine::PointerEventData&) {
   mIsPressing = true;
   mPressTimer = 0;

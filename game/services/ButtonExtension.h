@@ -59,6 +59,9 @@ class ButtonExtension : public BaseComponent,
  protected:
   void Awake() override;
   void Update() override;
+  // Hidden or disabled: no finger is on it any more and a pending click is dropped, so it comes
+  // back as a button at rest.
+  void OnDisable() override;
 
  private:
   void PlayPressAnim(bool down);

@@ -1,9 +1,10 @@
 // The game itself in a real window under Xvfb: it boots to the start screen, the start button
-// starts a run, a run without steering reaches the result, the double button pays twice the shown
-// amount into the counter, and a headless recording replays in the window to the same state. Taps
-// go through the runner's input script; what happened is read from its log and its save file, what
-// it looks like from its last frame. Places follow the screen layouts (reference 1080 x 1920, so
-// half that in the 540 x 960 window).
+// starts a run, a run steered to the finish reaches the result, the double button pays twice the
+// shown amount into the counter, and a headless recording replays in the window to the same state.
+// Taps go through the runner's input script; what happened is read from its log and its save file,
+// what it looks like from its last frame. Every run records, which steps it by the fixed frame time
+// of automated runs: a loaded machine changes how fast it goes, never what happens. Places follow
+// the screen layouts (reference 1080 x 1920, so half that in the 540 x 960 window).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +81,8 @@ class GameRun : public testing::Test {
     std::string cmd = "RUNNER_INPUT_SCRIPT='" + (dir_ / "input.txt").string() +
                       "' xvfb-run -a -s '-screen 0 540x960x24' sh -c 'echo runner-pid $$; exec \"" RUNNER_EXE
                       "\" --frames " + std::to_string(frames) + " --seed 3 --data-dir \"" + (dir_ / "data").string() +
-                      "\" --screenshot \"" + (dir_ / "shot.png").string() + "\"' 2>&1";
+                      "\" --record \"" + (dir_ / "run.rec").string() + "\" --screenshot \"" +
+                      (dir_ / "shot.png").string() + "\"' 2>&1";
     FILE* out = popen(cmd.c_str(), "r");
     ASSERT_NE(out, nullptr);
     pid_t runner = 0;
@@ -143,9 +146,35 @@ TEST_F(GameRun, TheStartButtonStartsARun) {
 }
 
 TEST_F(GameRun, ARunReachesTheResultAndTheDoubleButtonPaysTwiceTheShownAmount) {
-  // Start, then no steering: the first level's middle lane reaches the finish. Taps on the double
-  // button's place land on the road until the result is up; only the first one there pays.
-  Run(6000, Taps(60, 200, 20, kStartX, kStartY) + Taps(400, 5990, 10, kDoubleX, kDoubleY), "result paid", 0.4);
+  // The steering: the bot plays the first level headless with the same seed, and its touches up to
+  // the result, played in the window on the same fixed frame step, take the same run to the finish.
+  // The bot's last tap (its result button) gives way to taps on the double button.
+  const fs::path botRec = dir_ / "bot.rec";
+  const std::string bot = "'" RUNNER_EXE "' --headless --autoplay --levels 1 --seed 3 --data-dir '" +
+                          (dir_ / "botdata").string() + "' --record '" + botRec.string() + "' 2>&1";
+  FILE* botOut = popen(bot.c_str(), "r");
+  ASSERT_NE(botOut, nullptr);
+  std::string botLog;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, botOut)) botLog += buf;
+  ASSERT_EQ(pclose(botOut), 0) << botLog;
+  ASSERT_NE(botLog.find("1 finished, 0 failed"), std::string::npos) << "the bot did not finish the level\n" << botLog;
+  std::ifstream rec(botRec);
+  std::vector<std::string> touches;
+  int lastDown = -1;
+  const std::regex touch("^(\\d+) (down|move|up) 0 (\\S+) (\\S+)$");
+  for (std::string line; std::getline(rec, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, touch)) continue;
+    if (m[2] == "down") lastDown = static_cast<int>(touches.size());
+    touches.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
+  }
+  ASSERT_GT(lastDown, 0) << "no result tap in the bot's recording";
+  const int resultFrame = std::stoi(touches[static_cast<size_t>(lastDown)]);
+  touches.resize(static_cast<size_t>(lastDown));
+  std::string script;
+  for (const std::string& t : touches) script += t + "\n";
+  Run(resultFrame + 600, script + Taps(resultFrame, resultFrame + 590, 10, kDoubleX, kDoubleY), "result paid", 0.4);
   ASSERT_TRUE(Logged("screen GameEnd created")) << log_;
   std::smatch shown, paid;
   ASSERT_TRUE(std::regex_search(log_, shown, std::regex("result (success|failure) shows (\\d+)"))) << log_;

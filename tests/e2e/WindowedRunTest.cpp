@@ -61,7 +61,7 @@ class WindowedRun : public testing::Test {
   }
 
   // Runs `frames` frames at 540 x 960 (or the window `args` asks for on a display of `screen`);
-  // `script` is an input script (see app/InputScript.h).
+  // `script` is an input script (see app/InputScript.h). Recorded, so on the fixed frame step.
   RunResult RunRunner(int frames, const std::string& script = {}, const std::string& extraEnv = {},
                       const std::string& args = {}, const std::string& screen = "540x960") {
     RunResult r;
@@ -74,6 +74,7 @@ class WindowedRun : public testing::Test {
     }
     std::string cmd = env + "xvfb-run -a -s '-screen 0 " + screen + "x24' '" RUNNER_EXE "' " + args + " --frames " +
                       std::to_string(frames) + " --verbose --scene Sample/Sample.scene --seed 3 --data-dir '" + (dir_ / ("data" + std::to_string(runs_))).string() +
+                      "' --record '" + (dir_ / ("run" + std::to_string(runs_) + ".rec")).string() +
                       "' --screenshot '" + shot.string() + "' > '" + log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

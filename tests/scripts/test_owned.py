@@ -62,12 +62,25 @@ class OutputTest(unittest.TestCase):
         self.assertEqual((read(self.dest, "A.scene"), read(self.dest, "B.scene")), ("a", "b"))
         self.assertFalse(os.path.exists(os.path.join(self.dest, "C.scene")))
 
-    def test_a_hand_made_file_in_the_way_stops_the_run_before_any_change(self):
-        Generate(self.dest, {"A.scene": "a"})()
-        put(self.dest, "B.scene", "mine")
-        with self.assertRaises(SystemExit):
-            Generate(self.dest, {"A.scene": "a2", "B.scene": "b"})()
-        self.assertEqual((read(self.dest, "A.scene"), read(self.dest, "B.scene")), ("a", "mine"))
+    def test_hand_made_and_hand_edited_files_are_left_alone_and_become_the_makers(self):
+        Generate(self.dest, {"A.scene": "a", "Gone.scene": "g"})()
+        put(self.dest, "B.scene", "mine")            # where the script would now put one of its own
+        put(self.dest, "A.scene", "edited by hand")  # a generated file changed since
+        put(self.dest, "Gone.scene", "kept")         # edited, then no longer made: not removed either
+        Generate(self.dest, {"A.scene": "a2", "B.scene": "b", "C.scene": "c"})()
+        self.assertEqual([read(self.dest, a) for a in ("A.scene", "B.scene", "C.scene", "Gone.scene")],
+                         ["edited by hand", "mine", "c", "kept"])
+        self.assertEqual(owned.read_manifest(self.dest, "make-test"), ["C.scene"])
+        os.remove(os.path.join(self.dest, "A.scene"))  # deleted: the script makes it again
+        Generate(self.dest, {"A.scene": "a2", "C.scene": "c"})()
+        self.assertEqual(read(self.dest, "A.scene"), "a2")
+
+    def test_a_partial_run_keeps_the_scripts_other_files(self):
+        Generate(self.dest, {"A.scene": "a", "B.scene": "b"})()
+        with owned.Output(self.dest, "make-test", partial=True) as stage:
+            put(stage, "A.scene", "a2")
+        self.assertEqual((read(self.dest, "A.scene"), read(self.dest, "B.scene")), ("a2", "b"))
+        self.assertEqual(owned.read_manifest(self.dest, "make-test"), ["A.scene", "B.scene"])
 
     def test_a_first_run_takes_on_files_that_are_already_what_it_makes(self):
         put(self.dest, "A.scene", "a")

@@ -7,7 +7,12 @@
 #include <string>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+// The browser's sound has no ALSA beneath it, and nothing to silence.
+#define snd_lib_error_set_handler(handler) ((void)(handler))
+#else
 #include <alsa/asoundlib.h>
+#endif
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"

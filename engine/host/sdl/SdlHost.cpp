@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <epoxy/gl.h>
 
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -36,6 +39,10 @@ KeyCode MapKey(SDL_Keycode k) {
     default: return KeyCode::None;
   }
 }
+
+#ifdef __EMSCRIPTEN__
+SdlHost* gWebHost = nullptr;  // the page's one window
+#endif
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -78,6 +85,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->windowConfig_ = window;
   // The sound device opens while the window and GL come up: both are slow, neither needs the
   // other. The result is held after the host, so a failed start drops a device before SDL quits.
+#ifdef __EMSCRIPTEN__
+  // No threads on the web: the browser's sound opens here, on the main thread (it starts silent
+  // until the page's first touch lets it play).
+  std::unique_ptr<SdlAudioBackend> webAudio = SdlAudioBackend::Open(true);
+#else
   std::promise<std::unique_ptr<SdlAudioBackend>> opened;
   std::future<std::unique_ptr<SdlAudioBackend>> audio = opened.get_future();
   host->audioThread_ = std::thread([opened = std::move(opened)]() mutable {
@@ -88,6 +100,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     // SDL keeps per-thread state (its error text) that only its own threads free on exit.
     SDL_TLSCleanup();
   });
+#endif
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, window.gles ? 0 : 3);
@@ -150,7 +163,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
   // Last, so the shaders compile while the device may still be opening; nothing plays before.
+#ifdef __EMSCRIPTEN__
+  InstallSdlAudioBackend(std::move(webAudio));
+  gWebHost = host.get();
+#else
   InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
+#endif
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
             host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", game ", Screen::Width(), "x",
             Screen::Height(), ", ", host->renderer_->Samples(), "x multisampling, ",
@@ -160,6 +178,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
 }
 
 SdlHost::~SdlHost() {
+#ifdef __EMSCRIPTEN__
+  if (gWebHost == this) gWebHost = nullptr;
+#endif
   if (engine_) {
     if (auto* rs = engine_->FindSystem<RenderSystem>()) rs->SetBackend(nullptr);
     engine_.reset();  // scene objects may still hold GPU-free data only; the backend goes next
@@ -197,6 +218,8 @@ int SdlHost::FingerSlot(int64_t fingerId, bool create) {
   return slot;
 }
 
+void SdlHost::DeliverFocus(bool focused) { SetFocus(focused); }
+
 void SdlHost::SetFocus(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
@@ -222,6 +245,11 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
+#ifdef __EMSCRIPTEN__
+        // A browser tab put away or brought back: as a phone app sent to the background.
+        case SDL_WINDOWEVENT_HIDDEN: SetFocus(false); break;
+        case SDL_WINDOWEVENT_SHOWN: SetFocus(true); break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
         default: break;
@@ -268,59 +296,86 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
   }
 }
 
+int SdlHost::Run(int maxFrames, const std::function<void()>& afterLast) {
+  BeginRun(maxFrames, afterLast);
+  while (Tick()) Pace();
+  return EndRun();
+}
+
 int SdlHost::Run(int maxFrames, const std::function<void(int)>& beforeFrame, const std::function<void()>& afterLast) {
-  double start = Now();
-  double last = start;
-  double deadline = start;
-  std::vector<double> swapIntervals;
-  int frames = 0;
-  while (!closeRequested_ && !engine_->App().QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (closeRequested_) break;
+  CallbackStepHook hook;
+  hook.beforeFrame = [&](int frame, Engine&) { beforeFrame(frame); };
+  engine_->SetStepHook(&hook);
+  const int frames = Run(maxFrames, afterLast);
+  engine_->SetStepHook(nullptr);
+  return frames;
+}
 
-    double frameStart = Now();
-    float delta = windowConfig_.fixedDelta > 0 ? windowConfig_.fixedDelta
-                  : frames == 0                  ? static_cast<float>(frameTarget_)
-                                                 : static_cast<float>(frameStart - last);
-    last = frameStart;
-    if (beforeFrame) beforeFrame(frames);
-    engine_->Frame(delta);
-    ++frames;
-    stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
-    bool lastFrame = maxFrames > 0 && frames >= maxFrames;
-    if (lastFrame && afterLast) afterLast();
+void SdlHost::BeginRun(int maxFrames, std::function<void()> afterLast) {
+  maxFrames_ = maxFrames;
+  afterLast_ = std::move(afterLast);
+  runStart_ = lastFrameStart_ = deadline_ = Now();
+  swapIntervals_.clear();
+  engine_->SetStepLimit(maxFrames);
+  engine_->SetPresent([this] {
+    if (afterLast_ && maxFrames_ > 0 && engine_->StepsRun() >= maxFrames_) afterLast_();
     SDL_GL_SwapWindow(window_);
-    double frameEnd = Now();
-    stats_.workSeconds += frameEnd - frameStart;
+  });
+}
 
-    // A swap that returns at once means vsync is not really there (software GL, some
-    // compositors): fall back to pacing at the display rate ourselves.
-    if (vsyncAsked_ && !pace_ && swapIntervals.size() < 30) {
-      swapIntervals.push_back(frameEnd - frameStart);
-      if (swapIntervals.size() == 30) {
-        std::sort(swapIntervals.begin(), swapIntervals.end());
-        if (swapIntervals[15] < frameTarget_ * 0.5) {
-          pace_ = true;
-          Log::Debug("host", "vsync does not wait; pacing frames at ", 1.0 / frameTarget_, " Hz");
-        }
+bool SdlHost::Tick() {
+  if (closeRequested_ || !engine_->KeepStepping()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (closeRequested_) return false;
+
+  frameStart_ = Now();
+  const bool first = engine_->StepsRun() == 0;
+  float delta = windowConfig_.fixedDelta > 0 ? windowConfig_.fixedDelta
+                : first                      ? static_cast<float>(frameTarget_)
+                                             : static_cast<float>(frameStart_ - lastFrameStart_);
+  lastFrameStart_ = frameStart_;
+  const bool more = engine_->Step(FrameInput{delta});
+  stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
+  double frameEnd = Now();
+  stats_.workSeconds += frameEnd - frameStart_;
+
+  // A swap that returns at once means vsync is not really there (software GL, some
+  // compositors): fall back to pacing at the display rate ourselves.
+  if (vsyncAsked_ && !pace_ && swapIntervals_.size() < 30) {
+    swapIntervals_.push_back(frameEnd - frameStart_);
+    if (swapIntervals_.size() == 30) {
+      std::sort(swapIntervals_.begin(), swapIntervals_.end());
+      if (swapIntervals_[15] < frameTarget_ * 0.5) {
+        pace_ = true;
+        Log::Debug("host", "vsync does not wait; pacing frames at ", 1.0 / frameTarget_, " Hz");
       }
     }
-    // Nothing was on screen before the first frame: the display rate counts from when it is shown,
-    // not from the start of the loop, so it never waits for a slot of its own.
-    if (pace_ && frames > 1) {
-      deadline += frameTarget_;
-      if (deadline < frameEnd - frameTarget_) deadline = frameEnd;  // fell behind: do not race to catch up
-      WaitUntil(deadline);
-    } else {
-      deadline = Now();
-    }
   }
-  stats_.frames = frames;
-  stats_.seconds = Now() - start;
+  return more && !closeRequested_;
+}
+
+void SdlHost::Pace() {
+  // Nothing was on screen before the first frame: the display rate counts from when it is shown,
+  // not from the start of the loop, so it never waits for a slot of its own.
+  if (pace_ && engine_->StepsRun() > 1) {
+    const double frameEnd = Now();
+    deadline_ += frameTarget_;
+    if (deadline_ < frameEnd - frameTarget_) deadline_ = frameEnd;  // fell behind: do not race to catch up
+    WaitUntil(deadline_);
+  } else {
+    deadline_ = Now();
+  }
+}
+
+int SdlHost::EndRun() {
+  stats_.frames = engine_->StepsRun();
+  stats_.seconds = Now() - runStart_;
   stats_.vsync = vsyncAsked_ && !pace_;
+  engine_->SetPresent({});
+  afterLast_ = {};
   NotifyQuit();
-  return frames;
+  return stats_.frames;
 }
 
 void SdlHost::Redraw() {
@@ -340,3 +395,11 @@ void SdlHost::NotifyQuit() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page calls this as it is hidden or shown: a hidden page gets no frames, so the focus change
+// (the run paused, the save written) is delivered at once, not when the page comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_page_visible(int visible) {
+  if (engine::gWebHost) engine::gWebHost->DeliverFocus(visible != 0);
+}
+#endif

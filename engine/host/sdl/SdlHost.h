@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/host/sdl/PointerMapping.h"
@@ -58,15 +59,27 @@ class SdlHost {
 
   Engine& GetEngine() { return *engine_; }
 
-  // Runs until the window closes, Application::Quit or `maxFrames` (<= 0: no limit).
-  // `beforeFrame(index)` runs before each frame (automation); on the last frame `afterLast`
-  // may read the picture with ReadPixels before it is shown.
-  int Run(int maxFrames, const std::function<void(int)>& beforeFrame = {},
-          const std::function<void()>& afterLast = {});
+  // Runs until the window closes, the engine's run ends (quit, its step hook done) or `maxFrames`
+  // (<= 0: no limit); returns the frames run. On the last frame `afterLast` may read the
+  // picture with ReadPixels before it is shown. The same as BeginRun, Tick and Pace until
+  // Tick says stop, then EndRun, which a host paced by someone else (a browser) calls itself.
+  int Run(int maxFrames, const std::function<void()>& afterLast = {});
+  // The same with `beforeFrame(index)` as the engine's step hook for this run (tools' scripts).
+  int Run(int maxFrames, const std::function<void(int)>& beforeFrame, const std::function<void()>& afterLast = {});
+  void BeginRun(int maxFrames, std::function<void()> afterLast = {});
+  // One frame: the window's events into the input, the engine's step, the picture shown.
+  // False once the run should end (then no further Tick).
+  bool Tick();
+  // Waits for the frame's slot when vsync does not pace the swaps.
+  void Pace();
+  // Figures of the run, and focus loss as before the process quits; returns the frames run.
+  int EndRun();
   // Draws the current state again without running a frame (a picture after the loop ended).
   void Redraw();
   // The frame just drawn, RGBA rows top first.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+  // Focus lost or regained from outside the window's events (a browser page hidden or shown).
+  void DeliverFocus(bool focused);
   // Delivers focus loss once, as before the process quits (Run does it when it returns).
   void NotifyQuit();
 
@@ -94,9 +107,17 @@ class SdlHost {
   bool quitNotified_ = false;
   bool mouseDown_ = false;
   std::map<int64_t, int> fingers_;
+  // The run under way (BeginRun to EndRun).
+  int maxFrames_ = 0;
+  std::function<void()> afterLast_;
+  double runStart_ = 0;
+  double lastFrameStart_ = 0;
+  double deadline_ = 0;
+  double frameStart_ = 0;
+  std::vector<double> swapIntervals_;
   // Opens the sound device, and shuts SDL's audio again when none opened (that wait is off the
   // start's path); joined before SDL quits.
-  std::thread audioThread_;
+  std::thread audioThread_;  // never started on the web
 };
 
 }  // namespace engine

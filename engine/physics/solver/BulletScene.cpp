@@ -78,7 +78,7 @@ btTransform ToBtPose(const glm::mat4& m) {
 
 }  // namespace
 
-BulletScene::BulletScene(PhysicsWorld& world) : world_(world) {
+BulletScene::BulletScene(PhysicsWorld& world) : world_(world), groups_(world.Groups()) {
   // Bullet's pools are written through when made: its default 4096 contact manifolds cost
   // 4 MB of memory before the first contact. Past a pool's end it allocates as it goes.
   btDefaultCollisionConstructionInfo pools;
@@ -105,7 +105,7 @@ BulletScene::~BulletScene() {
 }
 
 void BulletScene::Release(int32_t gi) {
-  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  auto& g = groups_.At(gi);
   if (g.bullet < 0) return;
   auto& o = objects_[static_cast<size_t>(g.bullet)];
   if (o->body && o->inWorld) dynamics_->removeRigidBody(o->body.get());
@@ -117,7 +117,7 @@ void BulletScene::Release(int32_t gi) {
 }
 
 BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
-  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  auto& g = groups_.At(gi);
   if (!free_.empty()) {
     g.bullet = free_.back();
     free_.pop_back();
@@ -130,7 +130,7 @@ BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
   return *objects_[static_cast<size_t>(g.bullet)];
 }
 
-void BulletScene::DropBody(PhysicsWorld::Group& g, Object& o) {
+void BulletScene::DropBody(Group& g, Object& o) {
   if (o.body && o.inWorld) dynamics_->removeRigidBody(o.body.get());
   if (g.body) g.body->body_ = nullptr;
   o.body.reset();
@@ -140,13 +140,14 @@ void BulletScene::DropBody(PhysicsWorld::Group& g, Object& o) {
 }
 
 void BulletScene::Rebuild(int32_t gi) {
-  auto& g = world_.groups_[static_cast<size_t>(gi)];
+  auto& g = groups_.At(gi);
   Object& o = ObjectOf(gi);
+  GroupPose pose = groups_.Pose(gi);
   DropBody(g, o);
 
   // Shapes in the body's unscaled frame: the root's scale is baked into them.
-  glm::vec3 rootScale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
-                      glm::length(glm::vec3(g.world[2])));
+  glm::vec3 rootScale(glm::length(glm::vec3(pose.world[0])), glm::length(glm::vec3(pose.world[1])),
+                      glm::length(glm::vec3(pose.world[2])));
   glm::mat4 scaleRoot(1.0f);
   scaleRoot[0][0] = rootScale.x;
   scaleRoot[1][1] = rootScale.y;
@@ -155,7 +156,7 @@ void BulletScene::Rebuild(int32_t gi) {
   float minExtent = 1e30f;
   bool centred = true;
   for (int32_t mi : g.members) {
-    const auto& m = world_.members_[static_cast<size_t>(mi)];
+    const auto& m = groups_.Member(mi);
     if (m.trigger) continue;
     physics::WorldShape s = physics::PlaceShape(m.collider->Shape(), scaleRoot * m.local);
     std::unique_ptr<btCollisionShape> shape;
@@ -170,9 +171,9 @@ void BulletScene::Rebuild(int32_t gi) {
       minExtent = std::min({minExtent, half.x, half.y, half.z});
     }
     shape->setUserIndex(m.layer);
-    glm::mat4 pose(s.axes);
-    pose[3] = glm::vec4(s.center, 1.0f);
-    btTransform childPose = ToBtPose(pose);
+    glm::mat4 child(s.axes);
+    child[3] = glm::vec4(s.center, 1.0f);
+    btTransform childPose = ToBtPose(child);
     if (childPose.getOrigin().length2() > 1e-12f || childPose.getRotation().getAngle() > 1e-6f) centred = false;
     poses.push_back(childPose);
     o.shapes.push_back(std::move(shape));
@@ -191,7 +192,7 @@ void BulletScene::Rebuild(int32_t gi) {
   btVector3 inertia(0, 0, 0);
   if (dynamic) inertia = ToBt(rb->InertiaTensor());
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, used, inertia);
-  info.m_startWorldTransform = ToBtPose(g.world);
+  info.m_startWorldTransform = ToBtPose(pose.world);
   info.m_friction = 0.6f;
   info.m_restitution = 0.1f;
   o.body = std::make_unique<btRigidBody>(info);
@@ -218,11 +219,11 @@ void BulletScene::Rebuild(int32_t gi) {
   dynamics_->addRigidBody(o.body.get(), group, mask);
   o.inWorld = true;
   if (dynamic) {
-    o.body->setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
+    o.body->setGravity(rb->useGravity_ ? ToBt(world_.Gravity()) : btVector3(0, 0, 0));
     o.body->setLinearVelocity(ToBt(rb->velocity_));
     o.body->setAngularVelocity(ToBt(rb->angularVelocity_));
   }
-  o.pushed = g.world;
+  o.pushed = pose.world;
   if (rb) rb->body_ = o.body.get();
   g.bulletDirty = false;
 }
@@ -231,11 +232,11 @@ void BulletScene::Rebuild(int32_t gi) {
 // and those near a body or turned dynamic since the last step. A road of resting solids far
 // from every body is not walked.
 void BulletScene::Gather() {
-  std::vector<int32_t>& fresh = world_.solverNew_;
+  std::vector<int32_t>& fresh = groups_.solverNew;
   // Near marks hold for a few steps: a group marked but wanted by no step yet stays listed.
   std::erase_if(fresh, [&](int32_t gi) {
-    const auto& g = world_.groups_[static_cast<size_t>(gi)];
-    return !g.live || g.bullet >= 0 || (!g.dynamic && g.nearStep + kParkAfterSteps < world_.step_);
+    const auto& g = groups_.At(gi);
+    return !g.live || g.bullet >= 0 || (!g.dynamic && g.nearStep + kParkAfterSteps < world_.StepCount());
   });
   std::sort(fresh.begin(), fresh.end());
   fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
@@ -244,27 +245,26 @@ void BulletScene::Gather() {
 }
 
 void BulletScene::Step(float dt) {
-  auto& groups = world_.groups_;
   bool any = false;
   Gather();
   for (int32_t gi : visit_) {
-    size_t i = static_cast<size_t>(gi);
-    auto& g = groups[i];
+    Group& g = groups_.At(gi);
     if (!g.live) continue;
+    GroupPose pose = groups_.Pose(gi);
     bool wanted = g.body != nullptr || g.solids > 0;
     if (!wanted) {
-      if (g.bullet >= 0) Release(static_cast<int32_t>(i));
+      if (g.bullet >= 0) Release(gi);
       continue;
     }
     // Bullet objects are made when something comes near: a road of resting solids and debris
     // flying alone have none.
-    bool near = g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.step_;
+    bool near = g.solids > 0 && g.nearStep + kParkAfterSteps >= world_.StepCount();
     // A body that flies alone now works from its local pose; any other needs its world one.
     g.flewAlone = g.dynamic && !near;
-    if (!g.flewAlone) PhysicsWorld::ReadWorld(g);
-    Object& o = ObjectOf(static_cast<int32_t>(i));
+    if (!g.flewAlone) groups_.ReadWorld(gi);
+    Object& o = ObjectOf(gi);
     if (near && (!o.body || g.bulletDirty)) {
-      Rebuild(static_cast<int32_t>(i));
+      Rebuild(gi);
     } else if (!near && o.body && g.bulletDirty) {
       DropBody(g, o);
     }
@@ -272,12 +272,12 @@ void BulletScene::Step(float dt) {
     if (near != o.inWorld) {
       btRigidBody& body = *o.body;  // near: built above
       if (near) {
-        btTransform pose = ToBtPose(g.world);
-        body.setWorldTransform(pose);
-        body.setInterpolationWorldTransform(pose);
+        btTransform btPose = ToBtPose(pose.world);
+        body.setWorldTransform(btPose);
+        body.setInterpolationWorldTransform(btPose);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        o.pushed = g.world;
+        o.pushed = pose.world;
         dynamics_->addRigidBody(&body, static_cast<int>(g.solidLayers), static_cast<int>(g.solidReach));
         if (g.dynamic) body.activate(true);
       } else {
@@ -290,55 +290,56 @@ void BulletScene::Step(float dt) {
       rb->angularVelocity_ += rb->pendingTorque_ * dt;
       rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
       if (!o.inWorld) {
-        FlyAlone(g, o, dt);
+        FlyAlone(gi, o, dt);
         continue;
       }
       btRigidBody& body = *o.body;
       any = true;
       if (rb->wakePending_) body.activate(true);
       rb->wakePending_ = false;
-      if (g.world != o.pushed) {  // placed by code since the last step
-        body.setWorldTransform(ToBtPose(g.world));
+      if (pose.world != o.pushed) {  // placed by code since the last step
+        body.setWorldTransform(ToBtPose(pose.world));
         body.setInterpolationWorldTransform(body.getWorldTransform());
       }
       body.setLinearVelocity(ToBt(rb->velocity_));
       body.setAngularVelocity(ToBt(rb->angularVelocity_));
-      body.setGravity(rb->useGravity_ ? ToBt(world_.gravity_) : btVector3(0, 0, 0));
+      body.setGravity(rb->useGravity_ ? ToBt(world_.Gravity()) : btVector3(0, 0, 0));
       // Bullet keeps (1 - damping)^t of the speed; drag d should keep e^(-d t).
       body.setDamping(1.0f - std::exp(-std::max(rb->drag_, 0.0f)), 1.0f - std::exp(-std::max(rb->angularDrag_, 0.0f)));
     } else if (!o.inWorld) {
       continue;
-    } else if (g.world != o.pushed) {
+    } else if (pose.world != o.pushed) {
       btRigidBody& body = *o.body;
-      btTransform pose = ToBtPose(g.world);
-      body.setWorldTransform(pose);
-      body.setInterpolationWorldTransform(pose);
+      btTransform btPose = ToBtPose(pose.world);
+      body.setWorldTransform(btPose);
+      body.setInterpolationWorldTransform(btPose);
       // A moving kinematic shape pushes with the speed it moved at.
-      body.setLinearVelocity(ToBt((glm::vec3(g.world[3]) - glm::vec3(o.pushed[3])) / std::max(dt, 1e-6f)));
-      o.pushed = g.world;
+      body.setLinearVelocity(ToBt((glm::vec3(pose.world[3]) - glm::vec3(o.pushed[3])) / std::max(dt, 1e-6f)));
+      o.pushed = pose.world;
     } else {
       o.body->setLinearVelocity(btVector3(0, 0, 0));
     }
   }
   if (!any) return;  // no dynamic body near anything: nothing for the solver
 
-  gSteppingMatrix = &world_.matrix_;
+  gSteppingMatrix = &world_.Matrix();
   dynamics_->stepSimulation(dt, 0);
   gSteppingMatrix = nullptr;
 
   for (int32_t gi : visit_) {
-    auto& g = groups[static_cast<size_t>(gi)];
+    Group& g = groups_.At(gi);
     if (!g.live || !g.dynamic || g.bullet < 0) continue;
+    GroupPose pose = groups_.Pose(gi);
     Object& o = *objects_[static_cast<size_t>(g.bullet)];
     if (!o.inWorld) continue;
     const btRigidBody& body = *o.body;
     Rigidbody* rb = g.body;
     const btTransform& t = body.getWorldTransform();
     btQuaternion q = t.getRotation();
-    WriteBack(g, o, ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z()));
+    WriteBack(gi, o, ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z()));
     rb->velocity_ = ToGlm(body.getLinearVelocity());
     rb->angularVelocity_ = ToGlm(body.getAngularVelocity());
-    o.pushed = g.world;
+    o.pushed = pose.world;
   }
 }
 
@@ -360,9 +361,11 @@ const BulletScene::Frame& BulletScene::NewFrameOf(Object& o, const Transform* pa
 // A body out of reach of every solid moves as Bullet would move it alone: gravity, drag, then
 // the step's motion at the new velocity. Worked out in its parent's frame, so no world pose is
 // turned back into a local one.
-void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
+void BulletScene::FlyAlone(int32_t gi, Object& o, float dt) {
+  Group& g = groups_.At(gi);
+  GroupPose pose = groups_.Pose(gi);
   Rigidbody* rb = g.body;
-  if (rb->useGravity_) rb->velocity_ += world_.gravity_ * dt;
+  if (rb->useGravity_) rb->velocity_ += world_.Gravity() * dt;
   if (o.keptFor[0] != rb->drag_ || o.keptFor[1] != rb->angularDrag_ || o.keptFor[2] != dt) {
     o.linearKeep = std::exp(-std::max(rb->drag_, 0.0f) * dt);
     o.angularKeep = std::exp(-std::max(rb->angularDrag_, 0.0f) * dt);
@@ -388,7 +391,7 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   glm::vec3 localPosition = t.LocalPosition() + (f.unturned ? motion : f.inverseLinear * motion);
   // A move of a body root is not news to the physics, unless the root is also a link of some
   // other group's collider.
-  if (world_.watched_[g.rootWatch].links == 0) {
+  if (!groups_.RootIsLink(g)) {
     t.SetLocalPositionAndRotationUnheard(localPosition, localRotation);
   } else {
     t.SetLocalPositionAndRotation(localPosition, localRotation);
@@ -396,24 +399,25 @@ void BulletScene::FlyAlone(PhysicsWorld::Group& g, Object& o, float dt) {
   // Its world pose as the transform has it, worked out once: when only its chunk slides on,
   // the next step's read keeps these axes and works out the position alone.
   // (what Bullet was last told of it is set again when it comes near something)
-  g.world = t.LocalToWorld();
+  pose.world = t.LocalToWorld();
   g.worldStale = false;
 }
 
-void BulletScene::WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position,
-                            const glm::quat& rotation) {
+void BulletScene::WriteBack(int32_t gi, Object& o, const glm::vec3& position, const glm::quat& rotation) {
+  Group& g = groups_.At(gi);
+  GroupPose pose = groups_.Pose(gi);
   Transform& t = g.body->GetTransform();
   const Frame& f = FrameOf(o, t.Parent());
   glm::vec3 origin = t.Parent() ? glm::vec3(t.Parent()->LocalToWorld()[3]) : glm::vec3(0.0f);
   t.SetLocalPositionAndRotation(f.inverseLinear * (position - origin), f.inverseRotation * rotation);
   // The world pose is known: the transform works its matrix out only when someone asks.
-  glm::vec3 scale(glm::length(glm::vec3(g.world[0])), glm::length(glm::vec3(g.world[1])),
-                  glm::length(glm::vec3(g.world[2])));
-  g.world = glm::mat4_cast(rotation);
-  g.world[0] *= scale.x;
-  g.world[1] *= scale.y;
-  g.world[2] *= scale.z;
-  g.world[3] = glm::vec4(position, 1.0f);
+  glm::vec3 scale(glm::length(glm::vec3(pose.world[0])), glm::length(glm::vec3(pose.world[1])),
+                  glm::length(glm::vec3(pose.world[2])));
+  pose.world = glm::mat4_cast(rotation);
+  pose.world[0] *= scale.x;
+  pose.world[1] *= scale.y;
+  pose.world[2] *= scale.z;
+  pose.world[3] = glm::vec4(position, 1.0f);
 }
 
 }  // namespace engine

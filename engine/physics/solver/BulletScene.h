@@ -62,12 +62,12 @@ class BulletScene final : public SolidSolver {
   };
   // The group's object, made (with no Bullet body yet) on first use.
   Object& ObjectOf(int32_t group) {
-    int32_t b = world_.groups_[static_cast<size_t>(group)].bullet;
+    int32_t b = groups_.At(group).bullet;
     return b >= 0 ? *objects_[static_cast<size_t>(b)] : MakeObject(group);
   }
   Object& MakeObject(int32_t group);
   void Gather();
-  void DropBody(PhysicsWorld::Group& g, Object& o);
+  void DropBody(Group& g, Object& o);
   void Rebuild(int32_t group);
   // Looked at for every flying body each step: the frame that still holds is found inline.
   const Frame& FrameOf(Object& o, const Transform* parent) {
@@ -75,10 +75,11 @@ class BulletScene final : public SolidSolver {
     return NewFrameOf(o, parent);
   }
   const Frame& NewFrameOf(Object& o, const Transform* parent);
-  void FlyAlone(PhysicsWorld::Group& g, Object& o, float dt);
-  void WriteBack(PhysicsWorld::Group& g, Object& o, const glm::vec3& position, const glm::quat& rotation);
+  void FlyAlone(int32_t group, Object& o, float dt);
+  void WriteBack(int32_t group, Object& o, const glm::vec3& position, const glm::quat& rotation);
 
   PhysicsWorld& world_;
+  ColliderGroups& groups_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;

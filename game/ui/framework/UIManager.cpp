@@ -1,5 +1,6 @@
 #include "game/ui/framework/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -130,8 +131,17 @@ bool UIManager::TryCloseUIWithAnim(UIType type) {
 void UIManager::RefreshBlackMask() {
   for (auto& [type, cache] : mCacheDict) cache->isMaskOwner = false;
   engine::RawImage* mask = mBlackMask.Get();
-  for (auto it = mCacheDict.rbegin(); it != mCacheDict.rend(); ++it) {
-    UICache& cache = *it->second;
+  // The popup drawn on top takes the mask: walk the screens from the highest sorting order down.
+  static const std::vector<UIType> kTopFirst = [] {
+    std::vector<UIType> types = EnumUtil::Values<UIType>();
+    std::stable_sort(types.begin(), types.end(),
+                     [](UIType a, UIType b) { return SortingOrderOf(a) > SortingOrderOf(b); });
+    return types;
+  }();
+  for (UIType type : kTopFirst) {
+    UICache* found = GetCache(type);
+    if (!found) continue;
+    UICache& cache = *found;
     if (!cache.IsShow()) continue;
     if (EnumDisplayAttribute::GetDisplay(cache.uiType).find(kPopupMarker) == std::string::npos) continue;
     if (mask) mask->SetEnabled(true);

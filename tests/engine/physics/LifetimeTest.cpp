@@ -98,6 +98,28 @@ TEST(Lifetime, RootsDyingAndNewOnesMadeInTheirPlaceKeepEveryCollider) {
   EXPECT_NE(keep, nullptr);
 }
 
+// A chunk that goes and one made in the same frame, which takes its place in the world's
+// tables: the new chunk's coin is met where it is (a coin that goes ends its overlap with no
+// exit call), the old one's never again.
+TEST(Lifetime, AGroupMadeWhereOneWentIsMetAtItsOwnPlace) {
+  engine::HeadlessHost host(TestConfig(), 0.02f);
+  auto& world = engine::Engine::Current().System<engine::PhysicsWorld>();
+  GameObject* sensor = MakeSphere("sensor", {0, 0, 0}, 0.5f, true);
+  auto* log = sensor->AddComponent<TriggerRecorder>();
+  GameObject* road = GameObject::Create("road");
+  GameObject* old = GameObject::Create("old", &T(road));
+  MakeSphere("oldCoin", {30, 0, 0}, 0.5f, true, &T(old));
+  host.RunFrames(2);
+  for (int round = 0; round < 3; ++round) {
+    engine::Object::Destroy(old);
+    old = GameObject::Create("new", &T(road));
+    MakeSphere("coin", {round == 1 ? 0.5f : 30.0f, 0, 0}, 0.5f, true, &T(old));
+    host.RunFrames(2);
+    EXPECT_EQ(log->enters, round >= 1 ? 1 : 0) << "round " << round;
+    EXPECT_EQ(world.OverlapCount(), round == 1 ? 1u : 0u) << "round " << round;
+  }
+}
+
 // A magnet takes a coin it overlaps and draws it in as a child: one enter, no exit while it
 // overlaps, whether the coin is then moved inside its new parent or not; one exit once it is
 // carried out of reach.

@@ -62,6 +62,44 @@ TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
   EXPECT_EQ(frame.opaque.size(), 3u);
 }
 
+// Nothing wholly outside the view is drawn; what the view's edge cuts through still is, and so is
+// everything once culling is off (the comparison switch).
+TEST_F(RenderSystemTest, MeshesWhollyOutsideTheViewAreLeftOut) {
+  struct Case {
+    const char* name;
+    glm::vec3 pos;
+    glm::vec3 scale;
+    bool seen;
+  } cases[] = {
+      {"ahead", {0, 0, 5}, {1, 1, 1}, true},
+      {"behind", {0, 0, -20}, {1, 1, 1}, false},
+      {"far right", {60, 0, 5}, {1, 1, 1}, false},
+      {"far left", {-60, 0, 5}, {1, 1, 1}, false},
+      {"overhead", {0, 60, 5}, {1, 1, 1}, false},
+      {"past the far plane", {0, 0, 400}, {1, 1, 1}, false},
+      {"a long wall reaching into view", {-60, 0, 8}, {120, 1, 1}, true},
+      {"cut by the left edge", {-5, 0, 5}, {4, 1, 1}, true},
+  };
+  for (const Case& c : cases) MakeMesh(c.name, PrimitiveType::Box, c.pos)->GetTransform().SetLocalScale(c.scale);
+  MakeMesh("glass behind", PrimitiveType::Box, {0, 0, -20}, {1, 1, 1, 0.5f});
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  auto drawn = [&](glm::vec3 pos) {
+    for (const MeshDraw& d : frame.opaque)
+      if (glm::length(glm::vec3(d.model[3]) - pos) < 1e-3f) return true;
+    return false;
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawn(c.pos), c.seen) << c.name;
+  EXPECT_TRUE(frame.transparent.empty());
+  EXPECT_EQ(frame.culledMeshes, 6);
+
+  rs.SetCulling(false);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.opaque.size(), std::size(cases));
+  EXPECT_EQ(frame.transparent.size(), 1u);
+  EXPECT_EQ(frame.culledMeshes, 0);
+}
+
 TEST_F(RenderSystemTest, OpaqueGroupedByMeshAndSeeThroughSortedBackToFront) {
   MakeMesh("box1", PrimitiveType::Box, {0, 0, 1});
   MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 2});

@@ -136,6 +136,46 @@ TEST(ButtonExtension, DraggingOffAfterALongPressForgetsIt) {
   EXPECT_EQ(f.events.back(), "click");  // the next tap is a click again
 }
 
+TEST(ButtonExtension, ASwallowedClickSwallowsOnlyItself) {
+  ButtonFixture f;
+  f.Down();
+  f.Wait(1.2f);
+  f.Up();  // the click of this release is swallowed
+  for (int i = 0; i < 2; ++i) {
+    f.Down();
+    f.Up();
+    f.Wait(0.6f);
+  }
+  EXPECT_EQ(f.events, (Log{"down", "pressEnd", "up", "down", "up", "click", "down", "up", "click"}));
+}
+
+TEST(ButtonExtension, HiddenWhileHeldOrWithAClickPendingItComesBackAtRest) {
+  struct Case {
+    const char* name;
+    bool holdThrough;  // hidden while the finger is down past the long press
+  };
+  for (const Case c : {Case{"held", true}, Case{"click pending", false}}) {
+    SCOPED_TRACE(c.name);
+    ButtonFixture f(ButtonAnimType::TouchUpSideDownAnimated);
+    f.Down();
+    if (c.holdThrough) {
+      f.Wait(1.2f);
+      ASSERT_GT(f.presses, 0);
+    } else {
+      f.Up();
+    }
+    f.go->SetActive(false);
+    f.Wait(0.3f);
+    f.go->SetActive(true);
+    const int presses = f.presses;
+    const size_t events = f.events.size();
+    f.Wait(2);
+    EXPECT_EQ(f.presses, presses);  // no finger on it: no long press
+    EXPECT_EQ(f.events.size(), events);  // the pending click went with the hide
+    EXPECT_FLOAT_EQ(f.Scale(), 1);
+  }
+}
+
 TEST(ButtonExtension, TimersAndPressAnimationsRunWhileTheGameIsPaused) {
   ButtonFixture f(ButtonAnimType::TouchUpSideDownAnimated);
   engine::Time::SetTimeScale(0);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
@@ -429,6 +430,35 @@ TEST(GameCoinFly, TheCounterCountsUpToTheBalanceWithoutWrappingPast32Bits) {
   EXPECT_EQ(fly.DisplayedMoney(), 42);
 }
 
+TEST(GameCoinFly, CountsOnFromWhatItShowsAndAPurchaseMidFlightShowsTheBalance) {
+  Game g;
+  auto slow = std::make_shared<game::GameConfigBean>();
+  slow->timeForMoneyFly = 10;  // a long count, so one frame of it is small
+  g.Gm().OnGameConfigLoaded(slow);
+  game::GameCoinFly& fly = g.Counter();
+  auto& user = g.User();
+  user._data.money = 0;
+  fly.SetMoneyText(0);
+  fly.FlyCoins({0, 0}, 1000);
+  g.Seconds(5);
+  const int64_t midway = fly.DisplayedMoney();
+  ASSERT_GT(midway, 0);
+  ASSERT_LT(midway, 900);
+  fly.FlyCoins({0, 0}, 1000);
+  g.host->Step();
+  // From the shown amount, not from the balance the first payout already made.
+  EXPECT_GE(fly.DisplayedMoney(), midway);
+  EXPECT_LT(fly.DisplayedMoney(), 1000);
+
+  // A purchase while the count runs: the balance shows and stays.
+  g.Seconds(1);
+  ASSERT_TRUE(user.CostMoney(1500));
+  EXPECT_EQ(fly.DisplayedMoney(), 500);
+  g.Seconds(12);
+  EXPECT_EQ(fly.DisplayedMoney(), 500);
+  EXPECT_EQ(user.GetMoney(), 500);
+}
+
 TEST(DebugUI, TheBackKeyTogglesThePanelAndOnlyValidMoneyIsAdded) {
   Game g;
   auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
@@ -508,6 +538,20 @@ TEST(DebugUI, ClosedOverTheReviveOfferItLeavesTheOfferPausedAndTheTimeScaleItFou
   revive->ui_Revive->Press();
   EXPECT_FALSE(g.Gm().IsPaused());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST(DebugUI, TheSettingsPopupLiesUnderThePanelAndTakesTheMaskOverWhatItCovers) {
+  Game g;
+  auto* debug = g.Open<game::DebugUI>(UIType::DebugUI);
+  auto* settings = g.Open<game::UIBase>(UIType::GameSetting);
+  ASSERT_TRUE(debug && settings);
+  auto order = [](game::UIBase* s) { return s->GetComponent<engine::Canvas>()->EffectiveSortingOrder(); };
+  EXPECT_GT(order(debug), order(settings));
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameSetting)->isMaskOwner);
+  // Over the revive offer the settings popup, drawn above it, holds the mask.
+  g.Gm().SetGameState(GameState::Gameing, true);
+  g.Open<game::GameRevive>(UIType::GameRevive);
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameSetting)->isMaskOwner);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST(UIManager, TheMaskFollowsTheHighestOpenPopup) {
       {{UIType::Gaming, UIType::GameEnd}, {}, "GameEnd"},
       {{UIType::Gaming, UIType::GameEnd}, {UIType::GameEnd}, "off"},
       {{UIType::GameEnd, UIType::GameRevive}, {}, "GameRevive"},
-      {{UIType::GameRevive, UIType::GameEnd}, {}, "GameRevive"},  // by value, not by order
+      {{UIType::GameRevive, UIType::GameEnd}, {}, "GameRevive"},  // by what draws on top, not by open order
       {{UIType::GameRevive, UIType::GameEnd}, {UIType::GameRevive}, "GameEnd"},
       {{UIType::GameNextDay, UIType::GameCoinFly, UIType::DebugUI}, {}, "GameNextDay"},
       {{UIType::GameCoinFly, UIType::DebugUI}, {}, "off"},
@@ -159,6 +159,19 @@ TEST(UIManager, OverlaysDrawAbovePopupsAndNeverTakeTheMask) {
   int revive = f.Screen(UIType::GameRevive)->GetComponent<engine::Canvas>()->EffectiveSortingOrder();
   for (UIType t : {UIType::GameCoinFly, UIType::DebugUI})
     EXPECT_GT(f.Screen(t)->GetComponent<engine::Canvas>()->EffectiveSortingOrder(), revive);
+}
+
+TEST(UIManager, TheDebugPanelIsTheTopmostScreenAndOverlaysLieAboveEveryPopup) {
+  const std::string popup = game::kPopupMarker;
+  for (UIType t : game::EnumUtil::Values<UIType>()) {
+    const std::string name = game::EnumUtil::GetName(t);
+    if (t != UIType::DebugUI) {
+      EXPECT_LT(game::SortingOrderOf(t), game::SortingOrderOf(UIType::DebugUI)) << name;
+    }
+    if (game::EnumDisplayAttribute::GetDisplay(t) != popup) continue;
+    for (UIType overlay : {UIType::GameCoinFly, UIType::ToastUI})
+      EXPECT_LT(game::SortingOrderOf(t), game::SortingOrderOf(overlay)) << name;
+  }
 }
 
 TEST(UIManager, AScreenThatFailsToLoadIsNotLeftOpenAndIsTriedAgain) {

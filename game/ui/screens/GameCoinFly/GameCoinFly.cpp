@@ -21,7 +21,11 @@ namespace game {
 void GameCoinFly::OnEnable() {
   if (!firstEnable_) return;
   firstEnable_ = false;
-  moneyChanged_ = GameEvent::OnMoneyChange.Connect(this, [this](int64_t money) { SetMoneyText(money); });
+  // A purchase stops a count under way: the count would end on a balance that is gone.
+  moneyChanged_ = GameEvent::OnMoneyChange.Connect(this, [this](int64_t money) {
+    count_.Kill();
+    SetMoneyText(money);
+  });
   SetMoneyText(UserInfoManager::Instance().GetMoney());
   if (engine::Image* item = ui_FlyItem.Get()) item->GetGameObject().SetActive(false);
 }

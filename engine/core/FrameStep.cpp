@@ -1,0 +1,41 @@
+#include "engine/core/FrameStep.h"
+
+#include <ctime>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+namespace {
+
+// The process's CPU seconds; a browser has no such clock, so its wall clock stands in there.
+double CpuSeconds() {
+  timespec t{};
+#ifdef __EMSCRIPTEN__
+  clock_gettime(CLOCK_MONOTONIC, &t);
+#else
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+#endif
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+}  // namespace
+
+bool Engine::KeepStepping() const {
+  return !app_->QuitRequested() && (stepLimit_ <= 0 || steps_ < stepLimit_) && !(stepHook_ && stepHook_->Done());
+}
+
+bool Engine::Step(const FrameInput& input) {
+  const int frame = steps_;
+  if (stepHook_) stepHook_->BeforeFrame(frame, *this);
+  const double before = CpuSeconds();
+  loop_.Frame(input.delta);
+  const double cpu = CpuSeconds() - before;
+  ++steps_;
+  if (present_) present_();
+  if (stepHook_) stepHook_->AfterFrame(frame, cpu);
+  return KeepStepping();
+}
+
+}  // namespace engine

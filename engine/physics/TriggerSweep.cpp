@@ -1,0 +1,314 @@
+#include "engine/physics/TriggerSweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinSweep = 1e-3f;
+// How near a dynamic body's box must come to a resting solid's before Bullet needs that solid.
+constexpr float kSolidMargin = 0.5f;
+
+bool SamePose(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (std::abs(a[c][r] - b[c][r]) > 1e-4f * std::max(1.0f, std::abs(a[c][r]))) return false;
+  return true;
+}
+
+glm::vec3 StepMotion(GroupPose p) { return glm::vec3(p.world[3]) - glm::vec3(p.prevWorld[3]); }
+
+}  // namespace
+
+// One order serves both looks: every group that holds colliders, sorted by the left edge of its
+// swept box, which no box that either look reads starts left of. (Only groups that hold a
+// trigger or that some trigger collides with can make a pair; those that hold solids may be
+// near a body.) Boxes move little from one step to the next, so last step's order is nearly
+// sorted already; the groups that came, went or changed since are looked at one by one.
+void TriggerSweep::UpdateOrder() {
+  auto& keys = groups_.sweepKeys;
+  auto& news = groups_.sweepNews;
+  size_t added = 0;
+  if (!news.empty()) {
+    // Layers some trigger collides with: worked out again from all groups now and then, and
+    // between times widened by the groups that changed (a layer too many only costs a test).
+    uint32_t reached = reached_;
+    if (news.size() > order_.size() / 4 + 16) {
+      reached = 0;
+      for (size_t gi = 0; gi < groups_.Size(); ++gi) {
+        const Group& g = groups_.At(static_cast<int32_t>(gi));
+        if (g.live) reached |= g.triggerReach;
+      }
+    } else {
+      for (int32_t gi : news) {
+        const Group& g = groups_.At(gi);
+        if (g.live) reached |= g.triggerReach;
+      }
+    }
+    auto entry = [&](Group& g) {
+      g.triggerSide = g.triggerLayers != 0 || (g.layers & reached_) != 0;
+      return Entry{g.layers, g.triggerReach, g.index, g.triggerSide, g.dynamic && g.solids > 0};
+    };
+    if (reached != reached_) {
+      reached_ = reached;
+      for (Entry& e : order_) e = entry(groups_.At(e.group));
+    }
+    bool removed = false;
+    for (int32_t gi : news) {
+      Group& g = groups_.At(gi);
+      bool wanted = g.live && !g.members.empty();
+      if (g.inSweep && wanted) {
+        order_[static_cast<size_t>(g.sweepAt)] = entry(g);
+      } else if (wanted) {
+        g.inSweep = true;
+        g.sweepAt = static_cast<int32_t>(order_.size());
+        order_.push_back(entry(g));
+        const GroupBoxes& b = groups_.Boxes(gi);
+        keys.push_back({b.min[0], b.max[0]});
+        ++added;
+      } else if (g.inSweep) {
+        order_[static_cast<size_t>(g.sweepAt)].group = -1;
+        g.inSweep = false;
+        g.sweepAt = -1;
+        removed = true;
+      }
+    }
+    news.clear();
+    if (removed) {
+      size_t kept = 0;
+      for (size_t i = 0; i < order_.size(); ++i) {
+        if (order_[i].group < 0) continue;
+        order_[kept] = order_[i];
+        keys[kept] = keys[i];
+        groups_.At(order_[kept].group).sweepAt = static_cast<int32_t>(kept);
+        ++kept;
+      }
+      order_.resize(kept);
+      keys.resize(kept);
+    }
+  }
+  if (added > 16) {  // a level just built: far from sorted
+    std::vector<size_t> by(order_.size());
+    for (size_t i = 0; i < by.size(); ++i) by[i] = i;
+    std::sort(by.begin(), by.end(), [&](size_t a, size_t b) { return keys[a].minX < keys[b].minX; });
+    std::vector<Entry> order(order_.size());
+    std::vector<ColliderGroups::SweepKey> sorted(keys.size());
+    for (size_t i = 0; i < by.size(); ++i) {
+      order[i] = order_[by[i]];
+      sorted[i] = keys[by[i]];
+      groups_.At(order[i].group).sweepAt = static_cast<int32_t>(i);
+    }
+    order_.swap(order);
+    keys.swap(sorted);
+    return;
+  }
+  for (size_t i = 1; i < order_.size(); ++i) {
+    if (!(keys[i - 1].minX > keys[i].minX)) continue;
+    Entry e = order_[i];
+    ColliderGroups::SweepKey k = keys[i];
+    size_t j = i;
+    for (; j > 0 && keys[j - 1].minX > k.minX; --j) {
+      order_[j] = order_[j - 1];
+      keys[j] = keys[j - 1];
+      groups_.At(order_[j].group).sweepAt = static_cast<int32_t>(j);
+    }
+    order_[j] = e;
+    keys[j] = k;
+    groups_.At(e.group).sweepAt = static_cast<int32_t>(j);
+  }
+}
+
+void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
+  step_ = step;
+  if ((step_ & 63) == 0)
+    std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
+  UpdateOrder();
+  const bool bodies = groups_.DynamicBodies() > 0;
+  const auto& keys = groups_.sweepKeys;
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry& a = order_[i];
+    if (a.body && bodies) FindSolidsNear(i);
+    if (!a.trigger) continue;
+    const float maxX = keys[i].maxX;
+    for (size_t j = i + 1; j < n; ++j) {
+      if (keys[j].minX > maxX) break;
+      const Entry& b = order_[j];
+      if (!b.trigger || (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers))) continue;
+      if (!groups_.Boxes(a.group).Box().Overlaps(groups_.Boxes(b.group).Box())) continue;
+      int32_t ai = std::min(a.group, b.group);
+      int32_t bi = std::max(a.group, b.group);
+      const Group& ga = groups_.At(ai);
+      const Group& gb = groups_.At(bi);
+      glm::mat4 relative = groups_.InverseOf(ai, step_) * groups_.Pose(bi).world;
+      PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
+      // Two groups that keep their places towards each other (neighbouring road chunks) overlap
+      // as they did in the last step.
+      if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
+          cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
+        out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
+        cache.step = step_;
+        continue;
+      }
+      size_t before = out.size();
+      CollideGroups(ai, bi, out);
+      cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+      cache.relative = relative;
+      cache.versionA = ga.version;
+      cache.versionB = gb.version;
+      cache.matrixVersion = matrix_.Version();
+      cache.step = step_;
+    }
+  }
+}
+
+// Solids that a dynamic body may reach by the next step, and the bodies that may reach them,
+// are what Bullet steps. The rest wait outside it: resting solids stand still and bodies out
+// of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
+// off it cost the solver nothing while they are apart. Near means that from where this step
+// left them, twice the pair's own relative motion of this step along each axis, plus a margin,
+// closes the gap: debris falling side by side, however fast, is not near. Looked for from each
+// body (at `at` in the order) both ways along the order.
+void TriggerSweep::FindSolidsNear(size_t at) {
+  const int32_t di = order_[at].group;
+  const Group& d = groups_.At(di);
+  const physics::Aabb dBox = groups_.Boxes(di).EndBox();
+  const glm::vec3 dMotion = StepMotion(groups_.Pose(di));
+  // The sweep runs along x, so what bounds it is how fast solids close in along x.
+  const float bound = 2 * (std::abs(dMotion.x) + groups_.MaxMotionX()) + kSolidMargin;
+  auto test = [&](int32_t si) {
+    const Group& s = groups_.At(si);
+    if (s.solids == 0 || !(d.solidReach & s.solidLayers)) return;
+    // Two bodies find each other from both sides: once is enough.
+    if (s.dynamic && si < di) return;
+    glm::vec3 reach = 2.0f * glm::abs(dMotion - StepMotion(groups_.Pose(si))) + kSolidMargin;
+    if (physics::Aabb{dBox.min - reach, dBox.max + reach}.Overlaps(groups_.Boxes(si).EndBox())) MarkNear(di, si);
+  };
+  const auto& keys = groups_.sweepKeys;
+  for (size_t j = at + 1; j < order_.size() && keys[j].minX <= dBox.max.x + bound; ++j) test(order_[j].group);
+  // Boxes further back start further left, but may be wide.
+  const float reachBack = groups_.MaxWidthX() + bound;
+  for (size_t j = at; j-- > 0 && keys[j].minX + reachBack >= dBox.min.x;) test(order_[j].group);
+}
+
+void TriggerSweep::MarkNear(int32_t a, int32_t b) {
+  for (int32_t gi : {a, b}) {
+    Group& g = groups_.At(gi);
+    g.nearStep = step_;
+    if (g.bullet < 0) groups_.solverNew.push_back(gi);
+  }
+}
+
+void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
+  step_ = step;
+  groups_.newDynamic = false;
+  scratchA_.clear();
+  for (size_t i = 0; i < groups_.Size(); ++i) {
+    Group& g = groups_.At(static_cast<int32_t>(i));
+    if (!g.live || !g.fresh) continue;
+    g.fresh = false;
+    if (g.body && g.solids > 0) scratchA_.push_back(static_cast<int32_t>(i));
+  }
+  if (scratchA_.empty()) return;
+  // Every solid where it is now, widened by how far it moved in the last step (how far it may
+  // go in this one).
+  scratchB_.clear();
+  nearBoxes_.clear();
+  for (size_t i = 0; i < groups_.Size(); ++i) {
+    auto si = static_cast<int32_t>(i);
+    const Group& s = groups_.At(si);
+    if (!s.live || s.solids == 0) continue;
+    groups_.ReadWorld(si);
+    GroupPose p = groups_.Pose(si);
+    scratchB_.push_back(si);
+    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(2 * glm::length(StepMotion(p))));
+  }
+  for (int32_t gi : scratchA_) {
+    const Group& g = groups_.At(gi);
+    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
+    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
+    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
+    for (size_t k = 0; k < scratchB_.size(); ++k) {
+      const Group& s = groups_.At(scratchB_[k]);
+      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
+      MarkNear(gi, scratchB_[k]);
+    }
+  }
+}
+
+void TriggerSweep::KeepSameGroupPairs(const std::vector<uint64_t>& last, std::vector<uint64_t>& out) {
+  bool any = false;
+  for (uint64_t k : last) {
+    GroupMember* a = groups_.MemberByUid(FirstOf(k));
+    GroupMember* b = groups_.MemberByUid(SecondOf(k));
+    if (!a || !b || a->group < 0 || a->group != b->group) continue;
+    any = true;
+    if (physics::Overlap(Placed(*a).world, Placed(*b).world)) out.push_back(k);
+  }
+  groups_.sameGroupPairs = any;
+}
+
+void TriggerSweep::CollideGroups(int32_t ai, int32_t bi, std::vector<uint64_t>& out) {
+  // Members of `self` that may touch `other`: their boxes in self's space against other's swept
+  // box, widened by self's own motion.
+  auto candidates = [&](int32_t self, int32_t other, std::vector<int32_t>& found) {
+    found.clear();
+    const Group& s = groups_.At(self);
+    const Group& o = groups_.At(other);
+    float reach = 0;
+    if (s.sweeps) reach = glm::length(StepMotion(groups_.Pose(self)));
+    physics::Aabb region =
+        physics::TransformAabb(groups_.Boxes(other).Box().Expanded(reach), groups_.InverseOf(self, step_));
+    for (size_t k = 0; k < s.members.size(); ++k) {
+      const GroupMember& m = groups_.Member(s.members[k]);
+      uint32_t wants = m.trigger ? o.layers : o.triggerLayers;
+      if (!(matrix_.Row(m.layer) & wants)) continue;
+      if (s.localBoxes[k].Overlaps(region)) found.push_back(s.members[k]);
+    }
+  };
+  candidates(ai, bi, scratchA_);
+  if (scratchA_.empty()) return;
+  candidates(bi, ai, scratchB_);
+  bool sweeps = groups_.At(ai).sweeps && groups_.At(bi).sweeps;
+  for (int32_t mai : scratchA_) {
+    GroupMember& ma = groups_.Member(mai);
+    for (int32_t mbi : scratchB_) {
+      GroupMember& mb = groups_.Member(mbi);
+      if (!ma.trigger && !mb.trigger) continue;
+      if (!matrix_.Collides(ma.layer, mb.layer)) continue;
+      const PlacedShape pa = Placed(ma);
+      const PlacedShape pb = Placed(mb);
+      const physics::WorldShape& sa = pa.world;
+      const physics::WorldShape& sb = pb.world;
+      bool hit = physics::Overlap(sa, sb);
+      if (!hit && sweeps) {
+        glm::vec3 motion = (sa.center - pa.prevCenter) - (sb.center - pb.prevCenter);
+        // Shapes that moved together (or hardly at all) were tested where they are.
+        if (glm::dot(motion, motion) > kMinSweep * kMinSweep) hit = physics::SweptOverlap(sa, motion, sb);
+      }
+      if (hit) out.push_back(PairKey(ma.uid, mb.uid));
+    }
+  }
+}
+
+TriggerSweep::PlacedShape TriggerSweep::Placed(GroupMember& m) {
+  if (placedFor_ != step_) {
+    placed_.clear();
+    placedFor_ = step_;
+  }
+  if (m.placedStep == step_) return placed_[static_cast<size_t>(m.placed)];
+  GroupPose p = groups_.Pose(m.group);
+  const physics::LocalShape shape = m.collider->Shape();
+  PlacedShape placed{physics::PlaceShape(shape, p.world * m.local),
+                     glm::vec3(p.prevWorld * (m.local * glm::vec4(shape.center, 1.0f)))};
+  m.placed = static_cast<int32_t>(placed_.size());
+  m.placedStep = step_;
+  placed_.push_back(placed);
+  return placed;
+}
+
+}  // namespace engine
