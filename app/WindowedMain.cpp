@@ -99,6 +99,8 @@ class WindowedRun {
   }
 
   bool Tick() { return host_->Tick(); }
+  // Whether frames may go as fast as they can: a fixed step (bot, replay), no one watching the clock.
+  bool Unpaced() const { return automation_.Active(); }
   void Pace() { host_->Pace(); }
 
   // After the last frame: the screenshot if not taken, the automation's files, the summary line.
@@ -149,7 +151,8 @@ int RunWindowed(const RunnerOptions& o) {
                            const int status = run->Finish();
                            run.reset();
                            return status;
-                         });
+                         },
+                         run->Unpaced());
   return 0;
 }
 #else

@@ -608,8 +608,7 @@ inline void ColliderGroups::BoxGroup(int32_t gi) {
   b.endMax = endMax;
   g.endKnown = true;
   if (g.sweepAt >= 0) sweepKeys[static_cast<size_t>(g.sweepAt)] = {b.min[0], b.max[0]};
-  // What bounds the look for solids near a body: how wide a box is and how far one moved.
-  maxWidthX_ = std::max(maxWidthX_, b.max[0] - b.min[0]);
+  // What bounds the look for solids near a body: how far a root moved.
   maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - p.prevWorld[3].x));
 }
 
@@ -624,7 +623,6 @@ void ColliderGroups::Sync() {
   bool matrixChanged = seenMatrix_ != matrix_.Version();
   seenMatrix_ = matrix_.Version();
   maxMotionX_ = 0;
-  maxWidthX_ = 0;
   const bool quiet = !teleports && !matrixChanged;
   const size_t n = groups_.size();  // nothing below makes or frees a group
   for (size_t i = 0; i < n; ++i) {
@@ -687,7 +685,6 @@ inline void ColliderGroups::SlideGroup(Group& g) {
   b.endMin = endMin;
   b.endMax = endMax;
   sweepKeys[static_cast<size_t>(g.sweepAt)] = {min[0], max[0]};
-  maxWidthX_ = std::max(maxWidthX_, max[0] - min[0]);
   maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - poses.at[parity_ ^ 1][3].x));
 }
 

@@ -189,8 +189,7 @@ class ColliderGroups : private TransformWatcher {
   const glm::mat4& InverseOf(int32_t gi, uint64_t step);
   void RefreshBounds(Group& g);
 
-  // How wide the step's widest box is, and how far its fastest root moved, along x.
-  float MaxWidthX() const { return maxWidthX_; }
+  // How far the step's fastest root moved along x.
   float MaxMotionX() const { return maxMotionX_; }
   // The left and right edges of the groups' swept boxes, in the sweep's order (Group::sweepAt):
   // written as the groups are boxed, sorted by the sweep.
@@ -287,7 +286,6 @@ class ColliderGroups : private TransformWatcher {
   unsigned parity_ = 0;  // which of a group's poses is this step's
   uint64_t seenPlacements_ = 0;
   uint64_t seenMatrix_ = 0;
-  float maxWidthX_ = 0;
   float maxMotionX_ = 0;
 };
 

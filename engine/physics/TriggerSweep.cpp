@@ -51,7 +51,7 @@ void TriggerSweep::UpdateOrder() {
     }
     auto entry = [&](Group& g) {
       g.triggerSide = g.triggerLayers != 0 || (g.layers & reached_) != 0;
-      return Entry{g.layers, g.triggerReach, g.index, g.triggerSide, g.dynamic && g.solids > 0};
+      return Entry{g.layers, g.triggerReach, g.index, g.triggerSide, g.solids > 0, g.dynamic && g.solids > 0};
     };
     if (reached != reached_) {
       reached_ = reached;
@@ -127,12 +127,26 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   if ((step_ & 63) == 0)
     std::erase_if(pairCache_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
   UpdateOrder();
-  const bool bodies = groups_.DynamicBodies() > 0;
   const auto& keys = groups_.sweepKeys;
   const size_t n = order_.size();
+  // Where the bodies with solids are in the order: a resting solid looks for what is near it
+  // only when one of them is ahead of it and within reach.
+  bodyAt_.clear();
+  for (int32_t gi : groups_.BodyGroups()) {
+    const Group& g = groups_.At(gi);
+    if (g.inSweep && g.solids > 0) bodyAt_.push_back(static_cast<size_t>(g.sweepAt));
+  }
+  std::sort(bodyAt_.begin(), bodyAt_.end());
+  // No pair of solids closes in faster along x than twice the fastest root moved.
+  const float reachAll = 4 * groups_.MaxMotionX() + kSolidMargin;
+  size_t nextBody = 0;
   for (size_t i = 0; i < n; ++i) {
     const Entry& a = order_[i];
-    if (a.body && bodies) FindSolidsNear(i);
+    if (a.solid && nextBody < bodyAt_.size()) {
+      while (nextBody < bodyAt_.size() && bodyAt_[nextBody] <= i) ++nextBody;
+      if (a.body || (nextBody < bodyAt_.size() && keys[bodyAt_[nextBody]].minX <= keys[i].maxX + reachAll))
+        FindSolidsNear(i);
+    }
     if (!a.trigger) continue;
     const float maxX = keys[i].maxX;
     for (size_t j = i + 1; j < n; ++j) {
@@ -171,28 +185,25 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
 // of reach of any solid fly on their own, so a road of kinematic pieces and the debris thrown
 // off it cost the solver nothing while they are apart. Near means that from where this step
 // left them, twice the pair's own relative motion of this step along each axis, plus a margin,
-// closes the gap: debris falling side by side, however fast, is not near. Looked for from each
-// body (at `at` in the order) both ways along the order.
+// closes the gap: debris falling side by side, however fast, is not near. Each pair is looked
+// for from the one of the two that comes first in the order (at `at`), forwards.
 void TriggerSweep::FindSolidsNear(size_t at) {
-  const int32_t di = order_[at].group;
-  const Group& d = groups_.At(di);
-  const physics::Aabb dBox = groups_.Boxes(di).EndBox();
-  const glm::vec3 dMotion = StepMotion(groups_.Pose(di));
+  const int32_t ai = order_[at].group;
+  const Group& a = groups_.At(ai);
+  const physics::Aabb aBox = groups_.Boxes(ai).EndBox();
+  const glm::vec3 aMotion = StepMotion(groups_.Pose(ai));
   // The sweep runs along x, so what bounds it is how fast solids close in along x.
-  const float bound = 2 * (std::abs(dMotion.x) + groups_.MaxMotionX()) + kSolidMargin;
-  auto test = [&](int32_t si) {
-    const Group& s = groups_.At(si);
-    if (s.solids == 0 || !(d.solidReach & s.solidLayers)) return;
-    // Two bodies find each other from both sides: once is enough.
-    if (s.dynamic && si < di) return;
-    glm::vec3 reach = 2.0f * glm::abs(dMotion - StepMotion(groups_.Pose(si))) + kSolidMargin;
-    if (physics::Aabb{dBox.min - reach, dBox.max + reach}.Overlaps(groups_.Boxes(si).EndBox())) MarkNear(di, si);
-  };
+  const float limit = aBox.max.x + 2 * (std::abs(aMotion.x) + groups_.MaxMotionX()) + kSolidMargin;
   const auto& keys = groups_.sweepKeys;
-  for (size_t j = at + 1; j < order_.size() && keys[j].minX <= dBox.max.x + bound; ++j) test(order_[j].group);
-  // Boxes further back start further left, but may be wide.
-  const float reachBack = groups_.MaxWidthX() + bound;
-  for (size_t j = at; j-- > 0 && keys[j].minX + reachBack >= dBox.min.x;) test(order_[j].group);
+  for (size_t j = at + 1; j < order_.size() && keys[j].minX <= limit; ++j) {
+    const Entry& e = order_[j];
+    if (!e.solid || !(a.dynamic || e.body)) continue;
+    const Group& b = groups_.At(e.group);
+    if (!(a.solidReach & b.solidLayers)) continue;
+    glm::vec3 reach = 2.0f * glm::abs(aMotion - StepMotion(groups_.Pose(e.group))) + kSolidMargin;
+    if (physics::Aabb{aBox.min - reach, aBox.max + reach}.Overlaps(groups_.Boxes(e.group).EndBox()))
+      MarkNear(ai, e.group);
+  }
 }
 
 void TriggerSweep::MarkNear(int32_t a, int32_t b) {

@@ -59,7 +59,8 @@ class TriggerSweep {
     uint32_t layers, triggerReach;
     int32_t group;
     bool trigger;  // may make a trigger pair
-    bool body;     // a dynamic body with solids
+    bool solid;    // holds solids
+    bool body;     // and is a dynamic body
   };
 
   void FindSolidsNear(size_t at);
@@ -78,6 +79,7 @@ class TriggerSweep {
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<int32_t> scratchA_, scratchB_;
   std::vector<physics::Aabb> nearBoxes_;
+  std::vector<size_t> bodyAt_;  // places in the order of the bodies with solids, this step
 };
 
 }  // namespace engine

@@ -24,11 +24,12 @@ void OnBrowserFrame() {
 
 }  // namespace
 
-void RunFrames(std::function<bool()> tick, std::function<int()> finish) {
+void RunFrames(std::function<bool()> tick, std::function<int()> finish, bool unpaced) {
   gTick = std::move(tick);
   gFinish = std::move(finish);
   // 0: the browser's own rate (requestAnimationFrame); false: main returns, the runtime stays.
   emscripten_set_main_loop(OnBrowserFrame, 0, false);
+  if (unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
 }
 
 }  // namespace engine::web
