@@ -189,7 +189,7 @@ def tinted(name, colour):
 def hearts(count=5, size=76, gap=88):
     """The lives: one heart per life the hero can have; Gaming shows as many as it needs."""
     left = -gap * (count - 1) / 2
-    return [node("Heart%d" % i, rect((left + gap * i, 0), (size, size)), [tinted("IconHeart", "#FF5C7A")])
+    return [node("Heart%d" % i, rect((left + gap * i, 0), (size, size)), [tinted("HudHeart", "#FF5C7A")])
             for i in range(count)]
 
 
@@ -226,7 +226,7 @@ def Gaming():
              [image("#7ED957" if stand_in else WHITE, fill, "Filled", fillMethod="Horizontal", fillOrigin=0,
                     fillAmount=0)]),
         label("EnergyLabel", "ENERGY", rect(stretch=(0, 0, 0, 0)), 38, INK),
-        node("EnergyIcon", rect((-390, 0), (110, 110), (0.5, 0.5)), [tinted("IconBolt", YELLOW)]),
+        node("EnergyIcon", rect((-390, 0), (110, 110), (0.5, 0.5)), [tinted("HudBolt", YELLOW)]),
     ])
     # How far the run has come: the bar fills toward the finish flag.
     progress = node("ProgressBar", rect((-30, -355), (560, 34), top),
@@ -234,10 +234,11 @@ def Gaming():
         node("Progress", rect(stretch=(4, 4, 4, 4)),
              [image(BLUE, sprite("PanelWhite", True) if art("PanelWhite") else ROUNDED, "Filled",
                     fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
-        node("FinishFlag", rect((310, 10), (80, 80)), [tinted("IconFlag", GREEN)]),
+        node("FinishFlag", rect((310, 10), (80, 80)), [tinted("HudFlag", GREEN)]),
     ])
     coins = node("RunCoinPill", rect((-170, -110), (250, 100), (1, 1)), [image("#FFFFFFEB", white_panel())], [
-        node("RunCoinIcon", rect((-82, 0), (84, 84)), [coin_image((84, 84))]),
+        node("RunCoinIcon", rect((-82, 0), (84, 84)), [image(WHITE, sprite("HudCoin"), "Simple")
+                                                       if art("HudCoin") else coin_image((84, 84))]),
         label("RunCoin", "0", rect((36, 0), (150, 90)), 56, INK, "MiddleLeft"),
         label("CoinPop", "", rect((10, -96), (200, 70)), 50, ORANGE_DARK, active=False),
     ])

@@ -386,8 +386,8 @@ def button(colour, size=128, radius=44, lip=12):
     return c
 
 
-def write_sprite(folder, name, w, h, border):
-    data = {"texture": "UI/Sprites/%s.png" % name, "rect": [0, 0, w, h], "border": border,
+def write_sprite(folder, name, w, h, border, texture=None, x=0):
+    data = {"texture": "UI/Sprites/%s.png" % (texture or name), "rect": [x, 0, w, h], "border": border,
             "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
     with open(os.path.join(folder, name + ".sprite"), "w") as f:
         json.dump(data, f)
@@ -710,8 +710,17 @@ def draw_all(folder, rows):
     out("ToggleOn", toggle(True))
     out("ToggleOff", toggle(False))
     out("Shine", shine())
+    # The HUD's small pictures share one texture, so the HUD draws them in one call.
+    hud = [("Heart", simple_icon("Heart")), ("Bolt", simple_icon("Bolt")), ("Flag", simple_icon("Flag")),
+           ("Coin", coin_icon())]
+    atlas = Canvas(128 * len(hud), 128)
+    for i, (name, icon) in enumerate(hud):
+        for y in range(128):
+            atlas.px[y * atlas.w + i * 128: y * atlas.w + i * 128 + 128] = icon.px[y * 128: y * 128 + 128]
+        write_sprite(folder, "Hud" + name, 128, 128, [0, 0, 0, 0], "HudIcons", 128 * i)
+    out("HudIcons", atlas)
     for kind in ("Pause", "Play", "Close", "Check", "Retry", "Home", "Heart", "Music", "Sound", "Vibrate",
-                 "ArrowLeft", "ArrowRight", "Bolt", "Flag"):
+                 "ArrowLeft", "ArrowRight"):
         out("Icon" + kind, simple_icon(kind))
 
     out("Panel", panel("#FFFFFF"))
