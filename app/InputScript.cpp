@@ -95,7 +95,7 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   if (!text) {
     error = errno == EISDIR  ? path + " is a folder, not a script"
             : errno == EFBIG ? path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB, not a script"
-                             : "cannot read " + path + ": " + std::strerror(errno);
+                             : "cannot read " + path + ": " + engine::FileErrorText(errno);
     return false;
   }
   if (!Parse(*text, error)) {

@@ -30,6 +30,7 @@ struct RunnerOptions {
   std::string dumpState;   // --dump-state: the game state written here at the end
   bool listComponents = false;
   bool listComponentsJson = false;
+  bool watch = false;      // --watch: a changed asset file is checked and the level restarts with it
   int startLevel = 0;      // --start-level: a fresh record at this level (0: the save as it is)
   bool allowOtherBuild = false;  // --allow-other-build: replay a recording made elsewhere, checkpoints say where it parts
   bool allowFailures = false;    // --allow-failures: a bot's failed level is no failure of the run
@@ -58,6 +59,9 @@ int RunWindowed(const RunnerOptions& options);        // WindowedMain.cpp
 // options give none); false, with a message, when it would replace a save.
 bool PrepareStartLevel(RunnerOptions& options, std::string& scratch);  // StartLevel.cpp
 void RemoveStartLevelScratch(const std::string& scratch);
+// --watch (Watch.cpp): starts looking at the assets folder; each frame, checks and reloads on a change.
+void StartWatch(engine::Engine& engine);
+void WatchBeforeFrame(engine::Engine& engine);
 // Builds the start-up scene into a freshly made engine (both hosts call it).
 inline constexpr const char* kDefaultStartScene = "Start.scene";
 void SetStartScene(const std::string& address);       // Startup.cpp; empty: the default

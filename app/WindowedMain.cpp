@@ -91,6 +91,8 @@ class WindowedRun {
     engine::Engine& engine = host_->GetEngine();
     automation_.Attach(engine);
     BootStartScene(engine);
+    if (o.watch) StartWatch(engine);
+    hook_.SetWatch(o.watch);
     engine.SetStepHook(&hook_);
     host_->BeginRun(automation_.FrameLimit(), [this] {
       if (!options_.screenshot.empty()) shotOk_ = WriteScreenshot(*host_, options_.screenshot);

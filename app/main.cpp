@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/RunHook.h"
 #include "app/RunnerOptions.h"
+#include "app/StopSignals.h"
 #include "app/bot/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,8 @@ void PrintRunnerHelp() {
       "  --scene ADDRESS      open this scene instead of the game (e.g. Sample/Sample.scene)\n"
       "  --autoplay           a bot plays the levels (touches only, as a player would); one line per result\n"
       "  --levels N           with --autoplay: quit after N results\n"
+      "  --watch              when an asset file changes, check it and restart the level with it (the window\n"
+      "                       stays; what is wrong is logged and shown, and the level goes on as it was)\n"
       "  --start-level N      open level N's start screen on a fresh record at that level (the save is not\n"
       "                       touched: a scratch data folder, or an empty --data-dir)\n"
       "  --record FILE        write the seed, the version and every frame's input to FILE at the end\n"
@@ -85,6 +88,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.verbose = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--list-components") {
       o.listComponents = true;
       if (i + 1 < argc && std::strcmp(argv[i + 1], "--json") == 0) o.listComponentsJson = true, ++i;
@@ -154,6 +159,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (!o.replay.empty() && !o.record.empty()) clash = "--replay cannot be given with --record";
   if (!o.replay.empty() && o.seed != 0) clash = "--replay takes its seed from the recording: drop --seed";
   if (!o.replay.empty() && o.frames != 0) clash = "--replay runs the recording's frames: drop --frames";
+  if (o.watch && (!o.replay.empty() || !o.record.empty()))
+    clash = "--watch changes the game as files change: it cannot be given with --record or --replay";
   if (!o.replay.empty() && o.startLevel != 0) clash = "--replay starts where its recording did: drop --start-level";
   if (clash) {
     std::fprintf(stderr, "runner: %s\n", clash);
@@ -161,24 +168,6 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   }
   return true;
 }
-
-namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void OnStopSignal(int signal) { gStopSignal = signal; }
-
-// Ctrl+C and SIGTERM end a headless run the way closing the window does; a second one kills.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-}  // namespace
 
 static int RunHeadless(const RunnerOptions& o) {
   if (!o.screenshot.empty()) {
@@ -207,7 +196,6 @@ static int RunHeadless(const RunnerOptions& o) {
       return 2;
     }
   }
-  CatchStopSignals();
   int status = 0;
   const int frameLimit = automation.FrameLimit();
   // A bot plays as fast as it can until its levels are done; others without a count keep real time.
@@ -218,7 +206,8 @@ static int RunHeadless(const RunnerOptions& o) {
     engine::Engine& engine = host.GetEngine();
     automation.Attach(engine);
     BootStartScene(engine);
-    RunHook hook(script, automation);
+    if (o.watch) StartWatch(engine);
+    RunHook hook(script, automation, o.watch);
     engine.SetStepHook(&hook);
     engine.SetStepLimit(frameLimit);
     if (untilInterrupted) {
@@ -230,11 +219,6 @@ static int RunHeadless(const RunnerOptions& o) {
     auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host.FrameDelta()));
     while (engine.KeepStepping()) {
-      if (gStopSignal) {
-        engine::Log::Info("runner", "signal ", static_cast<int>(gStopSignal), ": quitting");
-        engine.App().RequestQuit();
-        break;
-      }
       host.Step();
       if (untilInterrupted) {
         next += frameTime;
@@ -258,6 +242,7 @@ static int RunHeadless(const RunnerOptions& o) {
 }
 
 int main(int argc, char** argv) {
+  InstallStopSignals();
   RunnerOptions options;
   if (!ParseRunnerOptions(argc, argv, options)) return 2;
   if (options.help) {

@@ -2,7 +2,8 @@
 """Writes the game's levels and the files that go with them, under assets/:
 
   Levels/Level<N>.scene            the ten level scenes (N = 1..10)
-  Levels/Level<N>/*.prefab         each level's own road chunks (start, middle chunks, finish)
+  Levels/Level<N>/*.prefab         each level's own road chunks (start, middle chunks, finish) and its
+                                   enemies and obstacles in the theme's colours
   Levels/Common/*                  coins, props, enemies, obstacles, end figure, their animators
   Heroes/Hero<key>.prefab          the hero the game loads: the model plus its sensors
   Config/GameConfig.asset          the tuning values
@@ -211,6 +212,45 @@ ART_THEMES = {
 }
 
 
+# Each art theme dresses the same enemies and obstacles in colours of its own: the five enemies'
+# bodies, their horns, the four bricks, and a tint laid over the crates, barrels and cones.
+DRESS = {
+    "Meadow": dict(enemies=["#F2707A", "#6FA8F5", "#6CCB5F", "#F2707A", "#6FA8F5"], horns="#FFF4DC",
+                   bricks=["#FF9AB8", "#8EC5FF", "#FFE08A", "#9FE3C8"], tint="#FFFFFF"),
+    "Beach": dict(enemies=["#FF8C69", "#3FB6C8", "#F5C55A", "#FF8C69", "#3FB6C8"], horns="#FFFFFF",
+                  bricks=["#7FD6E0", "#FFD36E", "#FFB3A0", "#FFF6E8"], tint="#FFF1D6"),
+    "Candy": dict(enemies=["#5FCFB0", "#9B86F0", "#F5C542", "#5FB8EE", "#9B86F0"], horns="#FF8FC2",
+                  bricks=["#FF8FC2", "#8FE3CF", "#FFF1A8", "#C9B5FF"], tint="#FFD6EA"),
+    "Autumn": dict(enemies=["#E8803A", "#B5543C", "#D9A441", "#8A9A3B", "#E8803A"], horns="#FFE9C2",
+                   bricks=["#E76F51", "#F4A261", "#E9C46A", "#A7C957"], tint="#FFD9A8"),
+    "Snow": dict(enemies=["#6FA8E8", "#8FB8DD", "#5FC0C8", "#A897E8", "#6FA8E8"], horns="#FFFFFF",
+                 bricks=["#DDEFFF", "#A8D8F0", "#C9E4F5", "#FFFFFF"], tint="#D6ECFF"),
+    "Desert": dict(enemies=["#D9825B", "#C9A063", "#8FB36A", "#E0A86A", "#D9825B"], horns="#FFF4DC",
+                   bricks=["#E8B27A", "#D9825B", "#F2D2A0", "#C97B5A"], tint="#FFE2B8"),
+    "Night": dict(enemies=["#7A6BD9", "#4E5FB0", "#9B7FD9", "#5F8FD0", "#7A6BD9"], horns="#FFE08A",
+                  bricks=["#6F7BD9", "#9D8BF0", "#FFD56B", "#5FC0D0"], tint="#B8B8F0"),
+    "Sakura": dict(enemies=["#D9607F", "#9B6BD0", "#F29E6B", "#6BA8D0", "#D9607F"], horns="#FFFFFF",
+                   bricks=["#FFB7C9", "#FFFFFF", "#D98FB5", "#F5D0DC"], tint="#FFD6E2"),
+    "Jungle": dict(enemies=["#5FB35A", "#3F9A7A", "#C9A63F", "#8AC24A", "#5FB35A"], horns="#FFE9A8",
+                   bricks=["#7FC46A", "#C9A063", "#5FB3A0", "#E0C86A"], tint="#D8F0C0"),
+    "Sky": dict(enemies=["#7FA8FF", "#FF9CC4", "#F5C542", "#7FD8B5", "#A897F0"], horns="#FFFFFF",
+                bricks=["#FFFFFF", "#CFE3FF", "#FFE0F0", "#FFF4C2"], tint="#EAF2FF"),
+}
+# The loop each art theme plays (Sounds/<name>.wav, made by make-sounds.py).
+MUSIC = {"Candy": "MusicSweet", "Sakura": "MusicSweet", "Sky": "MusicSweet", "Snow": "MusicNight",
+         "Night": "MusicNight"}
+BRICK_INDEX = {"BrickPink": 0, "BrickBlue": 1, "BrickYellow": 2, "BrickMint": 3}
+
+
+def darker(color, k):
+    v = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(int(c * k) for c in v)
+
+
+def renderer_override(path, **fields):
+    return {"path": path, "components": [{"type": "MeshRenderer", "fields": fields}]}
+
+
 def art_theme(n):
     name, pieces = ART_THEMES[n]
     if exists("Art/Road/%s/Road.prefab" % name) and exists("Art/Looks/%s.prefab" % name):
@@ -392,8 +432,8 @@ def animated(name, prefab, controller):
 ENEMY_COLORS = ["#F28482", "#84A59D", "#F6BD60", "#9C89B8", "#4EA8DE"]
 
 
-def enemy_prefab(i):
-    color = ENEMY_COLORS[i]
+def enemy_prefab(i, dress=None, folder="Levels/Common"):
+    color = dress["enemies"][i] if dress else ENEMY_COLORS[i]
     name = "Enemy%d" % i
     a = art("Enemies/" + ["Enemy", "EnemyBlue", "EnemyGreen", "Enemy", "EnemyBlue"][i])
     look = figure("Figure", color, "#FFE0C2", controller="Levels/Common/Enemy.controller.json",
@@ -409,8 +449,20 @@ def enemy_prefab(i):
                            mHitedFlyingTime=0.06, mAnimationEase="OutQuad")],
                children=[look, effect("FX_Chufa", "HitFx", (0, 1.2, 0))] + lands)
     if a:
-        root["children"][0] = animated("Figure", a, "Levels/Common/Enemy.controller.json")
-    write("Levels/Common/%s.prefab" % name, {"root": root})
+        figure_obj = animated("Figure", a, "Levels/Common/Enemy.controller.json")
+        if dress:
+            parts = [("Body/Belly", color), ("Body/Head/Skull", color), ("Body/ArmL/Arm", color),
+                     ("Body/ArmR/Arm", color), ("Body/ArmL/Fist", darker(color, 0.85)),
+                     ("Body/ArmR/Fist", darker(color, 0.85)), ("FootL", darker(color, 0.7)),
+                     ("FootR", darker(color, 0.7)), ("Body/Head/HornL", dress["horns"]),
+                     ("Body/Head/HornR", dress["horns"])]
+            # Every part fades as the figure passes the lens, so a passed or thrown enemy never hides the hero.
+            plain = ["Shadow", "Body/Tummy", "Body/Head/EyeL", "Body/Head/EyeR", "Body/Head/PupilL",
+                     "Body/Head/PupilR", "Body/Head/BrowL", "Body/Head/BrowR", "Body/Head/Mouth"]
+            figure_obj["overrides"] += [renderer_override(path, color=c, fadeNearCamera=True) for path, c in parts]
+            figure_obj["overrides"] += [renderer_override(path, fadeNearCamera=True) for path in plain]
+        root["children"][0] = figure_obj
+    write("%s/%s.prefab" % (folder, name), {"root": root})
 
 
 OBSTACLES = {
@@ -457,7 +509,8 @@ def obstacle_half_width(kind):
     return max(abs(p[1][2]) + p[2][2] / 2 for p in OBSTACLES[kind])
 
 
-def obstacle_prefab(kind):
+def obstacle_prefab(kind, dress=None, folder="Levels/Common"):
+    """Pieces fade out as they fly at the camera, so a smashed obstacle never hides the hero."""
     pieces = OBSTACLES[kind]
     assert 4 <= len(pieces) <= 8, kind
     name = "Obstacle_" + kind
@@ -473,19 +526,29 @@ def obstacle_prefab(kind):
                 base = pos[1] if a == 1 else pos[a]
                 lo[a] = min(lo[a], base - (0 if a == 1 else extent / 2))
                 hi[a] = max(hi[a], base + (extent if a == 1 else extent / 2))
+            short = piece.split("/")[-1]
+            if short in BRICK_INDEX:
+                look = dict(color=dress["bricks"][BRICK_INDEX[short]]) if dress else {}
+                dressed = [renderer_override("Block", fadeNearCamera=True, **look)]
+            else:
+                dressed = [renderer_override("", fadeNearCamera=True, color=dress["tint"] if dress else "#FFFFFF")]
             kids.append(obj("Piece%d" % i, pos=pos, rot=TURN, prefab="Art/%s.prefab" % piece,
                             comps=[box_collider((size[0], size[1], size[2]), (0, size[1] / 2, 0)),
-                                   comp("Rigidbody", isKinematic=True, mass=1)]))
+                                   comp("Rigidbody", isKinematic=True, mass=1)], overrides=dressed))
         pieces = kids
     for i, (mk, pos, sc) in enumerate(pieces if not kids else []):
         color = OBSTACLE_COLORS[(i + len(kind)) % len(OBSTACLE_COLORS)]
+        if dress:
+            color = dress["bricks"][(i + len(kind)) % len(dress["bricks"])]
         size = [sc[0], sc[1] * (2 if mk in ("Cylinder", "Capsule") else 1), sc[2]]
         for a in range(3):
             lo[a] = min(lo[a], pos[a] - size[a] / 2)
             hi[a] = max(hi[a], pos[a] + size[a] / 2)
         col = (sphere_collider(0.5) if mk == "Sphere" else box_collider((1, 1 if mk == "Box" else 2, 1)))
+        look = mesh(mk, color)
+        look["fields"]["fadeNearCamera"] = True
         kids.append(obj("Piece%d" % i, pos=pos, scale=sc,
-                        comps=[mesh(mk, color), col, comp("Rigidbody", isKinematic=True, mass=1)]))
+                        comps=[look, col, comp("Rigidbody", isKinematic=True, mass=1)]))
     size = [hi[a] - lo[a] for a in range(3)]
     center = [(hi[a] + lo[a]) / 2 for a in range(3)]
     size[0] = max(size[0], 0.8)
@@ -497,7 +560,7 @@ def obstacle_prefab(kind):
                            mMinForceRange=[6, 2, -3], mMaxForceRange=[11, 6, 3],
                            mMinTorqueRange=[-3, -3, -3], mMaxTorqueRange=[3, 3, 3])],
                children=kids)
-    write("Levels/Common/%s.prefab" % name, {"root": root})
+    write("%s/%s.prefab" % (folder, name), {"root": root})
 
 
 def end_figure_prefab():
@@ -688,7 +751,7 @@ def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False, plan=
             # Each obstacle sits on its lane (at most 1.9 wide), so a neighbouring lane stays open for the hero.
             assert half <= 0.95, kind
             zc = z
-            kids.append(obj("Obstacle%d_%d" % (r, k), pos=(x, 0, zc), prefab="Levels/Common/Obstacle_%s.prefab" % kind))
+            kids.append(obj("Obstacle%d_%d" % (r, k), pos=(x, 0, zc), prefab="Levels/Level%d/Obstacle_%s.prefab" % (n, kind)))
     open_lanes = [z for z in lanes if all(z not in b for _, b in blocked)] or [0.0]
     # Enemies stand in the open lanes, before the obstacles.
     ne = rnd.randint(*params["enemies"])
@@ -698,7 +761,7 @@ def middle_chunk(n, theme, params, idx, rnd, props_left, force_prop=False, plan=
         if any(abs(x - bx) < 2.0 and z in b for bx, b in blocked):
             continue
         # Later levels have more enemies, each worth a little less, so the end points still spread.
-        kids.append(obj("Enemy%d" % k, pos=(x, 0, z), prefab="Levels/Common/Enemy%d.prefab" % rnd.randrange(5),
+        kids.append(obj("Enemy%d" % k, pos=(x, 0, z), prefab="Levels/Level%d/Enemy%d.prefab" % (n, rnd.randrange(5)),
                         overrides=[{"path": "", "components": [
                             {"type": "LevelNormalEnemy", "fields": {"mEnegy": round(15 - 0.6 * (n - 1), 1)}}]}]))
     # Coins: a line through an open lane, or an arc that changes lanes after the obstacles.
@@ -840,6 +903,11 @@ def make_level(n):
     params = level_params(n)
     folder = "Levels/Level%d" % n
     templates = []
+    dress = DRESS.get(theme["art"] or "Meadow", DRESS["Meadow"])
+    for i in range(len(ENEMY_COLORS)):
+        enemy_prefab(i, dress, folder)
+    for kind in OBSTACLES:
+        obstacle_prefab(kind, dress, folder)
     write(folder + "/Lead.prefab", start_chunk(theme, rnd, False))
     write(folder + "/Start.prefab", start_chunk(theme, rnd, True))
     props = list(params["props"])
@@ -904,7 +972,7 @@ def make_level(n):
         obj("Main Camera", pos=(-7.0, 5.2, 0), rot=(24, 90, 0),
             comps=[comp("Camera", clearFlags="Skybox", backgroundColor=theme["fog"], fieldOfView=60, farClipPlane=160),
                    comp("CameraBrain", blendStyle="EaseInOut", blendTime=0.6, ignoreTimeScale=True)]),
-        obj("Level", comps=[comp("LevelBase", mLevelId=n, mCamera="RunCamera", mEndCamera="EndCamera",
+        obj("Level", comps=[comp("LevelBase", mLevelId=n, mMusic=MUSIC.get(ART_THEMES[n][0], "Music"), mCamera="RunCamera", mEndCamera="EndCamera",
                                  mPlayer="Player", mRoadCtrl="Road/Spawner")]),
         obj("Limits", children=[obj("Left", pos=(0, 0, LIMIT)), obj("Right", pos=(0, 0, -LIMIT))]),
         obj("Road", pos=(ROAD_START, 0, 0), children=[

@@ -8,8 +8,10 @@ The sounds are synthesised here, so they can be re-made or tuned without any out
   Hit.wav           a bonk and a rattle, for running into an obstacle
   Rush.wav          a rising whoosh with an arpeggio, for the start of a rush
   Finish.wav        a short fanfare, for reaching the finish
-  Music.wav         a cheerful 16-second loop (22050 Hz) for the start screen and the runs; it wraps
-                    seamlessly, because every note's tail is folded back onto the start
+  Music.wav         a cheerful 16-second loop (22050 Hz) for the start screen and the green, sunny
+                    levels; it wraps seamlessly, because every note's tail is folded back onto the start
+  MusicSweet.wav    a quicker, higher loop in F for the candy, blossom and sky levels
+  MusicNight.wav    a slow, soft loop in A minor for the snow and night levels
 Output is deterministic (fixed seeds), so CI can make the files again and compare.
 """
 import math
@@ -157,17 +159,28 @@ def finish():
 MUSIC_RATE = 22050
 
 
-def music():
-    """Eight bars at 120 beats a minute in C major: bass, bouncing chords, a bell melody and drums."""
+# The three loops: tempo (seconds a beat), a shift of every note (semitones), how hard the drums
+# and chords hit, and the chord roots and melody (written in C, moved by the shift).
+STYLES = {
+    "Music": dict(beat=0.5, shift=0, drums=1.0, chords=1.0, hats=True, minor=False, seed=5),
+    "MusicSweet": dict(beat=0.44, shift=5, drums=0.7, chords=1.2, hats=True, minor=False, seed=6),
+    "MusicNight": dict(beat=0.62, shift=0, drums=0.45, chords=0.8, hats=False, minor=True, seed=8, low=True),
+}
+
+
+def music(style="Music"):
+    """Eight bars of bass, bouncing chords, a bell melody and drums; the style sets tempo, key and
+    weight (Music: 120 beats a minute in C major)."""
+    st = STYLES[style]
     rate = MUSIC_RATE
-    beat = 0.5
+    beat = st["beat"]
     bars = 8
     n = int(rate * beat * 4 * bars)
     out = [0.0] * n
-    rng = random.Random(5)
+    rng = random.Random(st["seed"])
 
     def midi(m):
-        return 440.0 * 2 ** ((m - 69) / 12.0)
+        return 440.0 * 2 ** ((m + st["shift"] - 69) / 12.0)
 
     def add(start, length, voice, gain):
         s0 = int(round(start * rate))
@@ -193,13 +206,16 @@ def music():
 
     # C, G, Am, F, twice; chord tones as MIDI notes.
     chords = [(48, [60, 64, 67]), (43, [59, 62, 67]), (45, [60, 64, 69]), (41, [60, 65, 69])] * 2
+    if st["minor"]:
+        # Am, F, C, G: the same notes, led from the minor chord.
+        chords = [(45, [60, 64, 69]), (41, [60, 65, 69]), (48, [60, 64, 67]), (43, [59, 62, 67])] * 2
     for bar, (root, tones) in enumerate(chords):
         t0 = bar * 4 * beat
         for k in range(8):  # bass in eighths: root, root, fifth, root...
             m = root + (7 if k in (2, 6) else 0) + (12 if k == 7 else 0)
             add(t0 + k * beat / 2, 0.35, pluck(midi(m)), 0.28)
         for k in range(4):  # chord on the off-beats
-            add(t0 + k * beat + beat / 2, 0.25, stab([midi(x) for x in tones]), 0.16)
+            add(t0 + k * beat + beat / 2, 0.25, stab([midi(x) for x in tones]), 0.16 * st["chords"])
     # Melody: (beat, MIDI note, beats held); the second half answers the first and leads back to bar 1.
     tune = [
         (0, 72, 1), (1, 76, 0.5), (1.5, 79, 0.5), (2, 76, 1), (3, 72, 1),
@@ -212,7 +228,8 @@ def music():
         (28, 77, 1), (29, 74, 1), (30, 71, 1), (31, 67, 1),
     ]
     for b, m, held in tune:
-        add(b * beat, max(0.5, held * beat + 0.4), bell(midi(m)), 0.22)
+        # The night loop sings its tune an octave down.
+        add(b * beat, max(0.5, held * beat + 0.4), bell(midi(m - 12 if st.get("low") else m)), 0.22)
     # Drums: kick on 1 and 3, a soft snare on 2 and 4, closed hats on the eighths.
     kick_len, snare_len, hat_len = 0.18, 0.16, 0.05
     snare_noise = lowpass([rng.random() * 2 - 1 for _ in range(int(snare_len * rate))], 4000, rate)
@@ -234,8 +251,8 @@ def music():
         t0 = bar * 4 * beat
         for k in range(4):
             add(t0 + k * beat, kick_len if k % 2 == 0 else snare_len, kick if k % 2 == 0 else snare,
-                0.5 if k % 2 == 0 else 0.22)
-        for k in range(8):
+                (0.5 if k % 2 == 0 else 0.22) * st["drums"])
+        for k in range(8 if st["hats"] else 0):
             add(t0 + k * beat / 2, hat_len, hat, 0.09 if k % 2 else 0.05)
     peak = max(abs(x) for x in out) or 1.0
     return [x * (0.8 / peak) for x in out]
@@ -256,7 +273,8 @@ def synthesise(folder):
     write(os.path.join(folder, "Hit.wav"), hit())
     write(os.path.join(folder, "Rush.wav"), rush())
     write(os.path.join(folder, "Finish.wav"), finish())
-    write(os.path.join(folder, "Music.wav"), music(), MUSIC_RATE)
+    for style in STYLES:
+        write(os.path.join(folder, style + ".wav"), music(style), MUSIC_RATE)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/StopSignals.h"
 #include "app/bot/RunOrigin.h"
 #include "app/bot/StateDump.h"
 #include "engine/assets/AssetLoader.h"
@@ -164,7 +165,9 @@ bool Automation::AfterLastFrame(int frames, engine::Engine& engine) {
   bool ok = true;
   engine.GetInput().SetObserver({});
   if (!options_.dumpState.empty()) {
-    if (!engine::WriteFileAtomic(options_.dumpState, StateDumpJson(engine))) {
+    std::string stopped;
+    if (StopSignal()) stopped = std::string("stopped by ") + StopSignalName(StopSignal()) + " at frame " + std::to_string(frames);
+    if (!engine::WriteFileAtomic(options_.dumpState, StateDumpJson(engine, stopped))) {
       engine::Log::Error("runner", "cannot write the state dump ", options_.dumpState);
       ok = false;
     }
@@ -217,6 +220,11 @@ int Automation::Finish(int frames) {
     }
   }
   if (diverged_) status = 1;
+  if (active_ && StopSignal()) {
+    // Cut short from outside: whatever it checked, the run did not get to its end.
+    std::printf("runner: stopped by %s after %d frames, before the run ended\n", StopSignalName(StopSignal()), frames);
+    status = 1;
+  }
   if (!tempDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);

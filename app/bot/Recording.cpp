@@ -286,7 +286,7 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
 bool Recording::Load(const std::string& path, Recording& out, std::string& error) {
   auto text = engine::ReadTextFile(path, kMaxBytes);
   if (!text) {
-    error = errno == EFBIG ? "larger than 64 MB" : std::strerror(errno);
+    error = errno == EFBIG ? "larger than 64 MB" : engine::FileErrorText(errno);
     return false;
   }
   return Parse(*text, out, error);
@@ -294,7 +294,7 @@ bool Recording::Load(const std::string& path, Recording& out, std::string& error
 
 bool Recording::Save(const std::string& path, std::string& error) const {
   if (engine::WriteFileAtomic(path, ToText())) return true;
-  error = std::strerror(errno);
+  error = engine::FileErrorText(errno);
   return false;
 }
 

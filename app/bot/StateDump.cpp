@@ -31,8 +31,9 @@ nlohmann::ordered_json Num(double v) {
 
 }  // namespace
 
-std::string StateDumpJson(engine::Engine& engine) {
+std::string StateDumpJson(engine::Engine& engine, const std::string& incomplete) {
   nlohmann::ordered_json j;
+  if (!incomplete.empty()) j["incomplete"] = incomplete;
   game::GameManager* flow = game::GameManager::TryInstance();
   j["state"] = flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none";
   j["paused"] = flow && flow->IsPaused();

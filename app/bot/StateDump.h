@@ -9,4 +9,6 @@ namespace engine {
 class Engine;
 }
 
-std::string StateDumpJson(engine::Engine& engine);
+// `incomplete` (a run stopped before its end, and why) comes first, so no one takes the dump for a
+// finished run's.
+std::string StateDumpJson(engine::Engine& engine, const std::string& incomplete = {});

@@ -10,6 +10,8 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/RandomUtil.h"
@@ -35,7 +37,7 @@ struct Game {
     config.dataDir = dir;
     config.seed = 3;
     host = std::make_unique<engine::HeadlessHost>(config);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     host->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
   }
   ~Game() {
@@ -52,12 +54,12 @@ struct Game {
   }
 };
 
-void BM_RunFrame(benchmark::State& state) {
-  Game g;
-  const int levelNumber = static_cast<int>(state.range(0));
+// Boots the game to a running level `levelNumber` past its first second; false (said) when it
+// does not come up.
+bool StartLevel(Game& g, benchmark::State& state, int levelNumber) {
   if (!g.host->RunUntil([] { return game::UserInfoManager::Instance().isInit; }, 600)) {
     state.SkipWithError("no player record");
-    return;
+    return false;
   }
   game::UserInfoManager::Instance()._data.leveleId = levelNumber;
   game::LevelBase* level = nullptr;
@@ -70,15 +72,45 @@ void BM_RunFrame(benchmark::State& state) {
       1200);
   if (!ready) {
     state.SkipWithError("the level did not come up");
-    return;
+    return false;
   }
   level->StartRun();
   level->mPlayer->mLifeCount = 1000000;
   g.host->RunFrames(60);  // the first second: start-up tweens settle
+  return true;
+}
+
+void BM_RunFrame(benchmark::State& state) {
+  Game g;
+  // The draw lists are measured on their own (BM_RenderGather).
+  g.host->GetEngine().System<engine::RenderSystem>().SetBackend(nullptr);
+  if (!StartLevel(g, state, static_cast<int>(state.range(0)))) return;
   for (auto _ : state) g.host->Step();
   state.counters["state"] = static_cast<double>(game::GameManager::Instance().CurrentState());
 }
 BENCHMARK(BM_RunFrame)
+    ->ArgName("Level")
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(1500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// Gathering a running level's draw lists, as every frame does before a device draws them.
+void BM_RenderGather(benchmark::State& state) {
+  Game g;
+  if (!StartLevel(g, state, static_cast<int>(state.range(0)))) return;
+  auto& rs = g.host->GetEngine().System<engine::RenderSystem>();
+  engine::RenderFrame frame;
+  for (auto _ : state) {
+    rs.Gather(frame, engine::Screen::Width(), engine::Screen::Height());
+    benchmark::DoNotOptimize(frame.opaque.data());
+  }
+  state.counters["meshes"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+  state.counters["culled"] = frame.culledMeshes;
+}
+BENCHMARK(BM_RenderGather)
     ->ArgName("Level")
     ->Arg(1)
     ->Arg(10)

@@ -20,6 +20,9 @@ struct AssetLimits {
   // Texture width and height, and their product.
   int maxTextureSide = 8192;
   uint64_t maxTexturePixels = 4096ull * 4096ull;
+  // Bytes one image may decode to, whatever its header says (4096 x 4096 RGBA): the decoder's
+  // buffers are capped, and files too short for the picture they claim are refused unread.
+  uint64_t maxImageBytes = 64ull << 20;
   // Particle systems: the live particle cap and the emission rate are clamped to these.
   int maxParticles = 10'000;
   float maxEmissionRate = 10'000.0f;

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/StbAllocator.h"
 
 #include <stb/stb_image.h>  // built in StbImage.cpp
 
@@ -49,6 +50,128 @@ std::string Extension(const std::string& path) {
   return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : path.substr(dot);
 }
 
+
+uint32_t Be(const std::string& b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+uint32_t Le(const std::string& b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// The decoder's Huffman tables hold 256 codes and it trusts a table's sixteen counts: every table
+// is read here first, those between the scans too, and one that does not fit its segment is refused.
+std::string CheckJpegSegments(const std::string& b) {
+  bool defined[2][4] = {};  // [DC, AC][slot]
+  size_t i = 2;  // after the start marker
+  while (i + 2 <= b.size()) {
+    if (static_cast<uint8_t>(b[i]) != 0xFF) {  // the decoder skips stray bytes to the next marker
+      ++i;
+      continue;
+    }
+    const uint8_t marker = static_cast<uint8_t>(b[i + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0xD9) return {};
+    if (i + 2 > b.size()) return "a JPEG segment is cut short";
+    const size_t length = Be(b, i, 2);
+    if (length < 2 || i + length > b.size()) return "a JPEG segment is longer than the file";
+    if (marker == 0xDA) {
+      // A scan may only name tables defined before it: the decoder would read one it never filled.
+      const size_t components = length >= 3 ? static_cast<uint8_t>(b[i + 2]) : 0;
+      if (length < 6 + 2 * components) return "a JPEG scan header is cut short";
+      const size_t tail = i + 3 + 2 * components;
+      const uint8_t start = static_cast<uint8_t>(b[tail]), end = static_cast<uint8_t>(b[tail + 1]);
+      const uint8_t high = static_cast<uint8_t>(b[tail + 2]) >> 4;
+      for (size_t c = 0; c < components; ++c) {
+        const uint8_t tables = static_cast<uint8_t>(b[i + 4 + 2 * c]);
+        const bool dc = start == 0 && high == 0, ac = end > 0;
+        if ((dc && ((tables >> 4) > 3 || !defined[0][tables >> 4])) || (ac && ((tables & 15) > 3 || !defined[1][tables & 15])))
+          return "a JPEG scan uses a Huffman table no segment before it defines";
+      }
+      // Entropy-coded data follows up to the next marker (0xFF00 is a data byte, 0xFFD0-D7 restarts);
+      // a progressive file brings more tables between its scans.
+      i += length;
+      while (i + 1 < b.size()) {
+        const uint8_t next = static_cast<uint8_t>(b[i + 1]);
+        if (static_cast<uint8_t>(b[i]) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7)) break;
+        ++i;
+      }
+      continue;
+    }
+    if (marker == 0xC4) {
+      size_t at = i + 2;
+      const size_t end = i + length;
+      while (at < end) {
+        if (at + 17 > end) return "a JPEG Huffman table is cut short";
+        const uint8_t cls = static_cast<uint8_t>(b[at]);
+        if ((cls >> 4) > 1 || (cls & 15) > 3) return "a JPEG Huffman table has class or slot out of range";
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += static_cast<uint8_t>(b[at + k]);
+        if (codes > 256)
+          return "a JPEG Huffman table counts " + std::to_string(codes) + " codes; a table holds at most 256";
+        if (at + 17 + codes > end) return "a JPEG Huffman table is longer than its segment";
+        defined[cls >> 4][cls & 15] = true;
+        at += 17 + codes;
+      }
+    }
+    i += length;
+  }
+  return {};
+}
+
+// Decoders fill what a short file lacks with zeros, so a 100-byte file could claim a full-size
+// picture: the bytes the picture needs at the least are checked before decoding.
+std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
+  const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+  uint64_t needed = 0;
+  if (f == ImageFormat::Tga && b.size() >= 18) {
+    const uint8_t type = static_cast<uint8_t>(b[2]);
+    const uint64_t bytesPerPixel = (static_cast<uint8_t>(b[16]) + 7u) / 8u;
+    const uint64_t head = 18 + static_cast<uint8_t>(b[0]) +
+                          (b[1] ? Le(b, 5, 2) * ((static_cast<uint8_t>(b[7]) + 7u) / 8u) : 0);
+    // Run-length packets hold at most 128 pixels each, one value per packet.
+    needed = head + (type >= 9 ? (pixels + 127) / 128 * (1 + bytesPerPixel) : pixels * bytesPerPixel);
+  } else if (f == ImageFormat::Bmp && b.size() >= 34) {
+    const uint32_t header = Le(b, 14, 4);
+    const uint32_t bits = header == 12 ? Le(b, 24, 2) : Le(b, 28, 2);
+    const uint32_t compression = header == 12 ? 0 : Le(b, 30, 4);
+    if (compression == 0 || compression == 3)
+      needed = Le(b, 10, 4) + (static_cast<uint64_t>(w) * bits + 31) / 32 * 4 * static_cast<uint64_t>(h);
+  } else if (f == ImageFormat::Png) {
+    // Deflate shrinks at most 1032 to 1: the image data must be large enough to inflate to the rows.
+    uint64_t idat = 0;
+    uint64_t channels = 0, depth = 8;
+    for (size_t at = 8; at + 8 <= b.size();) {
+      const uint64_t length = Be(b, at, 4);
+      const std::string type = b.substr(at + 4, 4);
+      if (type == "IHDR" && at + 8 + 13 <= b.size()) {
+        depth = static_cast<uint8_t>(b[at + 16]);
+        const uint8_t colour = static_cast<uint8_t>(b[at + 17]);
+        channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : 4;
+      }
+      if (type == "IDAT") idat += length;
+      at += 12 + length;
+    }
+    const uint64_t rows = static_cast<uint64_t>(h) * (1 + (static_cast<uint64_t>(w) * channels * depth + 7) / 8);
+    if (channels != 0 && rows > idat * 1032 + 1024)
+      return "its image data (" + std::to_string(idat) + " bytes) cannot hold a " + std::to_string(w) + " x " +
+             std::to_string(h) + " picture: the file is cut short or broken";
+    return {};
+  }
+  if (needed > b.size())
+    return "the file holds " + std::to_string(b.size()) + " bytes; its " + std::to_string(w) + " x " +
+           std::to_string(h) + " picture needs at least " + std::to_string(needed) + ": it is cut short";
+  return {};
+}
+
 }  // namespace
 
 bool DecodeImage(const std::string& bytes, const std::string& extension, int& width, int& height,
@@ -67,6 +190,11 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
+  // Before the decoder reads a header: reading one already fills its tables.
+  if (std::string fault = found == ImageFormat::Jpeg ? CheckJpegSegments(bytes) : std::string(); !fault.empty()) {
+    error = std::string("not a readable JPEG image (") + fault + ")";
+    return false;
+  }
   if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
     error = std::string("not a readable ") + FormatName(found) + " image (" + stbi_failure_reason() + ")";
     return false;
@@ -80,9 +208,17 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
             " pixels in all";
     return false;
   }
+  std::string fault = CheckImageSize(bytes, found, w, h);
+  if (!fault.empty()) {
+    error = std::string("not a readable ") + FormatName(found) + " image (" + fault + ")";
+    return false;
+  }
+  TakeStbRefusal();
   stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
   if (!pixels) {
-    error = std::string("not a readable ") + FormatName(found) + " image (" + stbi_failure_reason() + ")";
+    error = TakeStbRefusal() ? "image would decode to more than " + std::to_string(limits.maxImageBytes >> 20) +
+                                   " MB; an image may take at most that (4096 x 4096 RGBA)"
+                             : std::string("not a readable ") + FormatName(found) + " image (" + stbi_failure_reason() + ")";
     return false;
   }
   rgba.reset(pixels);  // stb's buffer is malloc'd (STBI_FREE is free)

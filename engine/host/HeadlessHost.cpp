@@ -1,6 +1,7 @@
 #include "engine/host/HeadlessHost.h"
 
 #include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -9,9 +10,13 @@ HeadlessHost::HeadlessHost(EngineConfig config, float frameDelta)
         config.headless = true;
         return config;
       }()),
-      frameDelta_(frameDelta) {}
+      frameDelta_(frameDelta) {
+  engine_.System<RenderSystem>().SetBackend(&render_);
+}
 
-HeadlessHost::~HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() {
+  if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->SetBackend(nullptr);
+}
 
 void HeadlessHost::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/NullRenderBackend.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ class HeadlessHost {
 
  private:
   Engine engine_;
+  NullRenderBackend render_;
   float frameDelta_;
   bool quitNotified_ = false;
 };

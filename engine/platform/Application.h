@@ -2,6 +2,8 @@
 // The application as the game sees it: data folder, version, quitting, screen size, focus.
 #include <string>
 
+#include "engine/platform/FileUtil.h"
+
 namespace engine {
 
 // Pixels of the drawable, origin bottom-left.
@@ -30,6 +32,10 @@ class ApplicationState {
   // ~/.local/share/runner-kit. The folder is created if missing.
   void ResolveDataDir(const std::string& explicitDir, const std::string& platformDefault = {});
   const std::string& DataDir() const { return dataDir_; }
+  // Locks the data folder for this process; false when another process has it (nothing in it
+  // may then be written: the caller stops with a message).
+  bool LockDataDir() { return dataDirInUse_ = !dataDirLock_.Acquire(dataDir_), !dataDirInUse_; }
+  bool DataDirInUse() const { return dataDirInUse_; }
 
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -46,8 +52,16 @@ class ApplicationState {
   bool focused = true;
   bool headless = true;
 
+  // The state the static fronts read: the running engine's, set by the engine (this layer
+  // knows no engine).
+  static ApplicationState& Current();
+  static void SetCurrent(ApplicationState* state) { current_ = state; }
+
  private:
+  static ApplicationState* current_;
   std::string dataDir_;
+  DataFolderLock dataDirLock_;
+  bool dataDirInUse_ = false;
   bool quitRequested_ = false;
 };
 

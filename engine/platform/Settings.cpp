@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Utf8.h"
@@ -16,8 +16,6 @@ namespace engine {
 namespace {
 // From here on a double rounds to infinity as a float.
 constexpr double kFloatLimit = 0x1.ffffffp127;
-// A settings file holds a few keys; anything this large is not one.
-constexpr size_t kMaxFileBytes = size_t{4} << 20;
 }  // namespace
 
 void SettingsStore::Open(const std::string& dir) {
@@ -33,7 +31,7 @@ void SettingsStore::Open(const std::string& dir) {
                    moved.empty() ? std::string() : ", old file kept as " + moved);
     } else if (errno != ENOENT) {
       // No file is the first run; anything else (a folder there) is worth a word.
-      Log::Warning("settings", path_, ": cannot read (", std::strerror(errno), "); using defaults");
+      Log::Warning("settings", path_, ": cannot read (", FileErrorText(errno), "); using defaults");
     }
     return;
   }
@@ -132,16 +130,29 @@ bool SettingsStore::Save() {
     const std::string& key = entry.first;
     std::visit([&](const auto& v) { j[key] = v; }, entry.second);
   }
-  if (!WriteFileAtomic(path_, j.dump(2) + "\n")) {
-    Log::Error("settings", path_, ": cannot write: ", std::strerror(errno));
+  // Indented for people who open it, unless that would pass the cap the reader holds it to.
+  std::string text = j.dump(2) + "\n";
+  if (text.size() > kMaxFileBytes) text = j.dump() + "\n";
+  if (text.size() > kMaxFileBytes) {
+    Log::Error("settings", path_, ": not written: the settings come to ", text.size(), " bytes, past the ",
+               kMaxFileBytes >> 20, " MB a settings file may hold; the old file is kept");
+    return false;
+  }
+  if (!WriteFileAtomic(path_, text)) {
+    Log::Error("settings", path_, ": cannot write: ", FileErrorText(errno));
     return false;
   }
   dirty_ = false;
   return true;
 }
 
+SettingsStore* SettingsStore::current_ = nullptr;
+
 namespace {
-SettingsStore& Store() { return Engine::Current().Settings(); }
+SettingsStore& Store() {
+  assert(SettingsStore::Current() && "no engine running");
+  return *SettingsStore::Current();
+}
 }  // namespace
 
 int Settings::GetInt(const std::string& key, int fallback) { return Store().GetInt(key, fallback); }

@@ -11,6 +11,12 @@ enum class Shading { Flat, Smooth, Unlit };
 struct Material {
   Color color;
   Shading shading = Shading::Flat;
+  // Darkens (or lights) the faces that turn away from the eye, so the figure's outline reads
+  // against a ground of its own colour; alpha is the strength, 0 none.
+  Color rim{0, 0, 0, 0};
+  // Fades out as it comes close to the camera (thrown debris), so it never hides what the
+  // camera looks at.
+  bool fadeNearCamera = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@ void MeshRenderer::Fields(FieldVisitor& v) {
   v("meshAsset", meshAsset_);
   v("color", material_.color);
   v("shading", material_.shading);
+  v("rim", material_.rim);
+  v("fadeNearCamera", material_.fadeNearCamera);
 }
 
 void MeshRenderer::SetMeshAsset(std::shared_ptr<engine::Mesh> mesh) {

@@ -1,6 +1,6 @@
 #pragma once
-// The device side of rendering. The windowed host installs one (GL); headless runs have none and
-// skip the gathering altogether.
+// The device side of rendering. The windowed host installs one (GL); headless runs install the
+// null one, which gathers each frame and draws nothing. With none installed nothing is gathered.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -53,9 +53,21 @@ struct MeshDraw {
   const MeshData* mesh = nullptr;
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
+  glm::vec4 rim{0.0f};  // colour, strength
   Shading shading = Shading::Flat;
   int sortingOrder = 0;
   float distance = 0;  // from the camera, for back-to-front sorting of see-through meshes
+};
+
+// What comes closer to the camera than `start` is gone, from `end` on it is whole: debris and
+// sparks thrown at the lens never hide the hero, who stands well beyond `end`.
+struct NearFade {
+  static constexpr float start = 2.0f;
+  static constexpr float end = 4.5f;
+  static float Alpha(float distance) {
+    float t = (distance - start) / (end - start);
+    return t <= 0 ? 0.0f : t >= 1 ? 1.0f : t * t * (3 - 2 * t);
+  }
 };
 
 enum class ParticleBlend { Alpha, Additive };

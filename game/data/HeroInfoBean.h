@@ -2,6 +2,7 @@
 // One row of the hero table: a hero that serves as a player skin. `id` equals the row's
 // position, so skin key k (id + 1000) is row k - 1000.
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -25,11 +26,22 @@ struct HeroInfoBean {
   bool invincible = false;  // periodic shield
   float speed_rate = 0;     // road speed x (1 + speed_rate) outside a rush
 
-  // The skin key of hero `heroId` (id + 1000); false for an id too large to make one.
+  // Skin keys and hero ids, both ways, the only place either is worked out: ids and keys come
+  // from data files, so nothing here may wrap. Nothing for an id below 0 or too large for a key,
+  // or a key below kSkinKeyBase.
+  static constexpr int kSkinKeyBase = 1000;
+  static std::optional<int> SkinKeyOf(int heroId) {
+    if (heroId < 0 || heroId > INT_MAX - kSkinKeyBase) return std::nullopt;
+    return heroId + kSkinKeyBase;
+  }
+  static std::optional<int> HeroIdOf(int skinKey) {
+    if (skinKey < kSkinKeyBase) return std::nullopt;
+    return skinKey - kSkinKeyBase;
+  }
   static bool TrySkinKey(int heroId, int& key) {
-    if (heroId > INT_MAX - 1000) return false;
-    key = heroId + 1000;
-    return true;
+    auto k = SkinKeyOf(heroId);
+    if (k) key = *k;
+    return k.has_value();
   }
 
   template <class V>

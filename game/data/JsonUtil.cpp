@@ -8,6 +8,7 @@
 
 #include "engine/assets/JsonText.h"
 #include "engine/core/FloatText.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Utf8.h"
 
 namespace game::jsonfields {
@@ -187,13 +188,26 @@ bool ParseDateTime(std::string_view text, engine::LocalDateTime& out) {
     return true;
   };
   engine::LocalDateTime t;
-  if (!digits(0, 4, t.year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, t.month) || text[7] != '-' ||
-      !digits(8, 2, t.day))
+  // The year: an optional minus, then digits up to the first '-' (the writer pads to four
+  // characters and writes every digit of a larger year).
+  size_t at = text.empty() || text[0] != '-' ? 0 : 1;
+  size_t yearEnd = at;
+  int64_t year = 0;
+  while (yearEnd < text.size() && text[yearEnd] >= '0' && text[yearEnd] <= '9' && yearEnd - at < 10) {
+    year = year * 10 + (text[yearEnd] - '0');
+    ++yearEnd;
+  }
+  const int64_t most = at ? -static_cast<int64_t>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
+  if (yearEnd == at || yearEnd < 4 || year > most) return false;
+  t.year = static_cast<int>(at ? -year : year);
+  std::string_view rest = text.substr(yearEnd);
+  text = rest;
+  if (text.size() < 6 || text[0] != '-' || !digits(1, 2, t.month) || text[3] != '-' || !digits(4, 2, t.day))
     return false;
-  if (text.size() == 10) {
+  if (text.size() == 6) {
     t.hour = t.minute = t.second = 0;
-  } else if (text.size() != 19 || (text[10] != 'T' && text[10] != ' ') || !digits(11, 2, t.hour) ||
-             text[13] != ':' || !digits(14, 2, t.minute) || text[16] != ':' || !digits(17, 2, t.second)) {
+  } else if (text.size() != 15 || (text[6] != 'T' && text[6] != ' ') || !digits(7, 2, t.hour) || text[9] != ':' ||
+             !digits(10, 2, t.minute) || text[12] != ':' || !digits(13, 2, t.second)) {
     return false;
   }
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
@@ -201,6 +215,20 @@ bool ParseDateTime(std::string_view text, engine::LocalDateTime& out) {
     return false;
   out = t;
   return true;
+}
+
+namespace {
+thread_local FallbackNotes* tNotes = nullptr;
+}
+
+FallbackNotes::FallbackNotes() : outer_(tNotes) { tNotes = this; }
+FallbackNotes::~FallbackNotes() { tNotes = outer_; }
+
+void FallbackNotes::Add(std::string note) {
+  if (tNotes)
+    tNotes->notes_.push_back(std::move(note));
+  else
+    engine::Log::Warning("json", note);
 }
 
 void Read(const Value& v, bool& out, const Path& p) {
@@ -230,19 +258,28 @@ void Read(const Value& v, std::string& out, const Path& p) {
   out = std::string_view(v);
 }
 void Read(const Value& v, engine::LocalDateTime& out, const Path& p) {
+  const std::string kept = "; kept " + out.ToIso();
   if (v.type() == element_type::STRING) {
     std::string_view text(v);
     if (!ParseDateTime(text, out))
-      throw JsonError(Where(p) + ": expected a date-time like 2026-12-29T22:16:18, got '" +
-                      engine::ToValidUtf8(text.substr(0, 40)) + "'");
+      FallbackNotes::Add(Where(p) + ": expected a date-time like 2026-12-29T22:16:18, got '" +
+                         engine::ToValidUtf8(text.substr(0, 40)) + "'" + kept);
     return;
   }
-  if (!IsNumber(v)) Fail(p, "a date-time text or seconds since 1970", v);
+  if (!IsNumber(v)) {
+    FallbackNotes::Add(Where(p) + ": expected a date-time text or seconds since 1970" + kept);
+    return;
+  }
   double seconds = AsDouble(v);
-  if (seconds != std::floor(seconds)) Fail(p, "whole seconds since 1970", v);
-  if (seconds < kEarliestSeconds || seconds > kLatestSeconds) OutOfRange(p, "a date-time from year 0 to 9999");
+  if (seconds != std::floor(seconds) || seconds < kEarliestSeconds || seconds > kLatestSeconds) {
+    FallbackNotes::Add(Where(p) + ": expected whole seconds since 1970 within the years 0 to 9999" + kept);
+    return;
+  }
   engine::LocalDateTime t = engine::Clock::ToLocal(static_cast<std::time_t>(seconds));
-  if (t.year < 0 || t.year > 9999) OutOfRange(p, "a date-time from year 0 to 9999");
+  if (t.year < 0 || t.year > 9999) {
+    FallbackNotes::Add(Where(p) + ": expected seconds since 1970 within the years 0 to 9999" + kept);
+    return;
+  }
   out = t;
 }
 

@@ -35,6 +35,24 @@ class JsonError : public std::runtime_error {
 
 namespace jsonfields {
 
+// Faults the reader got past by keeping the field's value, so that one bad field never costs the
+// rest of a document (a date that cannot be read keeps the date the record had). While a
+// FallbackNotes lives on this thread the notes go to it, for the caller to say with its file's
+// name; with none, each is logged as a warning.
+class FallbackNotes {
+ public:
+  FallbackNotes();
+  ~FallbackNotes();
+  FallbackNotes(const FallbackNotes&) = delete;
+  FallbackNotes& operator=(const FallbackNotes&) = delete;
+  const std::vector<std::string>& Notes() const { return notes_; }
+  static void Add(std::string note);
+
+ private:
+  std::vector<std::string> notes_;
+  FallbackNotes* outer_ = nullptr;
+};
+
 struct Probe {
   template <class T>
   void operator()(std::string_view, T&) {}
@@ -64,7 +82,8 @@ Value ParseDocument(std::string_view text);
 [[noreturn]] void OutOfRange(const Path& path, std::string_view what);
 
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), a real calendar day, and
-// nothing after it.
+// nothing after it. The year is as the writer prints it: at least four characters, more digits past
+// 9999, a minus sign before the year 0.
 bool ParseDateTime(std::string_view text, engine::LocalDateTime& out);
 
 void Read(const Value& v, bool& out, const Path& p);
@@ -73,6 +92,7 @@ void Read(const Value& v, int64_t& out, const Path& p);
 void Read(const Value& v, float& out, const Path& p);
 void Read(const Value& v, double& out, const Path& p);
 void Read(const Value& v, std::string& out, const Path& p);
+// A date that cannot be read keeps `out` as it was and says so (see FallbackNotes).
 void Read(const Value& v, engine::LocalDateTime& out, const Path& p);
 template <class T>
 void Read(const Value& v, std::vector<T>& out, const Path& p);

@@ -12,7 +12,6 @@
 #include "game/data/JsonUtil.h"
 #include "game/foundation/GameEvent.h"
 #include "game/foundation/UtilsLog.h"
-#include "game/ui/framework/UIManager.h"
 
 namespace game {
 
@@ -43,14 +42,17 @@ void UserInfoManager::LoadData() {
         // Not the envelope: the usual case, the record is kept in the clear.
       }
       try {
+        jsonfields::FallbackNotes notes;
         JsonUtil::RecordFromJson(json.empty() ? *text : json, record);
+        for (const std::string& note : notes.Notes())
+          engine::Log::Warning("save", "save file '", _filePath, "': ", note, "; the rest of the record is kept");
       } catch (const JsonError& e) {
         fault = text->empty() ? "the file is empty" : e.what();
       }
     } else if (errno == EFBIG) {
       fault = "it is larger than " + std::to_string(kMaxSaveBytes >> 20) + " MB, far more than any record";
     } else {
-      fault = std::string("cannot read it: ") + std::strerror(errno);
+      fault = "cannot read it: " + engine::FileErrorText(errno);
     }
     if (!fault.empty()) {
       // Nothing is lost silently: the bad file stays beside the new one for support to look at.
@@ -71,18 +73,27 @@ void UserInfoManager::LoadData() {
 bool UserInfoManager::SaveData() {
   std::string text = JsonUtil::RecordToJson(_data);
   UtilsLog::LogWarning("SaveData: " + _filePath);
-  if (!engine::WriteFileAtomic(_filePath, text)) {
-    engine::Log::Warning("save", "cannot write save file '", _filePath, "': ", std::strerror(errno));
+  std::string fault;
+  // Never written past what the next start would read: that start would set the record aside.
+  if (text.size() > kMaxSaveBytes)
+    fault = "the record comes to " + std::to_string(text.size()) + " bytes, past the " +
+            std::to_string(kMaxSaveBytes >> 20) + " MB a save file may hold";
+  else if (!engine::WriteFileAtomic(_filePath, text))
+    fault = engine::FileErrorText(errno);
+  if (!fault.empty()) {
+    engine::Log::Error("save", "cannot write save file '", _filePath, "': ", fault,
+                       "; the old file is kept and the next save point tries again");
+    if (!_saveFailing) GameEvent::OnSaveFailed.Emit();
+    _saveFailing = true;
     return false;
   }
+  _saveFailing = false;
   return true;
 }
 
 bool UserInfoManager::CostMoney(int64_t price, const std::function<void(bool)>& callback) {
   bool ok = _data.money >= price;
-  if (!ok) {
-    UIManager::Instance().ShowToast(kNotEnoughMoneyText, glm::vec3(0, 300, 0), nullptr);
-  } else {
+  if (ok) {
     _data.money -= price;
     GameEvent::OnMoneyChange.Emit(_data.money);
   }

@@ -28,7 +28,9 @@ class UserInfoManager : public SingleBehaviour<UserInfoManager> {
   // that is not a valid record is moved aside first, with one warning naming where it went.
   void LoadData();
   // Writes the record in the clear, replacing the file atomically. False when the write failed
-  // (logged; the record stays in memory for the next try).
+  // or the record has grown past kMaxSaveBytes: an error line, the old file kept, the record in
+  // memory for the next save point; the first failure after a good save raises
+  // GameEvent::OnSaveFailed (the UI tells the player once).
   bool SaveData();
 
   int64_t GetMoney() const { return _data.money; }
@@ -39,8 +41,8 @@ class UserInfoManager : public SingleBehaviour<UserInfoManager> {
                       ? (amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min())
                       : sum;
   }
-  // Pays `price` when the balance allows and raises GameEvent::OnMoneyChange; otherwise asks for
-  // the not-enough-money toast. The result also goes to `callback` when given.
+  // Pays `price` when the balance allows and raises GameEvent::OnMoneyChange. The result also
+  // goes to `callback` when given; telling the player (kNotEnoughMoneyText) is the screen's part.
   bool CostMoney(int64_t price, const std::function<void(bool)>& callback = nullptr);
   int GetLevel() const { return _data.leveleId; }
   // The level number grows for ever; at the top of its range it stays there.
@@ -72,6 +74,7 @@ class UserInfoManager : public SingleBehaviour<UserInfoManager> {
   void OnApplicationFocus(bool focus) override;
 
   std::string _filePath;
+  bool _saveFailing = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/LevelInfoManager.h"
+#include "game/data/LoadChecks.h"
 #include "game/data/UserInfoManager.h"
 #include "game/foundation/RandomUtil.h"
 #include "game/gameplay/LevelBase.h"
@@ -39,7 +40,11 @@ void GameManager::LoadGameConfig() {
 
 void GameManager::OnGameConfigLoaded(std::shared_ptr<GameConfigBean> config) {
   // A missing or broken asset has been logged by the loader; the defaults stay.
-  if (config) mGameConfig = std::move(config);
+  if (config) {
+    for (const engine::AssetFault& fault : CheckGameConfig(AddressPathConfig::gameConfigPath, *config))
+      engine::Log::Warning("tuning", fault.ToString());
+    mGameConfig = std::move(config);
+  }
   UserInfoManager& user = UserInfoManager::Instance();
   if (!user.GetFirstLoad()) {
     user.AddMoney(mGameConfig->FirstLauncherMoney);

@@ -1,5 +1,6 @@
 #pragma once
-// Global event slots. Only OnMoneyChange is raised: by a successful purchase, with the new balance.
+// Global event slots. OnMoneyChange is raised by a successful purchase, with the new balance;
+// OnSaveFailed when progress could not be written after the last save that worked.
 #include <cstdint>
 
 #include "engine/core/Signal.h"
@@ -13,6 +14,7 @@ class GameEvent {
   static inline engine::Signal<> OnEventA;
   static inline engine::Signal<> OnEventB;
   static inline engine::Signal<int64_t> OnMoneyChange;
+  static inline engine::Signal<> OnSaveFailed;
 };
 
 }  // namespace game

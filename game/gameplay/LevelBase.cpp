@@ -6,11 +6,13 @@
 #include "game/gameplay/ChunkSpawner.h"
 #include "game/gameplay/LevelEndCheck.h"
 #include "game/gameplay/PlayerCtrl.h"
+#include "game/services/SoundsManger.h"
 
 namespace game {
 
 void LevelBase::Fields(engine::FieldVisitor& v) {
   v("mLevelId", mLevelId);
+  v("mMusic", mMusic);
   v("mCamera", mCamera);
   v("mEndCamera", mEndCamera);
   v("mPlayer", mPlayer);
@@ -21,6 +23,8 @@ void LevelBase::Fields(engine::FieldVisitor& v) {
 void LevelBase::Awake() {
   GameManager& game = GameManager::Instance();
   game.mCurrentLevel = this;
+  // The new level's theme is heard as its road appears behind the start screen.
+  if (SoundsManger* sounds = SoundsManger::TryInstance()) sounds->PlayLevelMusic(mMusic);
   // The same rules as the asset check: the scene against the row that opened it.
   if (game.HasLevelInfo()) {
     const auto& rows = LevelInfoManager::Instance().GetAllConfig();

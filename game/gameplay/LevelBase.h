@@ -5,6 +5,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Fields.h"
 #include "game/foundation/BaseComponent.h"
+#include "game/services/SoundType.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ class LevelBase : public BaseComponent {
   void Fields(engine::FieldVisitor& v) override;
 
   int mLevelId = 0;  // the level's number in the table, for designers and logs
+  SoundType mMusic = SoundType::Music;  // the loop of the level's theme
   float mCurrentCoin = 0;
   int mCurrentDiamond = 0;
   engine::Ref<engine::VirtualCamera> mCamera;

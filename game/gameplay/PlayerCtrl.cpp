@@ -91,7 +91,7 @@ void PlayerCtrl::ChangeHero(int skinKey) {
   if (PlayerItem* old = mCurrentPlayerItem.Get()) engine::Object::Destroy(&old->GetGameObject());
   mCurrentPlayerItem.Reset();
   const auto& heroes = HeroInfoManager::Instance().GetAllConfig();
-  int row = skinKey - 1000;
+  int row = HeroInfoBean::HeroIdOf(skinKey).value_or(-1);
   if (row < 0 || row >= static_cast<int>(heroes.size())) {
     // A record naming a hero the table does not have plays the first hero rather than none.
     engine::Log::Warning("player", "skin key ", skinKey, " names no row of the hero table (", heroes.size(),
@@ -106,7 +106,7 @@ void PlayerCtrl::ChangeHero(int skinKey) {
     }
   }
   mHeroInfo = heroes[static_cast<size_t>(row)];
-  mSkinKey = 1000 + row;
+  mSkinKey = HeroInfoBean::SkinKeyOf(row).value_or(HeroInfoBean::kSkinKeyBase);
   mLifeCount = mHeroInfo.life_count;
   const int request = ++mHeroRequest;
   engine::Ref<PlayerCtrl> self(this);

@@ -5,8 +5,10 @@
 
 namespace game {
 
-enum class SoundType { Button_Click, Music, Coin, Punch, Hit, Rush, Finish };
+// Music, MusicSweet and MusicNight are the loops a level picks for its theme.
+enum class SoundType { Button_Click, Music, Coin, Punch, Hit, Rush, Finish, MusicSweet, MusicNight };
 
 }  // namespace game
 
-ENGINE_ENUM_NAMES(game::SoundType, "Button_Click", "Music", "Coin", "Punch", "Hit", "Rush", "Finish");
+ENGINE_ENUM_NAMES(game::SoundType, "Button_Click", "Music", "Coin", "Punch", "Hit", "Rush", "Finish", "MusicSweet",
+                  "MusicNight");

@@ -92,6 +92,10 @@ void SoundsManger::PlayMusic(SoundType type) {
   });
 }
 
+void SoundsManger::PlayLevelMusic(SoundType type) {
+  if (PlayingMusic() != type) PlayMusic(type);
+}
+
 std::optional<SoundType> SoundsManger::PlayingMusic() const {
   engine::AudioSource* s = mMusicAdSource.Get();
   if (!s || !s->IsPlaying()) return std::nullopt;

@@ -41,6 +41,9 @@ class SoundsManger : public SingleBehaviour<SoundsManger> {
   void PlayMusic(SoundType type);
   // The music asked for last, while its channel plays.
   std::optional<SoundType> PlayingMusic() const;
+  // A level's own loop: switches to it unless it already plays, so a screen opening over the same
+  // level never restarts it.
+  void PlayLevelMusic(SoundType type);
 
   void SetSoundOn(bool on);
   bool IsSoundOn() const { return mSoundOn; }

@@ -9,9 +9,14 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -56,17 +61,6 @@ Outcome Shell(const std::string& cmd) {
 
 class Kit : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("runner-kit-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
-
   // A fresh copy of the shipped assets with Level11 made by hand from Level3, as the README says.
   fs::path Assets(const std::string& name) {
     fs::path a = dir_ / name;
@@ -82,7 +76,10 @@ class Kit : public testing::Test {
   }
   static Outcome Check(const fs::path& assets) { return Shell("\"" RUNNER_EXE "\" --check-assets \"" + assets.string() + "\""); }
 
-  fs::path dir_;
+  // Kept when the test fails, for a look at what the run left.
+  testsupport::TempDir temp_{std::string("runner-kit-") + testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              testsupport::TempDir::Keep::OnFailure};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(Kit, ALevelCopiedByHandPassesTheCheckAndPlaysFromItsNumber) {
@@ -152,6 +149,39 @@ TEST_F(Kit, EachMistakeAcrossFilesIsReportedByTheCheck) {
     EXPECT_NE(check.out.find(c.reported), std::string::npos) << check.out;
     fs::remove_all(a);
   }
+}
+
+// Runs the game in a window under Xvfb with --watch, edits the open level's files and reads the log.
+TEST_F(Kit, WatchReloadsAChangedLevelInAWindow) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth); --watch is not checked in a window";
+  fs::path a = Assets("assets");
+  const fs::path log = dir_ / "log.txt";
+  std::string cmd = "RUNNER_ASSETS_DIR='" + a.string() + "' xvfb-run -a -s '-screen 0 540x960x24' sh -c 'echo runner-pid $$; exec \"" RUNNER_EXE
+                    "\" --watch --start-level 11 --frames 20000' > '" + log.string() + "' 2>&1 &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto waitFor = [&](const std::string& text) {
+    for (int i = 0; i < 600; ++i) {
+      if (Read(log).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor("screen GameBegin created")) << Read(log);
+  ASSERT_TRUE(waitFor("[watch] watching")) << Read(log);
+  int pid = 0;
+  std::sscanf(Read(log).c_str(), "runner-pid %d", &pid);
+
+  // A coin of the first chunk becomes a magnet: the level starts again with it.
+  Replace(a / "Levels/Level11/Chunk0.prefab", "Levels/Common/Coin.prefab", "Levels/Common/Prop_Magnet.prefab");
+  EXPECT_TRUE(waitFor("Levels/Level11/Chunk0.prefab changed: level reloaded")) << Read(log);
+  // A mistake is said, and the level goes on as it was.
+  Replace(a / "Levels/Level11.scene", "\"mLevelId\": 11", "\"mLevelId\": 3");
+  EXPECT_TRUE(waitFor("Levels/Level11.scene: Level: LevelBase.mLevelId: 3, but its row")) << Read(log);
+  EXPECT_TRUE(waitFor("the level goes on as it was")) << Read(log);
+  if (pid > 0) ::kill(pid, SIGTERM);
+  EXPECT_TRUE(waitFor("frames windowed")) << Read(log);
+  EXPECT_EQ(Read(log).find("[error]"), std::string::npos) << Read(log);
 }
 
 }  // namespace

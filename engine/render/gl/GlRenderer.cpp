@@ -15,7 +15,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kInstanceFloats = 20;  // mat4 model + vec4 colour
+constexpr int kInstanceFloats = 24;  // mat4 model + vec4 colour + vec4 rim
 constexpr int kSpriteFloats = 9;     // position, uv, colour
 // GPU copies unused for this many frames are freed (meshes of unloaded scenes, old atlases).
 constexpr int64_t kEvictAfterFrames = 600;
@@ -226,7 +226,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  for (GLuint a = 3; a <= 7; ++a) {
+  for (GLuint a : {3u, 4u, 5u, 6u, 7u, 9u}) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -253,8 +253,8 @@ void GlRenderer::BindInstances(GLsizeiptr firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
   auto base = firstInstance * kInstanceFloats * static_cast<GLsizeiptr>(sizeof(float));
-  for (GLuint i = 0; i < 5; ++i)
-    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+  for (GLuint i = 0; i < 6; ++i)
+    glVertexAttribPointer(i < 5 ? 3 + i : 9, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(i * 4 * sizeof(float))));
 }
 
@@ -266,6 +266,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
   auto put = [&](const MeshDraw& d) {
     std::memcpy(out, glm::value_ptr(d.model), 16 * sizeof(float));
     std::memcpy(out + 16, glm::value_ptr(d.color), 4 * sizeof(float));
+    std::memcpy(out + 20, glm::value_ptr(d.rim), 4 * sizeof(float));
     out += kInstanceFloats;
   };
   for (const auto& d : frame.opaque) put(d);
@@ -366,6 +367,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, RenderStats& stats) {
   glm::mat4 vp = frame.camera.projection * frame.camera.view;
   glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
   SetLightingUniforms(spriteProgram_, frame);
+  glUniform2f(glGetUniformLocation(spriteProgram_, "uNearFade"), NearFade::start, NearFade::end);
   glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);

@@ -69,11 +69,14 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 aColor;
+layout(location = 9) in vec4 iRim;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vRim;
 void main() {
+  vRim = iRim;
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -87,6 +90,7 @@ const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec4 vRim;
 uniform int uShading;          // 0 flat, 1 smooth, 2 unlit
 uniform vec3 uEye;
 uniform vec3 uLightDirection;  // where the light shines to
@@ -105,6 +109,12 @@ void main() {
     float diffuse = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
     vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
     color *= ambient + uLightColor * diffuse;
+    if (vRim.a > 0.0) {
+      // Faces seen edge-on take the rim colour: the silhouette gets an outline.
+      float facing = abs(dot(n, normalize(uEye - vWorld)));
+      float edge = smoothstep(0.75, 0.25, facing);
+      color = mix(color, vRim.rgb, vRim.a * edge);
+    }
   }
   float distance = length(vWorld - uEye);
   float visible = clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -136,10 +146,12 @@ in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec3 uEye;
 uniform vec3 uFog;
+uniform vec2 uNearFade;  // sparks closer to the eye than x are gone, from y on whole
 out vec4 oColor;
 void main() {
   vec4 c = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
   float distance = length(vWorld - uEye);
+  c.a *= smoothstep(uNearFade.x, uNearFade.y, distance);
   float visible = clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0);
   c.a *= mix(1.0, visible, uFog.z);
   oColor = c;

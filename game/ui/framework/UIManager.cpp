@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/EnumUtil.h"
+#include "game/foundation/GameEvent.h"
 #include "game/services/AddressableManager.h"
 #include "game/ui/screens/GameBegin/GameBeginUI.h"
 #include "game/ui/screens/GameCoinFly/GameCoinFly.h"
@@ -39,6 +40,8 @@ void UIManager::Awake() {
   // Every new level scene brings its own camera: the canvas follows it.
   sceneLoaded_ = AddressableManager::OnSceneLoaded.Connect(
       this, [this](bool) { SetRenderMode(engine::RenderMode::ScreenSpaceCamera); });
+  // The data layer says once per run of failures; the player hears it here.
+  saveFailed_ = GameEvent::OnSaveFailed.Connect(this, [this] { ShowToast(kSaveFailedText); });
 }
 
 void UIManager::CreateUICamera() {

@@ -70,6 +70,8 @@ class UIManager : public SingleBehaviour<UIManager> {
   bool TryCloseUIWithAnim(UIType type);
   UICache* GetCache(UIType type);
 
+  static inline const std::string kSaveFailedText = "progress could not be saved";
+
   void ShowToast(const std::string& text);
   void ShowToast(const std::string& text, std::shared_ptr<engine::Sprite> sprite);
   void ShowToast(const std::string& text, glm::vec3 position, std::shared_ptr<engine::Sprite> sprite);
@@ -89,8 +91,9 @@ class UIManager : public SingleBehaviour<UIManager> {
   // Sizes the screen, gives it its sorting and stores the typed references.
   UIBase* InitScreen(UIType type, engine::GameObject& object);
 
-  // Raised after each screen's first creation (tests and tools watch it).
-  engine::Signal<UIType> onScreenCreated;
+  // Raised after each screen's first creation (tests and tools watch it), by the cache that
+  // made the screen.
+  engine::OwnedSignal<UICache, UIType> onScreenCreated;
 
  protected:
   void Awake() override;
@@ -102,6 +105,7 @@ class UIManager : public SingleBehaviour<UIManager> {
   void LogMissingCache(UIType type) const;
 
   engine::ScopedConnection sceneLoaded_;
+  engine::ScopedConnection saveFailed_;
 };
 
 }  // namespace game

@@ -25,6 +25,9 @@ struct FaultCase {
   std::string fault;  // the first fault, as the checker prints it
 };
 
+// A failing case prints as its file, not as the bytes of the struct.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.address; }
+
 class FileFaults : public testing::TestWithParam<FaultCase> {};
 
 }  // namespace

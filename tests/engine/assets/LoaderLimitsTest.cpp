@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "TestComponents.h"
@@ -75,9 +76,11 @@ void WriteChain(const Folder& f, int n, bool nested) {
 
 }  // namespace
 
-// Thousands of files waiting on one another finish one after another, not by recursion.
-TEST(LoaderLimits, LongChainsFinishWithoutRecursion) {
-  constexpr int kLength = 12000;
+// Files waiting on one another finish one after another, not by recursion. Run on a thread with a
+// small stack (1 MiB), so a chain of 2000 files shows what a recursive loader would do to the
+// main thread's with thousands.
+void LongChains() {
+  constexpr int kLength = 2000;
   Folder f("chains");
   WriteChain(f, kLength, false);
   {
@@ -135,6 +138,17 @@ TEST(LoaderLimits, LongChainsFinishWithoutRecursion) {
   GameObject* root = host.GetEngine().System<AssetLoader>().InstantiateNow(Chain(0));
   ASSERT_TRUE(root);
   EXPECT_TRUE(root->GetTransform().Find("P1/P2/P3"));
+}
+
+TEST(LoaderLimits, LongChainsFinishWithoutRecursion) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  // Room for the loader and the nesting cap's 64 levels, not for one frame per file of the chain.
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, [](void*) -> void* { LongChains(); return nullptr; }, nullptr), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
 }
 
 // A few small prefabs, each holding two instances of the next, would build 2^n objects.

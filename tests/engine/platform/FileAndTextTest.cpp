@@ -1,13 +1,19 @@
 // File helpers and the UTF-8 check every reader of outside text uses.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Utf8.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -16,31 +22,75 @@ namespace fs = std::filesystem;
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   static size_t OpenDescriptors() {
     size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
     return n;
   }
-  std::string dir_;
+  testsupport::TempDir temp_{"files"};
+  const std::string dir_ = temp_.Path();
 };
 
-TEST_F(FileTest, AFailingFlushLeaksNoDescriptorAndLeavesTheOldFile) {
+TEST_F(FileTest, AFailingWriteLeaksNoDescriptorAndLeavesTheOldFile) {
   std::string path = dir_ + "/save.json";
   ASSERT_TRUE(engine::WriteFileAtomic(path, "old"));
-  // The temporary file is opened through this link; a device cannot be flushed to disk (EINVAL).
-  fs::create_symlink("/dev/null", path + ".tmp");
+  // A disk that is full after two bytes, whoever the test runs as.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 2;
+  setrlimit(RLIMIT_FSIZE, &small);
   size_t before = OpenDescriptors();
   for (int i = 0; i < 20; ++i) {
-    EXPECT_FALSE(engine::WriteFileAtomic(path, "new"));
-    fs::create_symlink("/dev/null", path + ".tmp");
+    errno = 0;
+    EXPECT_FALSE(engine::WriteFileAtomic(path, "new contents"));
+    EXPECT_EQ(errno, EFBIG);
   }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, handler);
   EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_EQ(engine::ReadTextFile(path), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST_F(FileTest, ALinkPlantedWhereTheTemporaryFileWentIsNeverFollowed) {
+  std::string path = dir_ + "/save.json";
+  std::string victim = dir_ + "/victim.txt";
+  ASSERT_TRUE(engine::WriteFileAtomic(victim, "precious"));
+  fs::create_symlink(victim, path + ".tmp");
+  ASSERT_TRUE(engine::WriteFileAtomic(path, "new"));
+  EXPECT_EQ(engine::ReadTextFile(victim), "precious");
+  EXPECT_EQ(engine::ReadTextFile(path), "new");
+  EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
+  // The file gets the mode a plain create gives, not the temporary's private one.
+  EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_read, fs::perms::none);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_write, fs::perms::none);
+}
+
+TEST_F(FileTest, APipeIsRefusedAtOnceNeitherReadNorReplaced) {
+  std::string fifo = dir_ + "/save.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // No writer ever opens the pipe: a blocking open would wait for ever.
+  errno = 0;
+  EXPECT_EQ(engine::ReadTextFile(fifo), std::nullopt);
+  EXPECT_EQ(errno, engine::kErrNotRegularFile);
+  EXPECT_THAT(engine::FileErrorText(errno), ::testing::HasSubstr("not a regular file"));
+  EXPECT_FALSE(engine::WriteFileAtomic(fifo, "x"));
+  EXPECT_EQ(errno, engine::kErrNotRegularFile);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(FileTest, ADataFolderIsHeldByOneHolderUntilItLetsGo) {
+  engine::DataFolderLock first, second;
+  EXPECT_TRUE(first.Acquire(dir_));
+  EXPECT_FALSE(second.Acquire(dir_));
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  first.Release();
+  EXPECT_TRUE(second.Acquire(dir_));
+  EXPECT_TRUE(first.Acquire(dir_ + "/missing"));  // nothing to hold: the stores say their own faults
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
 }
 
 TEST_F(FileTest, FoldersAreNeitherReadAsTextNorMovedAside) {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Settings.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,13 +23,10 @@ using engine::SettingsStore;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void WriteFile(const std::string& text) { ASSERT_TRUE(engine::WriteFileAtomic(dir_ + "/settings.json", text)); }
-  std::string dir_;
+  testsupport::TempDir temp_{"settings"};
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_F(SettingsStoreTest, StoredValuesBeyondTheirRangeKeepTheDefault) {
@@ -56,6 +54,49 @@ TEST_F(SettingsStoreTest, StoredValuesBeyondTheirRangeKeepTheDefault) {
   EXPECT_EQ(store.GetInt("edge", 1), 1);
   store.SetFloat("edge", -2147483648.0f);
   EXPECT_EQ(store.GetInt("edge", 1), INT_MIN);
+}
+
+TEST_F(SettingsStoreTest, TheWriterStaysInsideTheReadersCapAndRoundTripsByteForByte) {
+  const std::string path = dir_ + "/settings.json";
+  // Many short keys: indenting adds far more than the cap leaves free, the compact form fits exactly.
+  std::string compact = "{";
+  for (int i = 0; i < 1000; ++i) compact += "\"k" + std::to_string(1000 + i) + "\":1,";
+  std::string last = R"("z":")";
+  size_t room = SettingsStore::kMaxFileBytes - compact.size() - last.size() - 3;  // "}\n and the quote
+  compact += last + std::string(room, 's') + "\"}\n";
+  ASSERT_EQ(compact.size(), SettingsStore::kMaxFileBytes);
+  WriteFile(compact);
+  SettingsStore store;
+  store.Open(dir_);
+  ASSERT_EQ(store.GetInt("k1999"), 1);
+  store.SetInt("k1000", 1);  // a change, so it is written
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(engine::ReadTextFile(path), compact);
+
+  SettingsStore again;
+  again.Open(dir_);
+  EXPECT_EQ(again.GetString("z").size(), room);
+  LogCapture capture;
+  again.SetString("z", again.GetString("z") + "s");
+  EXPECT_FALSE(again.Save());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "past the 4 MB"));
+  EXPECT_EQ(engine::ReadTextFile(path), compact);
+
+  // A small file keeps its indented form, and reads back to the same bytes.
+  WriteFile("{}");
+  SettingsStore small;
+  small.Open(dir_);
+  small.SetFloat("volume", 0.1f);
+  small.SetString("name", "\x01 hero");
+  ASSERT_TRUE(small.Save());
+  auto first = engine::ReadTextFile(path);
+  SettingsStore reread;
+  reread.Open(dir_);
+  reread.SetInt("volume2", 0);
+  reread.DeleteKey("volume2");
+  ASSERT_TRUE(reread.Save());
+  EXPECT_EQ(engine::ReadTextFile(path), first);
+  EXPECT_NE(first->find("\n  \""), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, NumbersAFileCannotHoldAreNotStored) {

@@ -167,19 +167,29 @@ TEST_F(RenderSystemTest, GatherersAddInOrderAndParticlesSortBackToFront) {
   EXPECT_EQ(frame.particles.size(), 2u);
 }
 
-TEST_F(RenderSystemTest, HeadlessSkipsWorkUntilABackendIsInstalled) {
+// Headless frames are gathered through the null device, which counts what it was given; a backend
+// installed in its place gets the frames instead, and with none at all nothing is gathered.
+TEST_F(RenderSystemTest, HeadlessFramesAreGatheredThroughTheNullDevice) {
   MakeMesh("box", PrimitiveType::Box, {0, 0, 5});
   host.Step();
-  EXPECT_TRUE(rs.LastFrame().opaque.empty());
+  ASSERT_NE(rs.Backend(), nullptr);
+  EXPECT_EQ(rs.LastFrame().opaque.size(), 1u);
+  EXPECT_EQ(rs.LastStats().meshDraws, 1);
+  EXPECT_EQ(rs.LastStats().triangles, 12);
+  EXPECT_EQ(rs.LastStats().drawCalls, 0);
 
+  RenderBackend* null = rs.Backend();
   RecordingBackend backend;
   rs.SetBackend(&backend);
   host.Step();
   rs.SetBackend(nullptr);
+  MakeMesh("another", PrimitiveType::Box, {0, 0, 6});
   host.Step();
   EXPECT_EQ(backend.frames, 1);
   EXPECT_EQ(backend.opaque, 1u);
   EXPECT_EQ(rs.LastStats().drawCalls, 7);
+  EXPECT_EQ(rs.LastFrame().opaque.size(), 1u) << "nothing is gathered without a device";
+  rs.SetBackend(null);
 }
 
 TEST_F(RenderSystemTest, LiveParticlesBecomeWorldSpaceQuads) {
@@ -226,4 +236,27 @@ TEST_F(RenderSystemTest, MeshAssetsAreSharedAndGetNormalsWhenTheFileHasNone) {
   rs.Gather(frame, 540, 960);
   ASSERT_EQ(frame.opaque.size(), 2u);
   EXPECT_EQ(frame.opaque[0].mesh, frame.opaque[1].mesh);  // one instanced draw
+}
+
+TEST_F(RenderSystemTest, DebrisFadesAsItComesAtTheCameraAndTheRimReachesTheDraw) {
+  // No camera: the default eye at (0, 5, -7).
+  auto debris = [&](const char* name, glm::vec3 pos) {
+    MeshRenderer* mr = MakeMesh(name, PrimitiveType::Box, pos, {1, 0, 0, 1});
+    mr->GetMaterial().fadeNearCamera = true;
+    return mr;
+  };
+  debris("atTheLens", {0, 5, -6});      // 1 from the eye: gone
+  debris("halfway", {0, 5, -3.75f});    // 3.25 from the eye: see-through
+  debris("onTheRoad", {0, 0, 10});      // far: whole
+  MakeMesh("wall", PrimitiveType::Box, {0, 5, -6})->GetMaterial().rim = {0.1f, 0.1f, 0.3f, 0.8f};
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.opaque.size(), 2u);  // the wall (not debris) and the far piece
+  ASSERT_EQ(frame.transparent.size(), 1u);
+  EXPECT_NEAR(frame.transparent[0].color.w, NearFade::Alpha(3.25f), 1e-4f);
+  EXPECT_GT(frame.transparent[0].color.w, 0.2f);
+  EXPECT_LT(frame.transparent[0].color.w, 0.8f);
+  int rims = 0;
+  for (const MeshDraw& d : frame.opaque) rims += d.rim == glm::vec4(0.1f, 0.1f, 0.3f, 0.8f);
+  EXPECT_EQ(rims, 1);
 }

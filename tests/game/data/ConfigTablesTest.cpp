@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "DataTestSupport.h"
 #include "engine/core/Log.h"
 #include "game/data/HeroInfoManager.h"
+#include "game/data/LoadChecks.h"
+#include "game/flow/GameConfigBean.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/Sheet1Manager.h"
 #include "game/data/UserInfoManager.h"
@@ -103,12 +107,76 @@ TEST_F(ConfigTablesTest, AHeroIdTooLargeForASkinKeyGetsNoRecord) {
   engine::LogCapture capture;
   LoadAll();
   EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true)));
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "too large for a skin key"));
+  // The file, the row and the value named: what a designer needs to find it.
+  for (const char* part : {"Tables/HeroInfo.json", "[1].id", "2147483647 makes no skin key"})
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, part)) << part;
   game::HeroInfoBean big;
   big.id = INT_MAX;
   big.UnlockCount = 1;
   UserInfoManager::Instance().AddSkinAdValue(big, 1);  // no key, no change, no overflow
   EXPECT_THAT(Skins(), ElementsAre(Pair(1000, true)));
+}
+
+// Ids and keys come from files: every value converts without wrapping, or not at all.
+TEST(SkinKeys, ConvertBothWaysOnlyWhereTheResultFits) {
+  struct Case {
+    int value;
+    std::optional<int> key;     // SkinKeyOf(value)
+    std::optional<int> heroId;  // HeroIdOf(value)
+  } cases[] = {
+      {INT_MIN, std::nullopt, std::nullopt},
+      {-1, std::nullopt, std::nullopt},
+      {0, 1000, std::nullopt},
+      {999, 1999, std::nullopt},
+      {1000, 2000, 0},
+      {INT_MAX - 1000, INT_MAX, INT_MAX - 2000},
+      {INT_MAX - 999, std::nullopt, INT_MAX - 1999},
+      {INT_MAX, std::nullopt, INT_MAX - 1000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(game::HeroInfoBean::SkinKeyOf(c.value), c.key) << c.value;
+    EXPECT_EQ(game::HeroInfoBean::HeroIdOf(c.value), c.heroId) << c.value;
+  }
+}
+
+TEST(LoadChecks, TuningValuesPlayCannotUseAreNamedAndReplaced) {
+  struct Case {
+    const char* name;
+    void (*spoil)(game::GameConfigBean&);
+    const char* field;
+  } cases[] = {
+      {"huge end range", [](game::GameConfigBean& c) { c.mEndPosRange = {{1, 2}, {3e38f, 4}}; }, "mEndPosRange[1]"},
+      {"negative end range", [](game::GameConfigBean& c) { c.mEndPosRange = {{-1, 2}}; }, "mEndPosRange[0]"},
+      {"not a number", [](game::GameConfigBean& c) { c.mEndPosRange = {{0, NAN}}; }, "mEndPosRange[0]"},
+      {"coins to fly", [](game::GameConfigBean& c) { c.numberForMoneyFly = INT_MAX; }, "numberForMoneyFly"},
+      {"negative time", [](game::GameConfigBean& c) { c.ReviveCountDownTime = -1; }, "ReviveCountDownTime"},
+      {"endless time", [](game::GameConfigBean& c) { c.ToastShowTime = INFINITY; }, "ToastShowTime"},
+  };
+  for (const auto& c : cases) {
+    game::GameConfigBean config;
+    c.spoil(config);
+    auto faults = game::CheckGameConfig("Config/GameConfig.asset", config);
+    ASSERT_EQ(faults.size(), 1u) << c.name;
+    EXPECT_EQ(faults[0].file, "Config/GameConfig.asset");
+    EXPECT_EQ(faults[0].field, c.field) << c.name;
+    EXPECT_TRUE(game::CheckGameConfig("Config/GameConfig.asset", config).empty()) << c.name << ": replaced";
+  }
+  game::GameConfigBean good;
+  good.mEndPosRange = {{0, 10000}};
+  EXPECT_TRUE(game::CheckGameConfig("Config/GameConfig.asset", good).empty());
+}
+
+TEST(LoadChecks, HeroRowsNameTheirRowAndANegativePriceBecomesZero) {
+  std::vector<game::HeroInfoBean> rows(3);
+  rows[0].id = 0;
+  rows[1].id = 1;
+  rows[1].UnlockCount = -500;  // "buying" it would pay the player
+  rows[2].id = -2147483647 - 1;
+  auto faults = game::CheckHeroRows("Tables/HeroInfo.json", rows);
+  std::vector<std::string> fields;
+  for (const auto& f : faults) fields.push_back(f.field);
+  EXPECT_THAT(fields, ElementsAre("[1].UnlockCount", "[2].id", "[2].id"));
+  EXPECT_EQ(rows[1].UnlockCount, 0);
 }
 
 TEST_F(ConfigTablesTest, NoFreeHeroKeepsTheDefaultSkin) {

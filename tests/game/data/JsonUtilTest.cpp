@@ -98,7 +98,6 @@ TEST(JsonUtil, MalformedTextAndWrongTypesNameTheFault) {
       {R"({"isGetNextDayInfo":1})", "member 'isGetNextDayInfo': expected true or false"},
       {R"({"listSkinUIWatchAdInfo":{}})", "member 'listSkinUIWatchAdInfo': expected an array"},
       {R"({"listSkinUIWatchAdInfo":[{"id":1},{"value":"x"}]})", "member 'listSkinUIWatchAdInfo[1].value': expected a number"},
-      {R"({"mLastLogin":"yesterday"})", "member 'mLastLogin': expected a date-time"},
   };
   for (const auto& c : cases) {
     try {
@@ -280,16 +279,29 @@ TEST(JsonUtil, EmptyContainersAmongMembersReadAndMissingCommasDoNot) {
     EXPECT_THAT(FaultOf(text), StartsWith("not valid JSON")) << text;
 }
 
-TEST(JsonUtil, DatesThatCannotComeBackAreRefusedWithTheMemberNamed) {
-  const char* refused[] = {
+TEST(JsonUtil, ADateThatCannotBeReadKeepsItsFieldAndTheRestOfTheRecord) {
+  const char* unreadable[] = {
       R"("2026-02-31T10:00:00")", R"("2025-02-29")",          R"("2026-12-29T22:16:18junk")",
-      R"("2026-12-29T24:00:00")", R"("2026-12-29T22:16:60")", R"("10000-01-01T00:00:00")",
-      R"("2026-1-29T22:16:18")",  R"("-001-01-01")",          "1e20",
+      R"("2026-12-29T24:00:00")", R"("2026-12-29T22:16:60")", R"("2026-1-29T22:16:18")",
+      R"("99-01-01")",            R"("yesterday")",           "1e20",
       "-1e20",                    "253402387200000",          "1.5",
+      "true",
   };
-  for (const char* value : refused)
-    EXPECT_THAT(FaultOf(std::string(R"({"mLastLogin":)") + value + "}"), StartsWith("member 'mLastLogin': expected"))
-        << value;
+  const engine::LocalDateTime before{2026, 5, 6, 7, 8, 9};
+  for (const char* value : unreadable) {
+    UserInfoModel m;
+    m.mLastLogin = before;
+    game::jsonfields::FallbackNotes notes;
+    JsonUtil::RecordFromJson(std::string(R"({"money":42,"mLastLogin":)") + value + R"(,"leveleId":7})", m);
+    EXPECT_EQ(m.mLastLogin, before) << value;
+    EXPECT_EQ(m.money, 42) << value;
+    EXPECT_EQ(m.leveleId, 7) << value;
+    ASSERT_EQ(notes.Notes().size(), 1u) << value;
+    EXPECT_THAT(notes.Notes()[0], StartsWith("member 'mLastLogin': expected")) << value;
+  }
+}
+
+TEST(JsonUtil, EveryDateTheWriterWritesReadsBack) {
   struct {
     const char* value;
     engine::LocalDateTime want;
@@ -298,11 +310,20 @@ TEST(JsonUtil, DatesThatCannotComeBackAreRefusedWithTheMemberNamed) {
       {R"("2000-02-29")", {2000, 2, 29, 0, 0, 0}},
       {R"("9999-12-31 23:59:59")", {9999, 12, 31, 23, 59, 59}},
       {R"("0000-01-01T00:00:00")", {0, 1, 1, 0, 0, 0}},
+      {R"("10000-01-01T00:00:00")", {10000, 1, 1, 0, 0, 0}},  // a clock set far ahead
+      {R"("-001-03-01T12:00:00")", {-1, 3, 1, 12, 0, 0}},
   };
   for (const auto& c : read) {
     auto m = JsonUtil::RecordFromJson<UserInfoModel>(std::string(R"({"mLastLogin":)") + c.value + "}");
     EXPECT_EQ(m.mLastLogin, c.want) << c.value;
     EXPECT_TRUE(JsonUtil::RecordFromJson<UserInfoModel>(JsonUtil::RecordToJson(m)) == m) << c.value;
+  }
+  for (int year : {10000, 99999, 2147483647, -1, -2024, -2147483647 - 1}) {
+    UserInfoModel m;
+    m.mLastLogin = {year, 12, 31, 23, 59, 59};
+    game::jsonfields::FallbackNotes notes;
+    EXPECT_EQ(JsonUtil::RecordFromJson<UserInfoModel>(JsonUtil::RecordToJson(m)).mLastLogin, m.mLastLogin) << year;
+    EXPECT_TRUE(notes.Notes().empty()) << year;
   }
 }
 

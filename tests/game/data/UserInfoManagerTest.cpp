@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "DataTestSupport.h"
@@ -103,6 +106,30 @@ TEST_F(UserInfoManagerTest, EpochSecondsInTheFileAreRead) {
   EXPECT_EQ(d.leveleId, 1);  // missing: the fresh value
 }
 
+TEST_F(UserInfoManagerTest, ARecordMadeUnderAClockPastTheYear9999KeepsItsMoney) {
+  engine::Clock::SetFixed(engine::Clock::FromLocal({10000, 3, 1, 12, 0, 0}));
+  StartEngine();
+  UserInfoManager::Instance().AddMoney(5000);
+  host_->GetEngine().DeliverApplicationFocus(false);
+  engine::Clock::SetFixed(Day0());
+  engine::LogCapture capture;
+  StartEngine();
+  auto& d = UserInfoManager::Instance()._data;
+  EXPECT_EQ(d.money, 5000);
+  EXPECT_EQ(d.mLastLogin.year, 10000);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+
+  // A date no writer made: that field falls back, the rest stays, and the file is named.
+  WriteSave(R"({"money":77,"mLastLogin":"someday","leveleId":4})");
+  StartEngine();
+  auto& e = UserInfoManager::Instance()._data;
+  EXPECT_EQ(e.money, 77);
+  EXPECT_EQ(e.leveleId, 4);
+  EXPECT_EQ(e.mLastLogin, engine::Clock::ToLocal(Day0()));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, SavePath()));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "mLastLogin"));
+}
+
 TEST_F(UserInfoManagerTest, ABadFileIsMovedAsideWithOneWarningAndAFreshRecordStarts) {
   const std::string bad[] = {
       "",
@@ -160,33 +187,113 @@ TEST_F(UserInfoManagerTest, AFolderAtTheSavePathIsLeftAloneWithAWarning) {
   EXPECT_EQ(files, std::vector<std::string>{"UserInfo.json"});
 }
 
-TEST_F(UserInfoManagerTest, AFailedWriteKeepsTheRecordAndTheOldFile) {
+// A toast layer of one template widget, standing in for the screen file; the texts it was asked for.
+class ToastLayer {
+ public:
+  ToastLayer() {
+    auto* layer = engine::GameObject::Create<engine::RectTransform>("Toasts");
+    auto* templ = engine::GameObject::Create<engine::RectTransform>("Toast", &layer->GetTransform());
+    engine::GameObject::Create<engine::RectTransform>("Notices", &templ->GetTransform())->AddComponent<engine::Text>();
+    templ->AddComponent<game::UIToastItem>();
+    toast = layer->AddComponent<game::UIToast>();
+    game::UIManager::Instance().mNoticeUI = toast;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (auto& item : toast->mWaitingItems) texts.push_back(item->mNotice->text);
+    return texts;
+  }
+  game::UIToast* toast = nullptr;
+};
+
+// A disk that fills after a few bytes, whoever the test runs as.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(UserInfoManagerTest, AFailedWriteIsAnErrorKeepsTheOldFileAndTellsThePlayerOnce) {
   WriteSave(R"({"money":10})");
+  StartEngine();
   auto& m = UserInfoManager::Instance();
+  ToastLayer toasts;
   m.AddMoney(5);
-  // A folder where the temporary file must go makes the write fail, even for root.
-  std::filesystem::create_directory(SavePath() + ".tmp");
   engine::LogCapture capture;
-  EXPECT_FALSE(m.SaveData());
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "cannot write save file"));
+  {
+    FullDisk full(4);
+    EXPECT_FALSE(m.SaveData());
+    EXPECT_FALSE(m.SaveData());  // the next save point tries again, without a second toast
+  }
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "cannot write save file"));
   EXPECT_EQ(ReadSave(), R"({"money":10})");
   EXPECT_EQ(m._data.money, 15);
+  EXPECT_THAT(toasts.Texts(), ElementsAre(game::UIManager::kSaveFailedText));
+
+  // Room again: the record is written; a later failure is news again.
+  EXPECT_TRUE(m.SaveData());
+  EXPECT_EQ(ReadSave(), JsonUtil::RecordToJson(m._data));
+  std::filesystem::remove(SavePath());
+  std::filesystem::create_directories(SavePath() + "/in-the-way");
+  EXPECT_FALSE(m.SaveData());
+  EXPECT_EQ(toasts.Texts().size(), 2u);
+}
+
+TEST_F(UserInfoManagerTest, TheWriterStaysInsideTheReadersCapAndRoundTripsByteForByte) {
+  auto& m = UserInfoManager::Instance();
+  const std::string base = JsonUtil::RecordToJson(m._data);
+  // Padded so the written record is exactly the cap, then one byte more.
+  m._data.currentVersion += std::string(UserInfoManager::kMaxSaveBytes - base.size(), 'v');
+  ASSERT_EQ(JsonUtil::RecordToJson(m._data).size(), UserInfoManager::kMaxSaveBytes);
+  ASSERT_TRUE(m.SaveData());
+  const std::string written = ReadSave();
+  const std::string version = m._data.currentVersion;
+  StartEngine();  // `m` goes with the old engine
+  EXPECT_EQ(JsonUtil::RecordToJson(UserInfoManager::Instance()._data), written);
+  EXPECT_EQ(UserInfoManager::Instance()._data.currentVersion, version);
+
+  engine::LogCapture capture;
+  UserInfoManager::Instance()._data.currentVersion += "v";
+  EXPECT_FALSE(UserInfoManager::Instance().SaveData());
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "past the 16 MB"));
+  EXPECT_EQ(ReadSave(), written);
+}
+
+TEST_F(UserInfoManagerTest, AFileUnderTheCapThatWouldGrowWhenWrittenIsKeptNotRefusedNextStart) {
+  // Short forms the writer spells out ("0" becomes "0.0", missing members are written).
+  std::string tail = R"(","coinAddCount":0,"listSkinUIWatchAdInfo":[{},{},{}]})";
+  std::string text = R"({"currentVersion":")";
+  text += std::string(UserInfoManager::kMaxSaveBytes - text.size() - tail.size(), 'v') + tail;
+  ASSERT_EQ(text.size(), UserInfoManager::kMaxSaveBytes);
+  WriteSave(text);
+  StartEngine();
+  engine::LogCapture capture;
+  auto& m = UserInfoManager::Instance();
+  ASSERT_EQ(m._data.listSkinUIWatchAdInfo.size(), 3u);
+  EXPECT_FALSE(m.SaveData());
+  EXPECT_EQ(ReadSave(), text);
+  StartEngine();
+  EXPECT_EQ(UserInfoManager::Instance()._data.listSkinUIWatchAdInfo.size(), 3u);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(UserInfoManagerTest, CostMoney) {
   auto& m = UserInfoManager::Instance();
-  // A toast layer of one template widget, standing in for the screen file.
-  auto* layer = engine::GameObject::Create<engine::RectTransform>("Toasts");
-  auto* templ = engine::GameObject::Create<engine::RectTransform>("Toast", &layer->GetTransform());
-  engine::GameObject::Create<engine::RectTransform>("Notices", &templ->GetTransform())->AddComponent<engine::Text>();
-  templ->AddComponent<game::UIToastItem>();
-  auto* toast = layer->AddComponent<game::UIToast>();
-  game::UIManager::Instance().mNoticeUI = toast;
-  auto toasts = [&] {
-    std::vector<std::string> texts;
-    for (auto& item : toast->mWaitingItems) texts.push_back(item->mNotice->text);
-    return texts;
-  };
+  ToastLayer toasts;
   std::vector<int64_t> events;
   auto connection = game::GameEvent::OnMoneyChange.Connect([&](int64_t balance) { events.push_back(balance); });
   std::vector<bool> results;
@@ -195,8 +302,6 @@ TEST_F(UserInfoManagerTest, CostMoney) {
   m._data.money = 100;
   EXPECT_FALSE(m.CostMoney(101, record));
   EXPECT_EQ(m.GetMoney(), 100);
-  EXPECT_THAT(toasts(), ElementsAre(UserInfoManager::kNotEnoughMoneyText));
-  EXPECT_EQ(toast->mWaitingItems.front()->mNotice->position, glm::vec3(0, 300, 0));
   EXPECT_TRUE(events.empty());
 
   EXPECT_TRUE(m.CostMoney(40));  // no callback: still charges and tells
@@ -204,7 +309,8 @@ TEST_F(UserInfoManagerTest, CostMoney) {
   EXPECT_EQ(m.GetMoney(), 0);
   EXPECT_THAT(events, ElementsAre(60, 0));
   EXPECT_THAT(results, ElementsAre(false, true));
-  EXPECT_EQ(toasts().size(), 1u);
+  // Telling the player is the screen's part (the start screen's test sees its toast).
+  EXPECT_TRUE(toasts.Texts().empty());
 
   m.AddMoney(30);  // adding raises nothing
   EXPECT_EQ(events.size(), 2u);

@@ -110,6 +110,23 @@ TEST_F(Finish, DashOutsideEveryBandGoesToTheLastPointBreakingTheWallsBeforeIt) {
   EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccessEnd);
 }
 
+// 3e38 cast to a whole number is undefined (it came out as point 0): the load names the band
+// and the run ends on the farthest point, as for a band without a range.
+TEST_F(Finish, AnEndRangeBeyondAnyIndexIsNamedWhenTheTuningLoadsAndEndsOnTheFarthestPoint) {
+  auto config = std::make_shared<game::GameConfigBean>();
+  config->mEndEnegyRange = {{0, 1000}};
+  config->mEndPosRange = {{3e38f, 3e38f}};
+  engine::LogCapture capture;
+  Flow().OnGameConfigLoaded(config);
+  for (const char* part : {"Config/GameConfig.asset", "mEndPosRange[0]"})
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, part)) << part;
+  BuildLevel();
+  BuildFinish(1, 6);
+  StartRun();
+  Touch(&end_->GetGameObject());
+  EXPECT_EQ(player_->GetEndIndex(), 5);
+}
+
 TEST_F(Finish, PunchSendsTheFigureToThePointAndTheResultOpensOnce) {
   auto config = std::make_shared<game::GameConfigBean>();
   config->mEndEnegyRange = {{0, 1000}};

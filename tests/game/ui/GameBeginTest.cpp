@@ -134,6 +134,25 @@ TEST_F(GameBeginTest, TheButtonFollowsTheSelectedSkinsUnlockType) {
   EXPECT_EQ(carousel->ui_Notice->GetText(), game::HeroInfoManager::Instance().GetConfig(2).Des);
 }
 
+// A record's key and a table's id come from files: at the ends of their range they make no skin,
+// and nothing wraps on the way (the sanitizer build fails on any overflow).
+TEST_F(GameBeginTest, KeysAndIdsThatMakeNoSkinOpenTheFirstHeroAndChangeNothing) {
+  User()._data.skinId = INT_MIN;
+  carousel->OnParentOpen();
+  EXPECT_EQ(carousel->mScrollview->CurrentPanel(), 0);
+  auto& row = const_cast<game::HeroInfoBean&>(game::HeroInfoManager::Instance().GetConfig(2));
+  row.id = INT_MAX;
+  carousel->mItems[2]->mData.id = INT_MAX;
+  Go(2);
+  carousel->mItems[2]->RefreshLock();
+  // Straight to the handlers: the screen shows neither button for a hero without a skin record.
+  carousel->OnClick(*carousel->ui_UseBtn.Get());
+  User()._data.money = 1 << 30;
+  carousel->OnClick(*carousel->ui_CoinBtn.Get());
+  EXPECT_EQ(User().GetSkinId(), INT_MIN);
+  EXPECT_EQ(User().GetMoney(), 1 << 30);
+}
+
 TEST_F(GameBeginTest, UsingBuyingAndWatchingChangeTheRecordAndTheButton) {
   Go(0);
   Press(carousel->ui_UseBtn);

@@ -47,6 +47,7 @@ class SoundsMangerTest : public DataTest {
     DataTest::SetUp();
     WriteAsset("Sounds/Button_Click.wav", SilentWav(0.5));
     WriteAsset("Sounds/Music.wav", SilentWav(4.0));
+    WriteAsset("Sounds/MusicNight.wav", SilentWav(4.0));
   }
   engine::SilentAudioBackend& Backend() {
     return static_cast<engine::SilentAudioBackend&>(host_->GetEngine().System<engine::AudioSystem>().Backend());
@@ -170,6 +171,23 @@ TEST_F(SoundsMangerTest, MusicLoopsAndTheSwitchChangesItsVolumeWithoutRestarting
   host_->RunFrames(60 * 5);  // past the clip's 4 s: it loops
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_TRUE(Channels().empty());  // music never takes an effect channel
+}
+
+TEST_F(SoundsMangerTest, ALevelsLoopSwitchesTheMusicOnlyWhenItDiffers) {
+  auto& m = SoundsManger::Instance();
+  m.PlayLevelMusic(SoundType::Music);
+  host_->RunFrames(30);
+  engine::AudioSource* music = m.mMusicAdSource.Get();
+  ASSERT_NE(music, nullptr);
+  double at = music->Time();
+  m.PlayLevelMusic(SoundType::Music);  // the start screen again over the same level: no restart
+  host_->Step();
+  EXPECT_GT(music->Time(), at);
+  m.PlayLevelMusic(SoundType::MusicNight);
+  host_->Step();
+  EXPECT_EQ(m.PlayingMusic(), SoundType::MusicNight);
+  EXPECT_LT(music->Time(), at);
+  EXPECT_TRUE(music->Loop());
 }
 
 TEST_F(SoundsMangerTest, AMissingClipLogsOnceAndPlaysNothing) {

@@ -39,8 +39,13 @@ void GameBeginScrollView::Awake() {
     cell->SetData(row);
     mItems.emplace_back(cell);
   }
-  view->startingPanel = UserInfoManager::Instance().GetSkinId() - 1000;
+  view->startingPanel = PanelInUse();
   selected_ = view->onPanelSelected.Connect(this, [this](int idx) { OnItemSelecet(idx); });
+}
+
+int GameBeginScrollView::PanelInUse() {
+  // A record's key that names no hero opens on the first, as the player then plays it.
+  return HeroInfoBean::HeroIdOf(UserInfoManager::Instance().GetSkinId()).value_or(0);
 }
 
 void GameBeginScrollView::OnEnable() {
@@ -48,12 +53,12 @@ void GameBeginScrollView::OnEnable() {
   firstEnable_ = false;
   // At once: the start screen opens on the skin in use, without a slide across the others.
   if (engine::SnapScrollView* view = mScrollview.Get())
-    view->GoToPanel(UserInfoManager::Instance().GetSkinId() - 1000, true);
+    view->GoToPanel(PanelInUse(), true);
 }
 
 void GameBeginScrollView::OnParentOpen() {
   engine::SnapScrollView* view = mScrollview.Get();
-  int inUse = UserInfoManager::Instance().GetSkinId() - 1000;
+  int inUse = PanelInUse();
   if (view && !firstEnable_ && view->CurrentPanel() != inUse) view->GoToPanel(inUse, true);
 }
 
@@ -76,7 +81,8 @@ void GameBeginScrollView::OnItemSelecet(int) {
   if (gm && gm->CurrentState() == GameState::None)
     if (LevelBase* level = gm->mCurrentLevel.Get())
       if (PlayerCtrl* player = level->mPlayer.Get())
-        if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get()) player->ChangeHero(cell->mData.id + 1000);
+        if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get())
+          if (auto key = HeroInfoBean::SkinKeyOf(cell->mData.id)) player->ChangeHero(*key);
   RefreshButtons();
 }
 
@@ -92,7 +98,8 @@ void GameBeginScrollView::RefreshButtons() {
   mCurHero = rows[static_cast<size_t>(p)];
   auto& user = UserInfoManager::Instance();
   UserSkinAdInfo* info = nullptr;
-  if (!user.TryGetSkinAdInfo(mCurHero.id + 1000, info)) {
+  auto key = HeroInfoBean::SkinKeyOf(mCurHero.id);
+  if (!key || !user.TryGetSkinAdInfo(*key, info)) {
     mCurAdInfo = nullptr;
     return;
   }
@@ -140,9 +147,10 @@ std::string GameBeginScrollView::ProgressText(float value, int count) {
 void GameBeginScrollView::OnClick(engine::Button& button) {
   auto& user = UserInfoManager::Instance();
   if (&button == ui_UseBtn.Get()) {
-    user._data.skinId = mCurHero.id + 1000;
+    if (auto key = HeroInfoBean::SkinKeyOf(mCurHero.id)) user._data.skinId = *key;
     RefreshButtons();
   } else if (&button == ui_CoinBtn.Get()) {
+    if (!HeroInfoBean::SkinKeyOf(mCurHero.id)) return;  // nothing to buy: no coins taken
     engine::Ref<GameBeginScrollView> self(this);
     user.CostMoney(mCurHero.UnlockCount, [self](bool ok) {
       if (GameBeginScrollView* v = self.Get()) v->OnBuyResult(ok);
@@ -169,9 +177,14 @@ void GameBeginScrollView::OnClick(engine::Button& button) {
 }
 
 void GameBeginScrollView::OnBuyResult(bool ok) {
-  if (!ok) return;
+  if (!ok) {
+    UIManager::Instance().ShowToast(UserInfoManager::kNotEnoughMoneyText, glm::vec3(0, 300, 0), nullptr);
+    return;
+  }
   auto& user = UserInfoManager::Instance();
-  int key = mCurHero.id + 1000;
+  auto skin = HeroInfoBean::SkinKeyOf(mCurHero.id);
+  if (!skin) return;
+  int key = *skin;
   user.UnlockSkin(key);
   user._data.skinId = key;
   mCurAdInfo = user.GetSkinAdInfo(key);

@@ -71,6 +71,7 @@ class GameBeginScrollView : public UIViewBase {
  private:
   void ShowOnly(engine::Button* shown);
   int SelectedPanel() const;
+  static int PanelInUse();
 
   engine::ScopedConnection selected_;
   bool firstEnable_ = true;

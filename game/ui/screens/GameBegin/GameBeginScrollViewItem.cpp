@@ -38,7 +38,8 @@ void GameBeginScrollViewItem::OnItemSelecet(bool isSelecet) {
 
 void GameBeginScrollViewItem::RefreshLock() {
   UserSkinAdInfo* info = nullptr;
-  bool locked = UserInfoManager::Instance().TryGetSkinAdInfo(mData.id + 1000, info) && !info->isUnlock;
+  auto key = HeroInfoBean::SkinKeyOf(mData.id);
+  bool locked = key && UserInfoManager::Instance().TryGetSkinAdInfo(*key, info) && !info->isUnlock;
   if (engine::GameObject* lock = mLock.Get()) lock->SetActive(locked);
   if (engine::Image* icon = mIcon.Get()) {
     if (locked)

@@ -16,9 +16,10 @@ ENGINE_REGISTER_COMPONENT(GameBeginUI);
 void GameBeginUI::OnOpen(UIType type, const std::any& arg) {
   UIBase::OnOpen(type, arg);
   if (engine::Text* level = ui_Level.Get()) level->SetText(UIFormat::Level(UserInfoManager::Instance().GetLevel()));
-  // One loop for the start screen and the runs after it: started once, never restarted here.
-  SoundsManger& sounds = SoundsManger::Instance();
-  if (sounds.PlayingMusic() != SoundType::Music) sounds.PlayMusic(SoundType::Music);
+  // The level's loop plays under the start screen and the run after it: never restarted here.
+  GameManager* gm = GameManager::TryInstance();
+  LevelBase* level = gm ? gm->mCurrentLevel.Get() : nullptr;
+  SoundsManger::Instance().PlayLevelMusic(level ? level->mMusic : SoundType::Music);
 }
 
 void GameBeginUI::Update() {
