@@ -34,7 +34,7 @@ class SampleHero : public engine::Behaviour {
   float TargetX() const { return targetX_; }
   int Coins() const { return coins_; }
   // Raised with the world position of each coin collected.
-  engine::Signal<glm::vec3> CoinCollected;
+  engine::OwnedSignal<SampleHero, glm::vec3> CoinCollected;
 
  protected:
   void Start() override;

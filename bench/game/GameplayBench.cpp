@@ -37,7 +37,7 @@ struct Game {
     config.dataDir = dir;
     config.seed = 3;
     host = std::make_unique<engine::HeadlessHost>(config);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     host->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
   }
   ~Game() {

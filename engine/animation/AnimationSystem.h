@@ -1,6 +1,6 @@
 #pragma once
 // Runs animators and particle systems once a frame, after tweens (see FrameLoop's order), and
-// lists the live particle systems for the renderer.
+// adds the live particle systems' draws to the frame through a render gatherer.
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +10,7 @@ namespace engine {
 
 class Animator;
 class ParticleSystem;
+struct RenderFrame;
 
 // A list that tolerates removal and addition while it is walked: removed entries become null
 // and are swept after the walk; added ones join the next walk.
@@ -57,7 +58,7 @@ class AnimationSystem : public EngineSystem {
 
   void Add(Animator* a) { animators_.Add(a); }
   void Remove(Animator* a) { animators_.Remove(a); }
-  void Add(ParticleSystem* p) { particles_.Add(p); }
+  void Add(ParticleSystem* p);
   void Remove(ParticleSystem* p) { particles_.Remove(p); }
 
   // Enabled particle systems, in enable order; may hold nulls only during OnAnimate.
@@ -67,6 +68,8 @@ class AnimationSystem : public EngineSystem {
  private:
   LiveList<Animator> animators_;
   LiveList<ParticleSystem> particles_;
+  bool drawsParticles_ = false;  // the gatherer is in place
+  void GatherParticles(RenderFrame& frame);
 };
 
 }  // namespace engine

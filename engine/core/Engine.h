@@ -4,7 +4,9 @@
 // current one.
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/FrameStep.h"
+#include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -133,8 +136,48 @@ class Engine {
   // Delivers focus change to every active, enabled behaviour (and saves the settings store on loss).
   void DeliverApplicationFocus(bool focused);
 
+  // This engine's one T (a game manager, the open-screen stack, a flag), made with its default
+  // constructor on first use. Locals go when the engine shuts down, latest first, after the
+  // scenes and systems; a second engine in the process starts with none.
+  template <class T>
+  T& Local() {
+    if (T* t = FindLocal<T>()) return *t;
+    return EmplaceLocal<T>();
+  }
+  template <class T>
+  T* FindLocal() const {
+    const size_t slot = LocalSlot<T>();
+    return slot < localSlots_.size() ? static_cast<T*>(localSlots_[slot]) : nullptr;
+  }
+  // Stores a new T; there must be none. It is findable before its constructor's caller goes on.
+  template <class T, class... Args>
+  T& EmplaceLocal(Args&&... args) {
+    assert(!FindLocal<T>());
+    T* made = new T(std::forward<Args>(args)...);
+    const size_t slot = LocalSlot<T>();
+    if (slot >= localSlots_.size()) localSlots_.resize(slot + 1, nullptr);
+    localSlots_[slot] = made;
+    locals_.push_back({slot, made, [](void* p) { delete static_cast<T*>(p); }});
+    return *made;
+  }
+  // Drops this engine's T, if any; the next Local<T>() makes a fresh one.
+  template <class T>
+  void DropLocal() {
+    DropLocalSlot(LocalSlot<T>());
+  }
+
+  // Objects still alive once an engine has destroyed its scenes, systems and locals are leaks:
+  // the engine logs each by path ("Root/Child", a component as "Root/Child:Type"; an object's own
+  // Transform goes unsaid) and hands the
+  // list to this handler, if set (the tests fail on it). Returns the handler it replaces.
+  using LeakHandler = std::function<void(const std::vector<std::string>& paths)>;
+  static LeakHandler SetLeakHandler(LeakHandler handler);
+  // An object's path as the leak list gives it.
+  static std::string DescribeObject(const Object& object);
+
  private:
   static Engine* current_;
+  ObjectTable objects_;  // first member: the last to go, once every object has
   EngineConfig config_;
   TimeState time_;
   FrameLoop loop_;
@@ -164,6 +207,22 @@ class Engine {
     return slot;
   }
   static size_t NewSystemSlot();
+  template <class T>
+  static size_t LocalSlot() {
+    static const size_t slot = NewLocalSlot();
+    return slot;
+  }
+  static size_t NewLocalSlot();
+  void DropLocalSlot(size_t slot);
+  void DropLocals();
+  void ReportLeaks();
+  struct LocalEntry {
+    size_t slot;
+    void* object;
+    void (*drop)(void*);
+  };
+  std::vector<LocalEntry> locals_;  // in the order they were made
+  std::vector<void*> localSlots_;
   std::vector<EngineSystem*> systemSlots_;
   std::unique_ptr<SceneManager> scenes_;  // last member: destroyed first, while systems live
   int activationSuspended_ = 0;

@@ -15,60 +15,70 @@
 
 namespace engine {
 
-#if ENGINE_OBJECT_POOL
 namespace {
-
-// Blocks in steps of 16 bytes, cut one after another from 64 KB slabs (what is built together
-// lies together) and kept on a free list per size once freed, for the next level's objects.
-// Slabs are never handed back: a game keeps making the same kinds of object. Plain data with
-// no destructor, so objects freed during static destruction still find it.
-struct ObjectBlocks {
-  static constexpr std::size_t kStep = 16;
-  static constexpr std::size_t kLargest = 1024;  // larger objects come from the heap
-  static constexpr std::size_t kSlabBytes = 64 * 1024;
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  FreeBlock* free[kLargest / kStep] = {};
-  char* next = nullptr;
-  char* end = nullptr;
-
-  void* Take(std::size_t size) {
-    std::size_t steps = (size + kStep - 1) / kStep;
-    if (FreeBlock*& head = free[steps - 1]) {
-      FreeBlock* b = head;
-      head = b->next;
-      return b;
-    }
-    std::size_t bytes = steps * kStep;
-    if (static_cast<std::size_t>(end - next) < bytes) {
-      next = static_cast<char*>(::operator new(kSlabBytes));
-      end = next + kSlabBytes;
-    }
-    void* p = next;
-    next += bytes;
-    return p;
-  }
-  void Give(void* p, std::size_t size) {
-    FreeBlock*& head = free[(size + kStep - 1) / kStep - 1];
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = head;
-    head = b;
-  }
-};
-constinit ObjectBlocks gBlocks;
-
+// Generations a new table starts from: above every one an earlier engine handed out, so an id
+// kept from that engine (in a static, say) never names an object of this one.
+uint32_t gGenerationFloor = 1;
 }  // namespace
 
+ObjectTable* ObjectTable::current_ = nullptr;
+
+ObjectTable::ObjectTable() {
+  assert(current_ == nullptr && "one object table at a time");
+  // Room for a big level up front: the pages are only touched as slots are handed out, and the
+  // table is not copied into a twice larger one (holding both) while a level builds.
+  slots_.reserve(1u << 16);
+  slots_.emplace_back();  // slot 0 stays empty so a default id never resolves
+  highestGeneration_ = gGenerationFloor;
+  current_ = this;
+}
+
+ObjectTable::~ObjectTable() {
+  gGenerationFloor = highestGeneration_ + 1 == 0 ? 1 : highestGeneration_ + 1;
+  if (current_ == this) current_ = nullptr;
+  // Objects still alive here were reported by the engine; their memory stays theirs.
+  if (LiveObjects().empty())
+    for (char* slab : slabs_) ::operator delete(slab);
+}
+
+void* ObjectTable::Take(std::size_t size) {
+  std::size_t steps = (size + kStep - 1) / kStep;
+  if (FreeBlock*& head = freeBlocks_[steps - 1]) {
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
+  }
+  std::size_t bytes = steps * kStep;
+  if (static_cast<std::size_t>(end_ - next_) < bytes) {
+    next_ = static_cast<char*>(::operator new(kSlabBytes));
+    end_ = next_ + kSlabBytes;
+    slabs_.push_back(next_);
+  }
+  void* p = next_;
+  next_ += bytes;
+  return p;
+}
+
+void ObjectTable::Give(void* p, std::size_t size) {
+  FreeBlock*& head = freeBlocks_[(size + kStep - 1) / kStep - 1];
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = head;
+  head = b;
+}
+
+#if ENGINE_OBJECT_POOL
 void* Object::operator new(std::size_t size) {
-  if (size == 0 || size > ObjectBlocks::kLargest) return ::operator new(size);
-  return gBlocks.Take(size);
+  ObjectTable* t = ObjectTable::current_;
+  if (!t || size == 0 || size > ObjectTable::kLargest) return ::operator new(size);
+  return t->Take(size);
 }
 
 void Object::operator delete(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (size == 0 || size > ObjectBlocks::kLargest) return ::operator delete(p);
-  gBlocks.Give(p, size);
+  if (size == 0 || size > ObjectTable::kLargest) return ::operator delete(p);
+  // Freed after its engine shut down (it was reported as a leak): the block stays with the
+  // slab that engine kept.
+  if (ObjectTable* t = ObjectTable::current_) t->Give(p, size);
 }
 #else
 void* Object::operator new(std::size_t size) { return ::operator new(size); }
@@ -76,53 +86,52 @@ void* Object::operator new(std::size_t size) { return ::operator new(size); }
 void Object::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #endif
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-  // Room for a big level up front: the pages are only touched as slots are handed out, and the
-  // table is not copied into a twice larger one (holding both) while a level builds.
-  static std::vector<Slot> slots = [] {
-    std::vector<Slot> s;
-    s.reserve(1u << 16);
-    s.emplace_back();  // slot 0 stays empty so a default id never resolves
-    return s;
-  }();
-  return slots;
-}
-
-ObjectTable::FreeList& ObjectTable::Free() {
-  static FreeList free;
-  return free;
-}
-
 ObjectId ObjectTable::Register(Object* object) {
-  auto& slots = Slots();
-  FreeList& free = Free();
+  ObjectTable* t = current_;
+  // Made with no engine running (a component read as plain data, a type's field list): it
+  // has no slot, and no Ref ever finds it.
+  if (!t) return {};
+  auto& slots = t->slots_;
   uint32_t index;
-  if (free.head != 0) {
-    index = free.head;
-    free.head = slots[index].nextFree;
-    --free.count;
+  if (t->freeHead_ != 0) {
+    index = t->freeHead_;
+    t->freeHead_ = slots[index].nextFree;
+    --t->freeCount_;
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    slots.back().generation = gGenerationFloor;
   }
   slots[index].object = object;
   return {index, slots[index].generation};
 }
 
 void ObjectTable::Unregister(ObjectId id) {
-  auto& slots = Slots();
+  ObjectTable* t = current_;
+  if (!t) return;
+  auto& slots = t->slots_;
   if (id.slot == 0 || id.slot >= slots.size()) return;
   Slot& s = slots[id.slot];
   if (s.generation != id.generation) return;
   s.object = nullptr;
   if (++s.generation == 0) s.generation = 1;
-  FreeList& free = Free();
-  s.nextFree = free.head;
-  free.head = id.slot;
-  ++free.count;
+  if (s.generation > t->highestGeneration_) t->highestGeneration_ = s.generation;
+  s.nextFree = t->freeHead_;
+  t->freeHead_ = id.slot;
+  ++t->freeCount_;
 }
 
-size_t ObjectTable::LiveCount() { return Slots().size() - 1 - Free().count; }
+size_t ObjectTable::LiveCount() {
+  const ObjectTable* t = current_;
+  return t ? t->slots_.size() - 1 - t->freeCount_ : 0;
+}
+
+std::vector<Object*> ObjectTable::LiveObjects() const {
+  std::vector<Object*> live;
+  for (const Slot& s : slots_)
+    if (s.object) live.push_back(s.object);
+  return live;
+}
 
 Object::Object() : id_(ObjectTable::Register(this)) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// Base of everything a Ref can point at. Each live object holds a slot in the object
+// Base of everything a Ref can point at. Each live object holds a slot in its engine's object
 // table; destroying it bumps the slot's generation, so every Ref to it reads empty at once.
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ class Object {
   // Destroys a game object (with its children) or a single component. Safe to call twice.
   static void Destroy(Object* object);
 
-  // Objects come from the engine's own blocks, made and freed on the main thread as objects
+  // Objects come from their engine's own blocks, made and freed on the main thread as objects
   // are: a level's thousands of game objects, transforms and components cost neither the
   // heap's search nor its headers. (Sanitizer builds use the heap, which checks each one.)
   static void* operator new(std::size_t size);
@@ -47,18 +47,32 @@ class Object {
   bool destroyed_ = false;
 };
 
-// The table from slots to live objects. Main thread only.
+// The table from slots to live objects, and the blocks objects are made from: one per engine,
+// owned by it. The static calls reach the running engine's table. Main thread only.
 class ObjectTable {
  public:
+  ObjectTable();
+  ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
+  // Null for a dead id, and for every id once no engine runs.
   static Object* Resolve(ObjectId id) {
-    const auto& slots = Slots();
-    if (id.slot >= slots.size()) return nullptr;
-    const Slot& s = slots[id.slot];
+    const ObjectTable* t = current_;
+    if (!t || id.slot >= t->slots_.size()) return nullptr;
+    const Slot& s = t->slots_[id.slot];
     return s.generation == id.generation ? s.object : nullptr;
   }
   static size_t LiveCount();
+
+  // The objects still registered, in slot order.
+  std::vector<Object*> LiveObjects() const;
+
+  void* Take(std::size_t size);
+  void Give(void* p, std::size_t size);
+  static ObjectTable* Current() { return current_; }
 
  private:
   struct Slot {
@@ -66,12 +80,25 @@ class ObjectTable {
     uint32_t generation = 1;
     uint32_t nextFree = 0;  // free slots chain through themselves: freeing many costs no memory
   };
-  struct FreeList {
-    uint32_t head = 0;  // 0: none (slot 0 is never handed out)
-    size_t count = 0;
+  static ObjectTable* current_;
+  std::vector<Slot> slots_;
+  uint32_t freeHead_ = 0;  // 0: none (slot 0 is never handed out)
+  size_t freeCount_ = 0;
+  uint32_t highestGeneration_ = 1;
+
+  // Blocks in steps of 16 bytes, cut one after another from 64 KB slabs (what is built together
+  // lies together) and kept on a free list per size once freed, for the next level's objects.
+  static constexpr std::size_t kStep = 16;
+  static constexpr std::size_t kLargest = 1024;  // larger objects come from the heap
+  static constexpr std::size_t kSlabBytes = 64 * 1024;
+  struct FreeBlock {
+    FreeBlock* next;
   };
-  static std::vector<Slot>& Slots();
-  static FreeList& Free();
+  FreeBlock* freeBlocks_[kLargest / kStep] = {};
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::vector<char*> slabs_;
+  friend class Object;
 };
 
 }  // namespace engine

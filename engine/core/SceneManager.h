@@ -29,7 +29,7 @@ class SceneManager {
   bool HasPendingReplace() const { return pending_ != nullptr; }
 
   // Raised after a replacement has built the new scene.
-  Signal<Scene&> SceneLoaded;
+  OwnedSignal<SceneManager, Scene&> SceneLoaded;
 
   // Live components of T on objects active in hierarchy (or all, with includeInactive), in the
   // loaded scenes, depth-first.

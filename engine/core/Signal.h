@@ -2,6 +2,8 @@
 // A list of listeners. Connect hands back a Connection; a scoped connection disconnects
 // when it goes away, and a listener bound to an Object stops once that object is destroyed.
 // Emitting while listeners connect or disconnect is safe: new listeners hear the next emit.
+// A class that announces something to others holds an OwnedSignal: only it fires, the rest
+// of the program may only connect.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,6 +100,25 @@ class Signal {
 
   std::vector<Slot> slots_;
   int depth_ = 0;
+};
+
+// A signal only `Owner` fires or clears; to everyone else it is connect-only.
+template <class Owner, class... Args>
+class OwnedSignal {
+ public:
+  using Fn = typename Signal<Args...>::Fn;
+
+  Connection Connect(Fn fn) { return signal_.Connect(std::move(fn)); }
+  // The listener is dropped once `owner` is destroyed.
+  Connection Connect(Object* owner, Fn fn) { return signal_.Connect(owner, std::move(fn)); }
+  size_t ListenerCount() const { return signal_.ListenerCount(); }
+
+ private:
+  friend Owner;
+  void Emit(Args... args) { signal_.Emit(args...); }
+  void Clear() { signal_.Clear(); }
+
+  Signal<Args...> signal_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,7 +131,8 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   const auto& keys = groups_.sweepKeys;
   const size_t n = order_.size();
   // Where the bodies with solids are in the order: a resting solid looks for what is near it
-  // only when one of them is ahead of it and within reach.
+  // only when one of them is ahead of it and within reach. (Last step's places, sorted again:
+  // they move little.)
   bodyAt_.clear();
   for (int32_t gi : groups_.BodyGroups()) {
     const Group& g = groups_.At(gi);
@@ -139,13 +141,19 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   std::sort(bodyAt_.begin(), bodyAt_.end());
   // No pair of solids closes in faster along x than twice the fastest root moved.
   const float reachAll = 4 * groups_.MaxMotionX() + kSolidMargin;
+  constexpr float kNone = std::numeric_limits<float>::infinity();
   size_t nextBody = 0;
+  size_t bodyPlace = bodyAt_.empty() ? n : bodyAt_[0];
+  float bodyKey = bodyAt_.empty() ? kNone : keys[bodyPlace].minX;  // the left edge of the next body
   for (size_t i = 0; i < n; ++i) {
     const Entry& a = order_[i];
-    if (a.solid && nextBody < bodyAt_.size()) {
-      while (nextBody < bodyAt_.size() && bodyAt_[nextBody] <= i) ++nextBody;
-      if (a.body || (nextBody < bodyAt_.size() && keys[bodyAt_[nextBody]].minX <= keys[i].maxX + reachAll))
-        FindSolidsNear(i);
+    if (i == bodyPlace) {  // a is that body: the next one is the one after
+      ++nextBody;
+      bodyPlace = nextBody < bodyAt_.size() ? bodyAt_[nextBody] : n;
+      bodyKey = nextBody < bodyAt_.size() ? keys[bodyPlace].minX : kNone;
+      FindSolidsNear(i);
+    } else if (a.solid && keys[i].maxX + reachAll >= bodyKey) {
+      FindSolidsNear(i);
     }
     if (!a.trigger) continue;
     const float maxX = keys[i].maxX;

@@ -1,15 +1,22 @@
 #include "engine/platform/Application.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
 
 namespace engine {
+
+ApplicationState* ApplicationState::current_ = nullptr;
+
+ApplicationState& ApplicationState::Current() {
+  assert(current_ && "no engine running");
+  return *current_;
+}
 
 void ApplicationState::ResolveDataDir(const std::string& explicitDir, const std::string& platformDefault) {
   std::string dir = explicitDir;
@@ -32,11 +39,11 @@ void ApplicationState::ResolveDataDir(const std::string& explicitDir, const std:
   dataDir_ = dir;
 }
 
-const std::string& Application::PersistentDataPath() { return Engine::Current().App().DataDir(); }
+const std::string& Application::PersistentDataPath() { return ApplicationState::Current().DataDir(); }
 std::string Application::Version() { return build::kVersion; }
-bool Application::IsHeadless() { return Engine::Current().App().headless; }
-bool Application::IsFocused() { return Engine::Current().App().focused; }
-void Application::Quit() { Engine::Current().App().RequestQuit(); }
+bool Application::IsHeadless() { return ApplicationState::Current().headless; }
+bool Application::IsFocused() { return ApplicationState::Current().focused; }
+void Application::Quit() { ApplicationState::Current().RequestQuit(); }
 
 ScreenRect FitGameViewport(int windowWidth, int windowHeight, float maxAspect) {
   ScreenRect r{0, 0, std::max(windowWidth, 0), std::max(windowHeight, 0)};
@@ -65,34 +72,34 @@ void RefitViewport(ApplicationState& app) {
 
 }  // namespace
 
-int Screen::Width() { return Engine::Current().App().screenWidth; }
-int Screen::Height() { return Engine::Current().App().screenHeight; }
-float Screen::Dpi() { return Engine::Current().App().dpi; }
+int Screen::Width() { return ApplicationState::Current().screenWidth; }
+int Screen::Height() { return ApplicationState::Current().screenHeight; }
+float Screen::Dpi() { return ApplicationState::Current().dpi; }
 void Screen::SetSize(int windowWidth, int windowHeight) {
-  auto& app = Engine::Current().App();
+  auto& app = ApplicationState::Current();
   app.windowWidth = windowWidth;
   app.windowHeight = windowHeight;
   RefitViewport(app);
 }
-int Screen::WindowWidth() { return Engine::Current().App().windowWidth; }
-int Screen::WindowHeight() { return Engine::Current().App().windowHeight; }
-ScreenRect Screen::GameViewport() { return Engine::Current().App().viewport; }
+int Screen::WindowWidth() { return ApplicationState::Current().windowWidth; }
+int Screen::WindowHeight() { return ApplicationState::Current().windowHeight; }
+ScreenRect Screen::GameViewport() { return ApplicationState::Current().viewport; }
 void Screen::SetMaxAspect(float maxAspect) {
-  auto& app = Engine::Current().App();
+  auto& app = ApplicationState::Current();
   app.maxAspect = std::max(maxAspect, 0.0f);
   RefitViewport(app);
 }
 void Screen::SetSafeAreaInsets(const ScreenInsets& windowInsets) {
   ScreenInsets clean{std::max(windowInsets.top, 0), std::max(windowInsets.right, 0), std::max(windowInsets.bottom, 0),
                      std::max(windowInsets.left, 0)};
-  Engine::Current().App().windowInsets = clean;
+  ApplicationState::Current().windowInsets = clean;
 }
 ScreenInsets Screen::SafeAreaInsets() {
-  const auto& app = Engine::Current().App();
+  const auto& app = ApplicationState::Current();
   return InsetsInViewport(app.windowInsets, app.windowWidth, app.windowHeight, app.viewport);
 }
 ScreenRect Screen::SafeArea() {
-  const auto& app = Engine::Current().App();
+  const auto& app = ApplicationState::Current();
   ScreenInsets i = SafeAreaInsets();
   // Insets that meet in the middle leave a line, never a negative rectangle.
   int w = std::max(app.screenWidth - i.left - i.right, 0);

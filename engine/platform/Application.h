@@ -52,7 +52,13 @@ class ApplicationState {
   bool focused = true;
   bool headless = true;
 
+  // The state the static fronts read: the running engine's, set by the engine (this layer
+  // knows no engine).
+  static ApplicationState& Current();
+  static void SetCurrent(ApplicationState* state) { current_ = state; }
+
  private:
+  static ApplicationState* current_;
   std::string dataDir_;
   DataFolderLock dataDirLock_;
   bool dataDirInUse_ = false;

@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Utf8.h"
@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 // From here on a double rounds to infinity as a float.
 constexpr double kFloatLimit = 0x1.ffffffp127;
-constexpr size_t kMaxFileBytes = SettingsStore::kMaxFileBytes;
 }  // namespace
 
 void SettingsStore::Open(const std::string& dir) {
@@ -147,8 +146,13 @@ bool SettingsStore::Save() {
   return true;
 }
 
+SettingsStore* SettingsStore::current_ = nullptr;
+
 namespace {
-SettingsStore& Store() { return Engine::Current().Settings(); }
+SettingsStore& Store() {
+  assert(SettingsStore::Current() && "no engine running");
+  return *SettingsStore::Current();
+}
 }  // namespace
 
 int Settings::GetInt(const std::string& key, int fallback) { return Store().GetInt(key, fallback); }

@@ -34,7 +34,13 @@ class SettingsStore {
   bool Save();
   const std::string& FilePath() const { return path_; }
 
+  // The store the static front reads: the running engine's, set by the engine (this layer
+  // knows no engine).
+  static SettingsStore* Current() { return current_; }
+  static void SetCurrent(SettingsStore* store) { current_ = store; }
+
  private:
+  static SettingsStore* current_;
   using Value = std::variant<int, float, std::string>;
   std::map<std::string, Value> values_;
   mutable std::set<std::string> warnedKeys_;  // keys GetInt has warned about once
@@ -42,7 +48,7 @@ class SettingsStore {
   bool dirty_ = false;
 };
 
-// Static front over the current engine's store.
+// Static front over the running engine's store.
 class Settings {
  public:
   static int GetInt(const std::string& key, int fallback = 0);

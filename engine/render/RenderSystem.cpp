@@ -7,8 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -198,8 +196,6 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     return a.distance > b.distance;
   });
 
-  if (auto* anim = Engine::Current().FindSystem<AnimationSystem>()) GatherParticles(*anim, frame);
-
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
 
   for (auto& g : gatherers_) g.fn(frame);
@@ -208,25 +204,6 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
-}
-
-void RenderSystem::GatherParticles(AnimationSystem& anim, RenderFrame& frame) {
-  const glm::vec3 eye = frame.camera.position;
-  for (ParticleSystem* ps : anim.ParticleSystems()) {
-    if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
-    int layer = ps->GetGameObject().GetLayer();
-    if (layer >= 0 && layer < 32 && !((frame.camera.cullingMask >> layer) & 1)) continue;
-    ParticleDraw d;
-    d.blend = ps->blendMode == ParticleBlendMode::Additive ? ParticleBlend::Additive : ParticleBlend::Alpha;
-    d.sortingOrder = ps->SortingOrder();
-    d.distance = glm::length(ps->GetTransform().Position() - eye);
-    d.texture = ParticleTexture(ps->texture);
-    const glm::mat4 toWorld = ps->SimulationToWorld();
-    d.quads.reserve(static_cast<size_t>(ps->ParticleCount()));
-    for (const Particle& p : ps->Particles())
-      d.quads.push_back({glm::vec3(toWorld * glm::vec4(p.position, 1.0f)), p.size, p.rotation, p.color});
-    frame.particles.push_back(std::move(d));
-  }
 }
 
 namespace {

@@ -21,7 +21,6 @@
 
 namespace engine {
 
-class AnimationSystem;
 class Camera;
 class Light;
 class Texture;
@@ -53,6 +52,9 @@ class RenderSystem : public EngineSystem {
   using Gatherer = std::function<void(RenderFrame&)>;
   int AddGatherer(int order, Gatherer gatherer);
   void RemoveGatherer(int id);
+  // The texture at `address` as a gatherer's draw names it: loaded once (a missing one is
+  // logged once by the loader and draws untextured).
+  TextureImage ParticleTexture(const std::string& address);
 
   // The view of a camera as the frame needs it.
   static CameraView ViewOf(const Camera& camera, int width, int height);
@@ -71,9 +73,7 @@ class RenderSystem : public EngineSystem {
   void RemoveSettings(RenderSettings& s) { std::erase(settings_, &s); }
 
  private:
-  void GatherParticles(AnimationSystem& anim, RenderFrame& frame);
   void GatherUi(UISystem& ui, RenderFrame& frame);
-  TextureImage ParticleTexture(const std::string& address);
   TextureImage FontAtlasImage(const void* atlas);
 
   RenderBackend* backend_ = nullptr;

@@ -9,7 +9,7 @@ namespace engine {
 class Button : public Selectable, public PointerClickHandler {
   ENGINE_COMPONENT(Button)
  public:
-  Signal<> onClick;
+  OwnedSignal<Button> onClick;
   void OnPointerClick(PointerEventData& e) override;
   // Clicks as if pressed (when active and interactable).
   void Press();

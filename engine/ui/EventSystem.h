@@ -40,7 +40,7 @@ class EventSystem : public EngineSystem {
   // The on-screen keyboard (system text input) is wanted while true.
   bool TextInputWanted() const { return textInputWanted_; }
   void SetTextInputWanted(bool wanted);
-  Signal<bool> textInputWantedChanged;
+  OwnedSignal<EventSystem, bool> textInputWantedChanged;
 
   // The nearest object at or above `go` with an enabled component of kind H.
   template <class H>

@@ -32,8 +32,8 @@ class InputField : public Selectable, public PointerClickHandler, public SelectH
   void ActivateInputField();
   void DeactivateInputField();
 
-  Signal<const std::string&> onValueChanged;
-  Signal<const std::string&> onEndEdit;
+  OwnedSignal<InputField, const std::string&> onValueChanged;
+  OwnedSignal<InputField, const std::string&> onEndEdit;
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSelect() override {}

@@ -33,7 +33,7 @@ class Slider : public Selectable, public DragHandler {
   float NormalizedValue() const;
   void SetNormalizedValue(float t);
 
-  Signal<float> onValueChanged;
+  OwnedSignal<Slider, float> onValueChanged;
 
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;

@@ -36,8 +36,8 @@ class SnapScrollView : public Behaviour, public PointerDownHandler, public Begin
   void PreviousPanel() { GoToPanel(current_ - 1); }
   bool IsSnapping() const { return snap_.IsActive(); }
 
-  Signal<int> onPanelSelecting;  // the nearest panel changed (while dragging) or a go-to began
-  Signal<int> onPanelSelected;   // the view came to rest on a panel
+  OwnedSignal<SnapScrollView, int> onPanelSelecting;  // the nearest panel changed (while dragging) or a go-to began
+  OwnedSignal<SnapScrollView, int> onPanelSelected;   // the view came to rest on a panel
 
   void OnPointerDown(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;

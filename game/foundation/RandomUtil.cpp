@@ -13,7 +13,7 @@ void RandomUtil::InitSeed() {
   z ^= z >> 31;
   auto seed = static_cast<uint32_t>(z ^ (z >> 32));
   engine::Random::InitState(seed != 0 ? seed : 1u);
-  mSeeded = true;
+  MarkSeeded();
 }
 
 }  // namespace game

@@ -2,13 +2,17 @@
 // Random draws on the engine's one generator, so a seeded run repeats.
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
 namespace game {
 
 class RandomUtil {
  public:
-  static inline bool mSeeded = false;
+  // Whether the running engine's generator has been seeded here (false in a new engine).
+  static bool IsSeeded() { return SeedState().mSeeded; }
+  // Takes the generator as seeded: a run started from a fixed seed keeps its draws.
+  static void MarkSeeded() { SeedState().mSeeded = true; }
 
   // Float in [min, max], both ends included.
   static float RandomRange(float min, float max) { return engine::Random::Range(min, max); }
@@ -21,7 +25,7 @@ class RandomUtil {
   // A uniformly drawn element; the element type's default for a missing or empty list.
   template <class T>
   static T RandomItem(const std::vector<T>* list) {
-    if (!mSeeded) InitSeed();
+    if (!IsSeeded()) InitSeed();
     if (!list || list->empty()) return T{};
     return (*list)[static_cast<size_t>(RandomRange(0, static_cast<int>(list->size())))];
   }
@@ -29,6 +33,12 @@ class RandomUtil {
   static T RandomItem(const std::vector<T>& list) {
     return RandomItem(&list);
   }
+
+ private:
+  struct Seeded {
+    bool mSeeded = false;
+  };
+  static Seeded& SeedState() { return engine::Engine::Current().Local<Seeded>(); }
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
-// Base of managers that are plain objects, created on first use with their default constructor.
-// OnInit runs once on the new object before Instance() hands it out.
-#include <memory>
+// Base of managers that are plain objects, one per running engine, created on first use with
+// their default constructor. OnInit runs once on the new object before Instance() hands it out.
+// The engine drops them as it shuts down, so the next engine starts with fresh ones.
 #include <mutex>
+
+#include "engine/core/Engine.h"
 
 namespace game {
 
@@ -12,21 +14,21 @@ class Singleton {
   virtual ~Singleton() = default;
 
   static T& Instance() {
-    if (T* live = instance_.get()) return *live;
+    engine::Engine& e = engine::Engine::Current();
+    if (T* live = e.FindLocal<T>()) return *live;
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!instance_) {
-      // Stored before OnInit so that a call back into Instance() from OnInit finds it rather
-      // than building a second one.
-      instance_ = std::make_unique<T>();
-      static_cast<Singleton&>(*instance_).OnInit();
-    }
-    return *instance_;
+    if (T* live = e.FindLocal<T>()) return *live;
+    // Stored before OnInit so that a call back into Instance() from OnInit finds it rather
+    // than building a second one.
+    T& made = e.EmplaceLocal<T>();
+    static_cast<Singleton&>(made).OnInit();
+    return made;
   }
 
-  // Drops the instance; the next Instance() builds a fresh one.
+  // Drops the running engine's instance; the next Instance() builds a fresh one.
   static void ReleaseInstance() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    instance_.reset();
+    if (engine::Engine* e = engine::Engine::TryCurrent()) e->DropLocal<T>();
   }
 
  protected:
@@ -34,7 +36,6 @@ class Singleton {
   virtual void OnInit() {}
 
  private:
-  static inline std::unique_ptr<T> instance_;
   static inline std::recursive_mutex lock_;
 };
 

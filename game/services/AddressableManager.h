@@ -33,7 +33,7 @@ class AddressableManager {
  public:
   // Raised after every LoadScene, loaded or not (true when the new scene is in). The UI manager
   // listens to put its canvas back in screen-space-camera mode over the new scene's camera.
-  static inline engine::Signal<bool> OnSceneLoaded;
+  static inline engine::OwnedSignal<AddressableManager, bool> OnSceneLoaded;
 
   static engine::AssetLoader& Loader() { return engine::Engine::Current().System<engine::AssetLoader>(); }
 

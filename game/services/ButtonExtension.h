@@ -37,12 +37,12 @@ class ButtonExtension : public BaseComponent,
   float doubleClickIntervalTime = 0.5f;
   ButtonAnimType mType = ButtonAnimType::None;
 
-  engine::Signal<> onDoubleClick;
-  engine::Signal<> onPress;
-  engine::Signal<> onClick;
-  engine::Signal<> OnPressEnd;
-  engine::Signal<> OnClickDown;
-  engine::Signal<> OnClickUp;
+  engine::OwnedSignal<ButtonExtension> onDoubleClick;
+  engine::OwnedSignal<ButtonExtension> onPress;
+  engine::OwnedSignal<ButtonExtension> onClick;
+  engine::OwnedSignal<ButtonExtension> OnPressEnd;
+  engine::OwnedSignal<ButtonExtension> OnClickDown;
+  engine::OwnedSignal<ButtonExtension> OnClickUp;
 
   void OnPointerDown(engine::PointerEventData& e) override;
   void OnPointerUp(engine::PointerEventData& e) override;

@@ -11,8 +11,8 @@ class SLEffictAutoDestory : public BaseComponent {
   ENGINE_COMPONENT(SLEffictAutoDestory)
 
  public:
-  engine::Signal<SLEffictAutoDestory&> OnStopped;
-  engine::Signal<SLEffictAutoDestory&> OnDestory;
+  engine::OwnedSignal<SLEffictAutoDestory, SLEffictAutoDestory&> OnStopped;
+  engine::OwnedSignal<SLEffictAutoDestory, SLEffictAutoDestory&> OnDestory;
 
   // Seconds until the effect ends by itself; -1 when it loops. Puts the stop notifier on the
   // longest system.

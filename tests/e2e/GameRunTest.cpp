@@ -21,30 +21,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/Png.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  // Pixel at (x, y), origin bottom-left as the input script counts.
-  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
-  std::string Describe(int x, int y) const {
-    const uint8_t* p = At(x, y);
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ") at " +
-           std::to_string(x) + "," + std::to_string(y);
-  }
-};
+using Shot = testsupport::Image;
 
 // Window points of the widgets the tests touch or look at.
 constexpr int kStartX = 270, kStartY = 60;           // start screen: START, bottom centre
@@ -63,14 +47,6 @@ class GameRun : public testing::Test {
   void SetUp() override {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
       GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth); the game is not checked in a window";
-    dir_ = fs::temp_directory_path() / ("runner-game-e2e-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
   }
 
   // Runs the game for up to `frames` frames with the input script; once a log line contains
@@ -101,12 +77,7 @@ class GameRun : public testing::Test {
     if (stopper.joinable()) stopper.join();
     int status = pclose(out);
     exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    int n = 0;
-    uint8_t* data = stbi_load((dir_ / "shot.png").string().c_str(), &shot_.w, &shot_.h, &n, 4);
-    if (data) {
-      shot_.rgba.assign(data, data + static_cast<size_t>(shot_.w) * shot_.h * 4);
-      stbi_image_free(data);
-    }
+    testsupport::LoadPng((dir_ / "shot.png").string(), shot_);
   }
   bool Logged(const std::string& text) const { return log_.find(text) != std::string::npos; }
   // Taps every `step` frames from `from` to `to` at (x, y): the screen may take a while to appear.
@@ -117,7 +88,10 @@ class GameRun : public testing::Test {
   }
   bool HasShot() const { return shot_.w == 540 && shot_.h == 960; }
 
-  fs::path dir_;
+  // Kept when the test fails, for a look at the log and the last frame.
+  testsupport::TempDir temp_{std::string("runner-game-e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              testsupport::TempDir::Keep::OnFailure};
+  const fs::path dir_ = temp_.Path();
   std::string log_;
   int exit_ = -1;
   Shot shot_;

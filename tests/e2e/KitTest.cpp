@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,17 +61,6 @@ Outcome Shell(const std::string& cmd) {
 
 class Kit : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("runner-kit-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
-
   // A fresh copy of the shipped assets with Level11 made by hand from Level3, as the README says.
   fs::path Assets(const std::string& name) {
     fs::path a = dir_ / name;
@@ -85,7 +76,10 @@ class Kit : public testing::Test {
   }
   static Outcome Check(const fs::path& assets) { return Shell("\"" RUNNER_EXE "\" --check-assets \"" + assets.string() + "\""); }
 
-  fs::path dir_;
+  // Kept when the test fails, for a look at what the run left.
+  testsupport::TempDir temp_{std::string("runner-kit-") + testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              testsupport::TempDir::Keep::OnFailure};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(Kit, ALevelCopiedByHandPassesTheCheckAndPlaysFromItsNumber) {

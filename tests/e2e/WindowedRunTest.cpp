@@ -11,34 +11,15 @@
 #include <sstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/Png.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  // Pixel at (x, y) with the origin bottom-left, as the engine counts.
-  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
-};
-
-bool LoadPng(const fs::path& path, Image& out) {
-  int n = 0;
-  uint8_t* data = stbi_load(path.string().c_str(), &out.w, &out.h, &n, 4);
-  if (!data) return false;
-  out.rgba.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
-  stbi_image_free(data);
-  return true;
-}
+using testsupport::Image;
+using testsupport::LoadPng;
 
 struct RunResult {
   int exitCode = -1;
@@ -51,13 +32,6 @@ class WindowedRun : public testing::Test {
   void SetUp() override {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
       GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth); the windowed run is not checked";
-    dir_ = fs::temp_directory_path() / ("runner-e2e-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
   }
 
   // Runs `frames` frames at 540 x 960 (or the window `args` asks for on a display of `screen`);
@@ -86,7 +60,10 @@ class WindowedRun : public testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  // Kept when the test fails, for a look at the log and the last frame.
+  testsupport::TempDir temp_{std::string("runner-e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              testsupport::TempDir::Keep::OnFailure};
+  const fs::path dir_ = temp_.Path();
   int runs_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/TweenManager.h"
@@ -23,7 +24,7 @@ void UIBase::Awake() {
 
 void UIBase::OnDestroy() {
   // A destroyed screen leaves the stack without hooks: nothing of it may run any more.
-  std::erase_if(sUIStack, [this](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == this; });
+  std::erase_if(sUIStack(), [this](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == this; });
 }
 
 void UIBase::BindButtons() {
@@ -108,19 +109,29 @@ void UIBase::InitParticles() {
   }
 }
 
+namespace {
+struct OpenScreens {
+  std::vector<engine::Ref<UIBase>> stack;
+};
+}  // namespace
+
+std::vector<engine::Ref<UIBase>>& UIBase::sUIStack() { return engine::Engine::Current().Local<OpenScreens>().stack; }
+
 void UIBase::PushStack(UIBase* ui) {
-  std::erase_if(sUIStack, [ui](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == ui; });
-  if (!sUIStack.empty())
-    if (UIBase* top = sUIStack.back().Get()) top->OnTopChanged(false);
-  sUIStack.emplace_back(ui);
+  auto& stack = sUIStack();
+  std::erase_if(stack, [ui](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == ui; });
+  if (!stack.empty())
+    if (UIBase* top = stack.back().Get()) top->OnTopChanged(false);
+  stack.emplace_back(ui);
   ui->OnTopChanged(true);
 }
 
 void UIBase::PopStack(UIBase* ui) {
   ui->OnTopChanged(false);
-  std::erase_if(sUIStack, [ui](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == ui; });
-  if (!sUIStack.empty())
-    if (UIBase* top = sUIStack.back().Get()) top->OnTopChanged(true);
+  auto& stack = sUIStack();
+  std::erase_if(stack, [ui](const engine::Ref<UIBase>& r) { return r.IsEmpty() || r.Get() == ui; });
+  if (!stack.empty())
+    if (UIBase* top = stack.back().Get()) top->OnTopChanged(true);
 }
 
 bool UIBase::ArgBool(const std::any& arg, bool fallback) {

@@ -1,7 +1,7 @@
 #pragma once
 // Base of every screen. On creation it links the ui_ widget fields to same-named objects and
 // routes every button below it to OnClick. Open screens sit on one stack shared by all screens
-// (last = top), and a child panel named "Content" slides up from below on open and back down on
+// of the engine (last = top), and a child panel named "Content" slides up from below on open and back down on
 // an animated close, on real time so it also runs while the game is paused.
 //
 // Hook order for the manager: Awake once; then OnOpen(type, arg) at each open (the object is
@@ -47,7 +47,7 @@ class UIBase : public BaseComponent, public engine::WidgetOwner {
   virtual void CloseWithAnim();
 
   // The open screens, in opening order; the last is the top.
-  static const std::vector<engine::Ref<UIBase>>& Stack() { return sUIStack; }
+  static const std::vector<engine::Ref<UIBase>>& Stack() { return sUIStack(); }
   static void PushStack(UIBase* ui);
   static void PopStack(UIBase* ui);
 
@@ -64,7 +64,8 @@ class UIBase : public BaseComponent, public engine::WidgetOwner {
  private:
   void InitParticles();
 
-  static inline std::vector<engine::Ref<UIBase>> sUIStack;
+  // Shared by all screens of the running engine; a new engine starts with it empty.
+  static std::vector<engine::Ref<UIBase>>& sUIStack();
   std::vector<engine::ScopedConnection> clicks_;
   engine::Tween slide_;
   bool particlesDone_ = false;

@@ -91,8 +91,9 @@ class UIManager : public SingleBehaviour<UIManager> {
   // Sizes the screen, gives it its sorting and stores the typed references.
   UIBase* InitScreen(UIType type, engine::GameObject& object);
 
-  // Raised after each screen's first creation (tests and tools watch it).
-  engine::Signal<UIType> onScreenCreated;
+  // Raised after each screen's first creation (tests and tools watch it), by the cache that
+  // made the screen.
+  engine::OwnedSignal<UICache, UIType> onScreenCreated;
 
  protected:
   void Awake() override;

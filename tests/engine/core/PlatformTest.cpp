@@ -13,17 +13,12 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Settings.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-std::string TempDir(const char* name) {
-  fs::path p = fs::temp_directory_path() / ("runner-test-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string();
-}
 EngineConfig WithDataDir(const std::string& dir) {
   EngineConfig c;
   c.dataDir = dir;
@@ -81,7 +76,8 @@ TEST(InputTest, KeyDownOnlyInItsFrame) {
 }
 
 TEST(SettingsTest, PersistsAtomicallyAndSurvivesABrokenFile) {
-  std::string dir = TempDir("settings");
+  testsupport::TempDir dirTemp("settings");
+  const std::string& dir = dirTemp.Path();
   {
     HeadlessHost host(WithDataDir(dir));
     EXPECT_EQ(Application::PersistentDataPath(), dir);
@@ -109,14 +105,16 @@ TEST(SettingsTest, PersistsAtomicallyAndSurvivesABrokenFile) {
 }
 
 TEST(SettingsTest, DataDirFromEnvironment) {
-  std::string dir = TempDir("envdir");
+  testsupport::TempDir dirTemp("envdir");
+  const std::string& dir = dirTemp.Path();
   ::setenv("RUNNER_DATA_DIR", dir.c_str(), 1);
   {
     HeadlessHost host;
     EXPECT_EQ(Application::PersistentDataPath(), dir);
   }
   {
-    std::string flag = TempDir("flagdir");
+    testsupport::TempDir flagTemp("flagdir");
+    const std::string& flag = flagTemp.Path();
     HeadlessHost host(WithDataDir(flag));
     EXPECT_EQ(Application::PersistentDataPath(), flag) << "the flag wins over the environment";
   }
@@ -222,8 +220,38 @@ TEST(SignalTest, OwnedListenersEndWithTheirOwner) {
   EXPECT_EQ(total, 111);
 }
 
+// Announces a count; only it may fire the signal.
+class Counter {
+ public:
+  OwnedSignal<Counter, int> counted;
+  void Count(int n) { counted.Emit(n); }
+};
+
+template <class S>
+concept Fireable = requires(S& s) { s.Emit(1); };
+template <class S>
+concept Clearable = requires(S& s) { s.Clear(); };
+static_assert(Fireable<Signal<int>>);
+static_assert(!Fireable<OwnedSignal<Counter, int>> && !Clearable<OwnedSignal<Counter, int>>,
+              "others only connect to an owned signal");
+
+TEST(SignalTest, AnOwnedSignalIsFiredByItsOwnerAndHeardByAnyone) {
+  HeadlessHost host;
+  Counter counter;
+  int heard = 0;
+  GameObject* listener = GameObject::Create("listener");
+  counter.counted.Connect(listener, [&](int n) { heard += n; });
+  counter.Count(2);
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(counter.counted.ListenerCount(), 1u);
+  Object::Destroy(listener);
+  counter.Count(2);
+  EXPECT_EQ(heard, 2);
+}
+
 TEST(FileUtilTest, AtomicWriteReplacesWhole) {
-  std::string dir = TempDir("atomic");
+  testsupport::TempDir dirTemp("atomic");
+  const std::string& dir = dirTemp.Path();
   std::string path = dir + "/f.json";
   ASSERT_TRUE(WriteFileAtomic(path, "one"));
   ASSERT_TRUE(WriteFileAtomic(path, "two"));

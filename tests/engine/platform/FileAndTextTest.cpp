@@ -13,6 +13,7 @@
 
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Utf8.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,17 +22,14 @@ namespace fs = std::filesystem;
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   static size_t OpenDescriptors() {
     size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
     return n;
   }
-  std::string dir_;
+  testsupport::TempDir temp_{"files"};
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_F(FileTest, AFailingWriteLeaksNoDescriptorAndLeavesTheOldFile) {

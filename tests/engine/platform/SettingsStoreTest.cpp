@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Settings.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,13 +23,10 @@ using engine::SettingsStore;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void WriteFile(const std::string& text) { ASSERT_TRUE(engine::WriteFileAtomic(dir_ + "/settings.json", text)); }
-  std::string dir_;
+  testsupport::TempDir temp_{"settings"};
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_F(SettingsStoreTest, StoredValuesBeyondTheirRangeKeepTheDefault) {

@@ -2,31 +2,22 @@
 
 #include <filesystem>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "engine/render/PngWriter.h"
+#include "support/Png.h"
+#include "support/TempDir.h"
 
 TEST(PngWriter, RoundTripsPixelsTopRowFirst) {
-  auto path = std::filesystem::temp_directory_path() / "render-png-test.png";
+  testsupport::TempDir dir("render-png");
+  const std::string path = dir / "out.png";
   const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255,    // top: red, green
                         0, 0, 255, 255, 10, 20, 30, 128};  // bottom: blue, half-transparent
   std::string error;
-  ASSERT_TRUE(engine::WritePng(path.string(), 2, 2, px, &error)) << error;
-  int w = 0, h = 0, n = 0;
-  uint8_t* back = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(w, 2);
-  EXPECT_EQ(h, 2);
-  EXPECT_EQ(std::vector<uint8_t>(back, back + 16), std::vector<uint8_t>(px, px + 16));
-  stbi_image_free(back);
-  std::filesystem::remove(path);
+  ASSERT_TRUE(engine::WritePng(path, 2, 2, px, &error)) << error;
+  testsupport::Image back;
+  ASSERT_TRUE(testsupport::LoadPng(path, back));
+  EXPECT_EQ(back.w, 2);
+  EXPECT_EQ(back.h, 2);
+  EXPECT_EQ(back.rgba, std::vector<uint8_t>(px, px + 16));
 }
 
 TEST(PngWriter, ReportsWhyItCannotWrite) {

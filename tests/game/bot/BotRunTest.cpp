@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/platform/BuildInfo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ class BotRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(Runner())) GTEST_SKIP() << "the runner is not built beside the tests";
-    std::string pattern = (fs::temp_directory_path() / "bot-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   Outcome Start(const std::string& args, const std::string& env = "") {
     const fs::path log = dir_ / "out.txt";
@@ -52,7 +47,8 @@ class BotRun : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return dir_ / name;
   }
-  fs::path dir_;
+  testsupport::TempDir temp_{"bot-run"};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(BotRun, ReplayRepeatsALevelAndLeavesThePlayersSaveAlone) {

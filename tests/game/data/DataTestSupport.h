@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/FileUtil.h"
+#include "support/TempDir.h"
 
 class DataTest : public ::testing::Test {
  protected:
@@ -18,16 +19,12 @@ class DataTest : public ::testing::Test {
   static std::time_t Day0() { return engine::Clock::FromLocal({2026, 12, 29, 22, 16, 18}); }
 
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gamedata-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::Clock::SetFixed(Day0());
     StartEngine();
   }
   void TearDown() override {
     host_.reset();
     engine::Clock::SetSource(nullptr);
-    std::filesystem::remove_all(dir_);
   }
 
   // A new process on the same data folder.
@@ -57,7 +54,8 @@ class DataTest : public ::testing::Test {
     return names;
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"gamedata"};
+  const std::string dir_ = temp_.Path();
   std::string assetsDir_;  // empty: the test's own folder
   std::unique_ptr<engine::HeadlessHost> host_;
 };

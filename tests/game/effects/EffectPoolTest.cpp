@@ -16,6 +16,7 @@
 #include "game/services/SLEffectAutoDestoryItem.h"
 #include "game/services/SLEffictAutoDestory.h"
 #include "game/services/SLEffictManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ using game::SLEffictManager;
 class Effects : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "effects-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // A one-shot spark (0.1 s delay + 0.5 s of emission), a looping aura and an effect with its
     // emission off.
     Write("Effects/FX_Chufa.prefab", R"({"root": {"name": "Spark", "components": [
@@ -44,12 +42,9 @@ class Effects : public ::testing::Test {
     config.dataDir = dir_;
     config.assetsDir = dir_ + "/assets";
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
-    SLEffictManager::ReleaseInstance();
   }
   void TearDown() override {
     host_.reset();
-    SLEffictManager::ReleaseInstance();
-    std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& address, const std::string& text) {
     auto path = std::filesystem::path(dir_) / "assets" / address;
@@ -66,7 +61,8 @@ class Effects : public ::testing::Test {
   size_t Free(EffectType type) { return SLEffictManager::Instance().mFreeEffects[SLEffictManager::AddressOf(type)].size(); }
   size_t Used(EffectType type) { return SLEffictManager::Instance().mUsedEffects[SLEffictManager::AddressOf(type)].size(); }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"effects"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
 };
 

@@ -23,6 +23,7 @@
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/ui/framework/UIManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,19 +33,15 @@ using game::GameState;
 class Flow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "flow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::EngineConfig config;
     config.dataDir = dir_;
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
     config.seed = 5;
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
   }
   void TearDown() override {
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
   void WaitForData() {
     GameManager::Instance();
@@ -63,7 +60,8 @@ class Flow : public ::testing::Test {
         300);
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"flow"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
 };
 

@@ -24,6 +24,7 @@
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -34,20 +35,16 @@ using game::UIType;
 class PlayThrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::EngineConfig config;
     config.dataDir = dir_;
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
     config.seed = 21;
     host_ = std::make_unique<engine::HeadlessHost>(config);
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     host_->GetEngine().System<engine::AssetLoader>().LoadScene("Start.scene");
   }
   void TearDown() override {
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   GameManager& Flow() { return GameManager::Instance(); }
@@ -127,7 +124,8 @@ class PlayThrough : public ::testing::Test {
     if (down) host_->GetInput().InjectTouchUp(0, {fingerX, hold.y});
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"play"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
 };
 

@@ -93,14 +93,33 @@ struct Counted : game::Singleton<Counted> {
 };
 
 TEST(Singleton, OnInitRunsOnceBeforeFirstUseAndAgainAfterRelease) {
+  engine::HeadlessHost host;
   Counted::inits = 0;
-  Counted::ReleaseInstance();
   Counted& a = Counted::Instance();
   EXPECT_EQ(a.initsSeen, 1);
   EXPECT_EQ(&Counted::Instance(), &a);
   EXPECT_EQ(Counted::inits, 1);
   Counted::ReleaseInstance();
   EXPECT_EQ(Counted::Instance().initsSeen, 2);
+}
+
+struct Dropped : game::Singleton<Dropped> {
+  static inline int alive = 0;
+  Dropped() { ++alive; }
+  ~Dropped() override { --alive; }
+};
+
+// Two engines one after the other share no manager: each starts with its own.
+TEST(Singleton, EachEngineHasItsOwn) {
+  {
+    engine::HeadlessHost host;
+    Dropped::Instance();
+    EXPECT_EQ(Dropped::alive, 1);
+  }
+  EXPECT_EQ(Dropped::alive, 0) << "the engine drops its managers as it shuts down";
+  engine::HeadlessHost host;
+  Counted::inits = 0;
+  EXPECT_EQ(Counted::Instance().initsSeen, 1) << "no instance left from an earlier engine";
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST(NumberExt, ToUnitStringPicksTheUnitFromTheUnroundedValue) {
 class RandomUtilTest : public ::testing::Test {
  protected:
   void TearDown() override { engine::Clock::SetSource(nullptr); }
+  engine::HeadlessHost host_;  // whether the generator was seeded is the engine's
 };
 
 // The seed is the whole moment: the same millisecond repeats its draws, and any other moment
@@ -66,7 +67,9 @@ TEST_F(RandomUtilTest, SeedIsTheWholeMoment) {
 TEST_F(RandomUtilTest, RandomItemOfEmptyMissingAndSingleLists) {
   std::vector<int> empty;
   std::vector<std::string> one{"only"};
+  EXPECT_FALSE(game::RandomUtil::IsSeeded()) << "a new engine seeds afresh, whatever ran before";
   EXPECT_EQ(game::RandomUtil::RandomItem(empty), 0);
+  EXPECT_TRUE(game::RandomUtil::IsSeeded());
   EXPECT_EQ(game::RandomUtil::RandomItem<int>(nullptr), 0);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(game::RandomUtil::RandomItem(one), "only");
   for (int i = 0; i < 100; ++i) {

@@ -35,6 +35,7 @@
 #include "game/gameplay/PlayerItem.h"
 #include "game/gameplay/PlayerMoneyCheck.h"
 #include "game/gameplay/PlayerNormalCheck.h"
+#include "support/TempDir.h"
 
 namespace kit {
 
@@ -43,16 +44,13 @@ using engine::GameObject;
 class GameplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gameplay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::EngineConfig config;
     config.dataDir = dir_;
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
     config.seed = 11;
     host_ = std::make_unique<engine::HeadlessHost>(config, 0.02f);
     // Seeding from the clock would make the draws differ from run to run.
-    game::RandomUtil::mSeeded = true;
+    game::RandomUtil::MarkSeeded();
     game::GameManager::Instance();
     ASSERT_TRUE(host_->RunUntil(
         [] {
@@ -64,7 +62,6 @@ class GameplayTest : public ::testing::Test {
   }
   void TearDown() override {
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void Frames(int n) { host_->RunFrames(n); }
@@ -150,7 +147,8 @@ class GameplayTest : public ::testing::Test {
     Frames(2);
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"gameplay"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
   game::LevelBase* level_ = nullptr;
   game::PlayerCtrl* player_ = nullptr;

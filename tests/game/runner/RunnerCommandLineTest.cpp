@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileUtil.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -38,12 +39,6 @@ class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(Runner())) GTEST_SKIP() << "the runner is not built beside the tests";
-    std::string pattern = (fs::temp_directory_path() / "runner-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   // Starts the runner with `args` (and `env` entries such as "RUNNER_INPUT_SCRIPT=..."), its
@@ -93,7 +88,8 @@ class RunnerTest : public ::testing::Test {
     return r;
   }
 
-  std::string dir_;
+  testsupport::TempDir temp_{"runner-cli"};
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_F(RunnerTest, BadValuesAreRefusedWithTheRange) {

@@ -10,6 +10,7 @@
 
 #include "engine/platform/FileUtil.h"
 #include "game/data/EncryptManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -40,19 +41,14 @@ class SaveToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(Tool())) GTEST_SKIP() << "save-tool is not built beside the tests";
-    std::string pattern = (fs::temp_directory_path() / "savetool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   std::string Write(const std::string& name, const std::string& text) const {
     std::string path = dir_ + "/" + name;
     EXPECT_TRUE(engine::WriteFileAtomic(path, text));
     return "'" + path + "'";
   }
-  std::string dir_;
+  testsupport::TempDir temp_{"savetool"};
+  const std::string dir_ = temp_.Path();
   const std::string plain_ = RUNNER_TEST_FIXTURES "/game/record-plain.json";
 };
 

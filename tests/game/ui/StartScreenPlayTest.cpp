@@ -17,6 +17,7 @@
 #include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/screens/GameBegin/GameBeginUI.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ using game::UIType;
 class StartScreenPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "start-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine::EngineConfig config;
     config.dataDir = dir_;
     config.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
@@ -41,7 +39,6 @@ class StartScreenPlay : public ::testing::Test {
   }
   void TearDown() override {
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   game::PlayerCtrl* Player() {
@@ -73,7 +70,8 @@ class StartScreenPlay : public ::testing::Test {
   int InUse() { return game::UserInfoManager::Instance().GetSkinId(); }
 
   game::GameBeginUI* begin = nullptr;
-  std::string dir_;
+  testsupport::TempDir temp_{"start"};
+  const std::string dir_ = temp_.Path();
   std::unique_ptr<engine::HeadlessHost> host_;
 };
 
