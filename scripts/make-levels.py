@@ -456,7 +456,11 @@ def enemy_prefab(i, dress=None, folder="Levels/Common"):
                      ("Body/ArmR/Fist", darker(color, 0.85)), ("FootL", darker(color, 0.7)),
                      ("FootR", darker(color, 0.7)), ("Body/Head/HornL", dress["horns"]),
                      ("Body/Head/HornR", dress["horns"])]
-            figure_obj["overrides"] += [renderer_override(path, color=c) for path, c in parts]
+            # Every part fades as the figure passes the lens, so a passed or thrown enemy never hides the hero.
+            plain = ["Shadow", "Body/Tummy", "Body/Head/EyeL", "Body/Head/EyeR", "Body/Head/PupilL",
+                     "Body/Head/PupilR", "Body/Head/BrowL", "Body/Head/BrowR", "Body/Head/Mouth"]
+            figure_obj["overrides"] += [renderer_override(path, color=c, fadeNearCamera=True) for path, c in parts]
+            figure_obj["overrides"] += [renderer_override(path, fadeNearCamera=True) for path in plain]
         root["children"][0] = figure_obj
     write("%s/%s.prefab" % (folder, name), {"root": root})
 

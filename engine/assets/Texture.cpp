@@ -63,11 +63,15 @@ uint32_t Le(const std::string& b, size_t at, int n) {
 }
 
 // The decoder's Huffman tables hold 256 codes and it trusts a table's sixteen counts: every table
-// is read here first, up to the scan data, and one that does not fit its segment is refused.
+// is read here first, those between the scans too, and one that does not fit its segment is refused.
 std::string CheckJpegSegments(const std::string& b) {
+  bool defined[2][4] = {};  // [DC, AC][slot]
   size_t i = 2;  // after the start marker
   while (i + 2 <= b.size()) {
-    if (static_cast<uint8_t>(b[i]) != 0xFF) return {};  // the decoder says what is wrong
+    if (static_cast<uint8_t>(b[i]) != 0xFF) {  // the decoder skips stray bytes to the next marker
+      ++i;
+      continue;
+    }
     const uint8_t marker = static_cast<uint8_t>(b[i + 1]);
     if (marker == 0xFF) {  // fill byte
       ++i;
@@ -75,10 +79,33 @@ std::string CheckJpegSegments(const std::string& b) {
     }
     i += 2;
     if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return {};  // the end, or entropy-coded data from here
+    if (marker == 0xD9) return {};
     if (i + 2 > b.size()) return "a JPEG segment is cut short";
     const size_t length = Be(b, i, 2);
     if (length < 2 || i + length > b.size()) return "a JPEG segment is longer than the file";
+    if (marker == 0xDA) {
+      // A scan may only name tables defined before it: the decoder would read one it never filled.
+      const size_t components = length >= 3 ? static_cast<uint8_t>(b[i + 2]) : 0;
+      if (length < 6 + 2 * components) return "a JPEG scan header is cut short";
+      const size_t tail = i + 3 + 2 * components;
+      const uint8_t start = static_cast<uint8_t>(b[tail]), end = static_cast<uint8_t>(b[tail + 1]);
+      const uint8_t high = static_cast<uint8_t>(b[tail + 2]) >> 4;
+      for (size_t c = 0; c < components; ++c) {
+        const uint8_t tables = static_cast<uint8_t>(b[i + 4 + 2 * c]);
+        const bool dc = start == 0 && high == 0, ac = end > 0;
+        if ((dc && ((tables >> 4) > 3 || !defined[0][tables >> 4])) || (ac && ((tables & 15) > 3 || !defined[1][tables & 15])))
+          return "a JPEG scan uses a Huffman table no segment before it defines";
+      }
+      // Entropy-coded data follows up to the next marker (0xFF00 is a data byte, 0xFFD0-D7 restarts);
+      // a progressive file brings more tables between its scans.
+      i += length;
+      while (i + 1 < b.size()) {
+        const uint8_t next = static_cast<uint8_t>(b[i + 1]);
+        if (static_cast<uint8_t>(b[i]) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7)) break;
+        ++i;
+      }
+      continue;
+    }
     if (marker == 0xC4) {
       size_t at = i + 2;
       const size_t end = i + length;
@@ -91,6 +118,7 @@ std::string CheckJpegSegments(const std::string& b) {
         if (codes > 256)
           return "a JPEG Huffman table counts " + std::to_string(codes) + " codes; a table holds at most 256";
         if (at + 17 + codes > end) return "a JPEG Huffman table is longer than its segment";
+        defined[cls >> 4][cls & 15] = true;
         at += 17 + codes;
       }
     }

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 // From here on a double rounds to infinity as a float.
 constexpr double kFloatLimit = 0x1.ffffffp127;
-constexpr size_t kMaxFileBytes = SettingsStore::kMaxFileBytes;
 }  // namespace
 
 void SettingsStore::Open(const std::string& dir) {

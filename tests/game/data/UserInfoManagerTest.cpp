@@ -261,9 +261,10 @@ TEST_F(UserInfoManagerTest, TheWriterStaysInsideTheReadersCapAndRoundTripsByteFo
   ASSERT_EQ(JsonUtil::RecordToJson(m._data).size(), UserInfoManager::kMaxSaveBytes);
   ASSERT_TRUE(m.SaveData());
   const std::string written = ReadSave();
-  StartEngine();
+  const std::string version = m._data.currentVersion;
+  StartEngine();  // `m` goes with the old engine
   EXPECT_EQ(JsonUtil::RecordToJson(UserInfoManager::Instance()._data), written);
-  EXPECT_EQ(UserInfoManager::Instance()._data.currentVersion, m._data.currentVersion);
+  EXPECT_EQ(UserInfoManager::Instance()._data.currentVersion, version);
 
   engine::LogCapture capture;
   UserInfoManager::Instance()._data.currentVersion += "v";

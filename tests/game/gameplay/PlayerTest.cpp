@@ -234,10 +234,15 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   camera->AddComponent<game::CameraShake>();
   WaitForHero();
   StartRun();
-  auto* part = player_->mCurrentPlayerItem->GetComponentInChildren<engine::MeshRenderer>();
+  engine::MeshRenderer* part = nullptr;
+  engine::MeshRenderer* shadow = nullptr;
+  for (auto* r : player_->mCurrentPlayerItem->GetComponentsInChildren<engine::MeshRenderer>())
+    (r->GetMaterial().color.a < 1 ? shadow : part) = r;
   ASSERT_NE(part, nullptr);
   const engine::Color colour = part->GetMaterial().color;
-  const glm::quat pose = player_->mCurrentPlayerItem->GetTransform().LocalRotation();
+  engine::Transform& model = player_->mCurrentPlayerItem->mAnimator->GetTransform();
+  const glm::quat pose = model.LocalRotation();
+  const glm::vec3 sensor = player_->mCurrentPlayerItem->mMoneyCheck->GetTransform().Position();
   game::SoundsManger::Instance().SetVibrateOn(true);
   const int buzzes = engine::Haptics::VibrateCount();
 
@@ -249,7 +254,12 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   bool flashed = false, stumbled = false;
   for (int i = 0; i < 10; ++i) {
     flashed |= !(part->GetMaterial().color == colour);
-    stumbled |= glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)) > 0.05f;
+    stumbled |= glm::angle(model.LocalRotation() * glm::inverse(pose)) > 0.05f;
+    if (shadow) {
+      EXPECT_LT(shadow->GetMaterial().color.a, 1);  // the shadow stays a shadow
+    }
+    // The model stumbles, the pickup sensors stay put.
+    EXPECT_LT(glm::length(player_->mCurrentPlayerItem->mMoneyCheck->GetTransform().Position() - sensor), 1e-4f);
     Frames(1);
   }
   EXPECT_TRUE(flashed);
@@ -257,7 +267,7 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   Frames(40);  // over: colours, pose and camera as they were
   EXPECT_FALSE(player_->IsShowingHit());
   EXPECT_TRUE(part->GetMaterial().color == colour);
-  EXPECT_LT(glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)), 1e-4f);
+  EXPECT_LT(glm::angle(model.LocalRotation() * glm::inverse(pose)), 1e-4f);
   EXPECT_EQ(noise->amplitudeGain, 0);
 
   // With vibration off the hit still shows, without a buzz; a shielded touch shows nothing.
