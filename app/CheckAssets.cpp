@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/RunnerOptions.h"
-#include "engine/assets/AssetChecker.h"
+#include "engine/host/AssetCheckRun.h"
 #include "engine/platform/BuildInfo.h"
 
 int RunCheckAssets(const std::string& dir) {

@@ -122,10 +122,11 @@ class WindowedRun {
     double fps = s.seconds > 0 ? s.frames / s.seconds : 0;
     double workMs = s.frames > 0 ? 1000.0 * s.workSeconds / s.frames : 0;
     double calls = s.frames > 0 ? static_cast<double>(s.drawCalls) / s.frames : 0;
+    double triangles = s.frames > 0 ? static_cast<double>(s.triangles) / s.frames : 0;
     int errors = engine::Log::ErrorCount();
-    std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls per frame, "
-                "%d error line(s)\n",
-                frames, fps, workMs, s.vsync ? ", vsync" : "", calls, errors);
+    std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls and %.1fk "
+                "triangles per frame, %d error line(s)\n",
+                frames, fps, workMs, s.vsync ? ", vsync" : "", calls, triangles / 1000.0, errors);
     std::fflush(stdout);
     return errors == 0 && shotOk_ && written ? status : 1;
   }

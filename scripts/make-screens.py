@@ -181,48 +181,108 @@ def white_panel():
     return sprite("PanelWhite", True) if art("PanelWhite") else ROUNDED
 
 
+def tinted(name, colour):
+    """A white icon of the art in a colour (the outline stays dark)."""
+    return image(colour, sprite(name), "Simple") if art(name) else image(colour, ROUNDED)
+
+
+def hearts(count=5, size=76, gap=88):
+    """The lives: one heart per life the hero can have; Gaming shows as many as it needs."""
+    left = -gap * (count - 1) / 2
+    return [node("Heart%d" % i, rect((left + gap * i, 0), (size, size)), [tinted("HudHeart", "#FF5C7A")])
+            for i in range(count)]
+
+
+def switches_row(y):
+    """The three sound switches side by side, each a round badge that greys out when off."""
+    out = []
+    for i, (key, icon) in enumerate((("Music", "IconMusic"), ("Sound", "IconSound"), ("Vibrate", "IconVibrate"))):
+        comps = [image(WHITE, sprite("ButtonPurple", True), raycast=True) if art("ButtonPurple")
+                 else image(PURPLE, raycast=True), {"type": "Button", "fields": {"transition": "None"}}]
+        if BUTTON_AUDIO:
+            comps.append({"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}})
+        out.append(node(key, rect((-200 + 200 * i, y), (150, 150)), comps,
+                        [node("Glyph", rect((0, 4), (96, 96)), [icon_image(icon)])]))
+    return out
+
+
 @screen_of
 def Gaming():
     top = (0.5, 1)
     fill, rush = sprite("EnergyBarFill"), sprite("EnergyBarFillRush")
     stand_in = not art("EnergyBarFill")
     # The pulse behind the bar while a rush runs; the rush look of the bar itself is a sprite swap.
-    pulse = node("EnegyFull", rect((0, -390), (736, 100), top),
+    pulse = node("EnegyFull", rect((20, -470), (776, 100), top),
                  [image(WHITE, sprite("ButtonYellow", True)),
                   {"type": "AnimatedWidget", "fields": {
                       "framesPerSecond": 6, "frames": [sprite("ButtonYellow", True), sprite("ButtonOrange", True)]}}],
                  # On a pill of its own so it reads over dark roads too.
                  [node("RushPill", rect((0, -96), (260, 84)), [image("#FFFFFFE0", white_panel())],
                        [label("RushLabel", "RUSH!", full(), 56, ORANGE_DARK)])])
-    bar = node("EnergyBar", rect((0, -390), (700, 64), top),
+    # The energy bar says what it is: a bolt at its head and its name on it.
+    bar = node("EnergyBar", rect((40, -470), (700, 64), top),
                [image(WHITE if not stand_in else "#2B2B4A99", sprite("EnergyBarBack", True))], [
         node("EnegyFill", rect(stretch=(0, 0, 0, 0)),
              [image("#7ED957" if stand_in else WHITE, fill, "Filled", fillMethod="Horizontal", fillOrigin=0,
                     fillAmount=0)]),
+        label("EnergyLabel", "ENERGY", rect(stretch=(0, 0, 0, 0)), 38, INK),
+        node("EnergyIcon", rect((-390, 0), (110, 110), (0.5, 0.5)), [tinted("HudBolt", YELLOW)]),
     ])
-    pause_panel = node("PausePanel", full(), [image("#1A1A3399", None, raycast=True)], popup_card(
-        rect((0, 60), (760, 600)), flat(
-            label("PausedTitle", "PAUSED", rect((0, 170), (700, 120)), 96),
-            raised("BeginBtn", rect((0, -110), (540, 170)), "Green", [
-                glyph("IconPlay", (96, 96), (-170, 4)),
-                caption("Label", "RESUME", rect((50, 0), (380, 150)), 68)], bounce=True),
-        )), active=False)
-    return screen("Gaming", "Gaming", flat(
+    # How far the run has come: the bar fills toward the finish flag.
+    progress = node("ProgressBar", rect((-30, -355), (560, 34), top),
+                    [image("#FFFFFFB0" if not stand_in else "#2B2B4A66", sprite("EnergyBarBack", True))], [
+        node("Progress", rect(stretch=(4, 4, 4, 4)),
+             [image(BLUE, sprite("PanelWhite", True) if art("PanelWhite") else ROUNDED, "Filled",
+                    fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+        node("FinishFlag", rect((310, 10), (80, 80)), [tinted("HudFlag", GREEN)]),
+    ])
+    coins = node("RunCoinPill", rect((-170, -110), (250, 100), (1, 1)), [image("#FFFFFFEB", white_panel())], [
+        node("RunCoinIcon", rect((-82, 0), (84, 84)), [image(WHITE, sprite("HudCoin"), "Simple")
+                                                       if art("HudCoin") else coin_image((84, 84))]),
+        label("RunCoin", "0", rect((36, 0), (150, 90)), 56, INK, "MiddleLeft"),
+        label("CoinPop", "", rect((10, -96), (200, 70)), 50, ORANGE_DARK, active=False),
+    ])
+    lives = node("Lives", rect((0, -110), (500, 100), top), [], hearts())
+    hud = node("Hud", full(), [], flat(
         raised("PauseBtn", rect((105, -110), (130, 130), (0, 1)), "Blue", [glyph("IconPause", text_instead="II")]),
         raised("Retry", rect((105, -290), (130, 130), (0, 1)), "Orange", [glyph("IconRetry", text_instead="R")]),
         raised("Notice", rect((-105, -290), (130, 130), (1, 1)), "Yellow",
                [glyph("Notice", (96, 96), stand_in=RED, text_instead="!")]),
         raised("Angry", rect((-105, -470), (130, 130), (1, 1)), "Pink", active=False),
+        lives,
+        coins,
         node("StepPill", rect((0, -250), (460, 116), top), [image("#FFFFFFEB", white_panel())],
              [label("Step", "LEVEL 1", full(), 66, INK)]),
+        progress,
         pulse,
         bar,
         node("Rate", rect((-300, 400), (300, 90), (0.5, 0)), [image(WHITE, raycast=True), {"type": "InputField"}],
              active=False),
         node("Speed", rect((300, 400), (300, 90), (0.5, 0)), [image(WHITE, raycast=True), {"type": "InputField"}],
              active=False),
-        pause_panel,
-    ), {"mNormalSprite": fill, "mRushSprite": rush, "mEnegyFull": "Gaming/EnegyFull"})
+    ))
+    # The multiplier the finish reached, called out over the end of the road.
+    callout = node("Callout", rect((0, 420), (520, 240)), [image("#FFFFFFEB", white_panel())], [
+        label("CalloutText", "x1!", full(), 150, ORANGE_DARK)], active=False)
+    card_kids = flat(
+        label("PausedTitle", "PAUSED", rect((0, 400), (700, 120)), 96),
+        raised("BeginBtn", rect((0, 190), (560, 170)), "Green", [
+            glyph("IconPlay", (96, 96), (-180, 4)),
+            caption("Label", "RESUME", rect((50, 0), (380, 150)), 68)], bounce=True),
+        raised("Restart", rect((0, -10), (560, 150)), "Orange", [
+            glyph("IconRetry", (88, 88), (-180, 4)),
+            caption("Label", "RESTART", rect((50, 0), (380, 140)), 60)]),
+        raised("Home", rect((0, -190), (560, 150)), "Blue", [
+            glyph("IconHome", (88, 88), (-180, 4)),
+            caption("Label", "HOME", rect((50, 0), (380, 140)), 60)]),
+        switches_row(-390),
+    )
+    switch_looks = {"mOnColor": WHITE, "mOffColor": "#FFFFFF66"}
+    pause_panel = node("PausePanel", full(), [image("#1A1A3399", None, raycast=True),
+                                              dict({"type": "GamePausePanel", "fields": switch_looks})],
+                       popup_card(rect((0, 0), (800, 1060)), card_kids), active=False)
+    return screen("Gaming", "Gaming", flat(hud, callout, pause_panel),
+                  {"mNormalSprite": fill, "mRushSprite": rush, "mEnegyFull": "Gaming/Hud/EnegyFull"})
 
 
 @screen_of
@@ -248,9 +308,13 @@ def GameRevive():
 
 @screen_of
 def GameEnd():
-    money = node("Money", rect((80, -40), (400, 130)), [text("+0", 88, ORANGE_DARK, "MiddleLeft")], [
+    money = node("Money", rect((20, -40), (400, 130)), [text("+0", 88, ORANGE_DARK, "MiddleLeft")], [
         node("MoneyCoin", rect((-90, 0), (110, 110), (0, 0.5)), [coin_image()]),
     ])
+    # The finish's multiplier, beside the amount it multiplied.
+    multiplier = node("RatePill", rect((300, -40), (170, 110)), [image(WHITE, sprite("ButtonOrange", True))
+                                                               if art("ButtonOrange") else image(ORANGE)], [
+        label("Rate", "x1", rect((0, 4), (160, 100)), 64, WHITE)])
     success = node("Success", full(), [], flat(
         label("SuccessTitle", "LEVEL COMPLETE!", rect((0, 530), (840, 130)), 78),
         # Sits on the picture's ribbon (its middle is 123 px below the picture's).
@@ -271,7 +335,7 @@ def GameEnd():
         node("Content", full(), [], popup_card(rect((0, 0), (900, 1260)), [
             node("Center", rect((0, 250), (512, 384)),
                  [image(WHITE if picture != ROUNDED else "#FFE08A", picture, "Simple")]),
-            money, success, failure,
+            money, multiplier, success, failure,
         ])),
     ])
 
@@ -539,10 +603,15 @@ def GameNextDay():
             # Narrower than the card's top so the close button in its corner stays clear.
             label("Title", "NEXT-DAY GIFT", rect((-20, 440), (620, 130)), 70),
             close_button((390, 520)),
+            # Turns behind the hero once it is claimed.
+            node("Shine", rect((0, 160), (430, 430)), [image(WHITE, sprite("Shine"), "Simple")
+                                                       if art("Shine") else image("#FFE9A8", ROUNDED)], active=False),
             node("HeroBack", rect((0, 160), (340, 340)), [image(WHITE, sprite("PanelPink", True))
                                                           if art("PanelPink") else image(PINK, ROUNDED)]),
             node("Hero", rect((0, 160), (256, 256)), [image(WHITE, None)]),
             label("HeroName", "", rect((0, -60), (760, 90)), 66, INK),
+            # Takes the hint's place once the hero is the player's.
+            label("Unlocked", "UNLOCKED!", rect((0, -150), (600, 90)), 64, GREEN_DARK, active=False),
             label("Hint", "A new hero for coming back on another day", rect((0, -150), (760, 110)), 40,
                   GREY_DARK, bold=False),
             raised("Get", rect((0, -380), (620, 170)), "Green", [caption("Label", "CLAIM", full(), 72)],

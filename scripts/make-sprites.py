@@ -386,8 +386,8 @@ def button(colour, size=128, radius=44, lip=12):
     return c
 
 
-def write_sprite(folder, name, w, h, border):
-    data = {"texture": "UI/Sprites/%s.png" % name, "rect": [0, 0, w, h], "border": border,
+def write_sprite(folder, name, w, h, border, texture=None, x=0):
+    data = {"texture": "UI/Sprites/%s.png" % (texture or name), "rect": [x, 0, w, h], "border": border,
             "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
     with open(os.path.join(folder, name + ".sprite"), "w") as f:
         json.dump(data, f)
@@ -620,6 +620,12 @@ def simple_icon(kind, size=128):
                   segment(m + 40 * s, m - 18 * s, m + 34 * s, m + 18 * s, 4 * s),
                   segment(m - 52 * s, m - 10 * s, m - 48 * s, m + 10 * s, 4 * s),
                   segment(m + 52 * s, m - 10 * s, m + 48 * s, m + 10 * s, 4 * s))
+    elif kind == "Bolt":
+        f = polygon([(m + 12 * s, m - 50 * s), (m - 30 * s, m + 6 * s), (m - 2 * s, m + 6 * s), (m - 14 * s, m + 50 * s),
+                     (m + 30 * s, m - 8 * s), (m + 2 * s, m - 8 * s)])
+    elif kind == "Flag":
+        f = union(rbox(m - 30 * s, m + 4 * s, 5 * s, 46 * s, 3 * s),
+                  polygon([(m - 26 * s, m - 42 * s), (m + 40 * s, m - 26 * s), (m - 26 * s, m - 4 * s)]))
     elif kind in ("ArrowLeft", "ArrowRight"):
         d = -1 if kind == "ArrowLeft" else 1
         f = union(segment(m - d * 14 * s, m - 34 * s, m + d * 18 * s, m, 11 * s),
@@ -628,6 +634,22 @@ def simple_icon(kind, size=128):
         raise ValueError(kind)
     c.draw(grow(f, 6 * s), col(OUTLINE))
     c.draw(f, white)
+    return c
+
+
+def shine(size=256, rays=12):
+    """Soft rays that turn behind a hero just unlocked."""
+    import math
+    c = Canvas(size, size)
+    m = size / 2
+    wedges = []
+    for i in range(rays):
+        a = 2 * math.pi * i / rays
+        b = a + math.pi / rays * 0.9
+        wedges.append(polygon([(m, m), (m + m * math.cos(a), m + m * math.sin(a)),
+                               (m + m * math.cos(b), m + m * math.sin(b))]))
+    c.draw(inter(union(*wedges), circle(m, m, m - 2)), col("#FFE27A", 0.7))
+    c.draw(circle(m, m, m * 0.42), col("#FFF6C8", 0.85))
     return c
 
 
@@ -687,6 +709,16 @@ def draw_all(folder, rows):
     write_sprite(folder, "ToastBg", 96, 96, [40, 40, 40, 40])
     out("ToggleOn", toggle(True))
     out("ToggleOff", toggle(False))
+    out("Shine", shine())
+    # The HUD's small pictures share one texture, so the HUD draws them in one call.
+    hud = [("Heart", simple_icon("Heart")), ("Bolt", simple_icon("Bolt")), ("Flag", simple_icon("Flag")),
+           ("Coin", coin_icon())]
+    atlas = Canvas(128 * len(hud), 128)
+    for i, (name, icon) in enumerate(hud):
+        for y in range(128):
+            atlas.px[y * atlas.w + i * 128: y * atlas.w + i * 128 + 128] = icon.px[y * 128: y * 128 + 128]
+        write_sprite(folder, "Hud" + name, 128, 128, [0, 0, 0, 0], "HudIcons", 128 * i)
+    out("HudIcons", atlas)
     for kind in ("Pause", "Play", "Close", "Check", "Retry", "Home", "Heart", "Music", "Sound", "Vibrate",
                  "ArrowLeft", "ArrowRight"):
         out("Icon" + kind, simple_icon(kind))

@@ -67,7 +67,7 @@ StateCheck::Snapshot StateCheck::Measure(engine::Engine& engine) {
   Snapshot s;
   game::GameManager* flow = game::GameManager::TryInstance();
   game::LevelBase* level = flow ? flow->mCurrentLevel.Get() : nullptr;
-  game::PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  game::PlayerCtrl* player = flow ? flow->CurrentPlayer() : nullptr;
   game::UserInfoManager* users = game::UserInfoManager::TryInstance();
   auto add = [&](const char* name, std::string value) { s.fields.emplace_back(name, std::move(value)); };
   add("state", flow ? engine::EnumNames<game::GameState>::Names()[static_cast<int>(flow->CurrentState())] : "none");

@@ -54,7 +54,7 @@ std::string StateDumpJson(engine::Engine& engine, const std::string& incomplete)
       if (cache && cache->IsShow() && cache->UI() && cache->UI()->GetGameObject().ActiveInHierarchy())
         screens.push_back(engine::EnumNames<game::UIType>::Names()[static_cast<int>(type)]);
   j["openScreens"] = screens;
-  game::PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  game::PlayerCtrl* player = flow ? flow->CurrentPlayer() : nullptr;
   if (player) {
     const glm::vec3 p = player->GetTransform().Position();
     j["player"] = {{"position", {Num(p.x), Num(p.y), Num(p.z)}},

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/AssetChecker.h"
+#include "engine/host/AssetCheckRun.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"

@@ -11,8 +11,7 @@ namespace game {
 
 namespace {
 engine::Transform* PlayerTransform() {
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   return player ? &player->GetTransform() : nullptr;
 }
 }  // namespace

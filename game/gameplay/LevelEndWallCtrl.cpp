@@ -3,7 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/LayerInfo.h"
-#include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 
 namespace game {
@@ -17,8 +16,7 @@ void LevelEndWallCtrl::Fields(engine::FieldVisitor& v) {
 
 void LevelEndWallCtrl::OnTriggerEnter(engine::Collider& other) {
   if (other.GetGameObject().GetLayer() != LayerInfo::PlayerLayer()) return;
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   if (!player || idx >= player->GetEndIndex()) return;
   Explode(other.ClosestPoint(GetTransform().Position()));
 }

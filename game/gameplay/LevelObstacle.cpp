@@ -3,7 +3,6 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/RandomUtil.h"
 #include "game/gameplay/LayerInfo.h"
-#include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 
 namespace game {
@@ -25,8 +24,7 @@ void LevelObstacle::Fields(engine::FieldVisitor& v) {
 
 void LevelObstacle::OnTriggerEnter(engine::Collider& other) {
   if (other.GetGameObject().GetLayer() != LayerInfo::PlayerLayer()) return;
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   if (player && (player->mIsOnRush || player->IsInvincible())) Scatter();
 }
 

@@ -331,6 +331,7 @@ void PlayerCtrl::OnHitObstacle(engine::GameObject& obstacle) {
   SoundsManger::Instance().PlaySound(SoundType::Hit, 1.0f);
   const bool lastLife = mLifeCount <= 1;
   mLifeCount = std::max(0, mLifeCount - 1);
+  engine::Log::Debug("player", "hit '", obstacle.GetName(), "': ", mLifeCount, " li", mLifeCount == 1 ? "fe" : "ves", " left");
   PlayHitFeedback();
   if (!lastLife) return;
   mLastLifePending = true;
@@ -384,10 +385,13 @@ engine::Routine PlayerCtrl::HitFeedback() {
   engine::Ref<engine::Transform> model;
   glm::quat rest(1, 0, 0, 0);
   if (PlayerItem* item = mCurrentPlayerItem.Get()) {
-    model = &item->GetTransform();
-    rest = item->GetTransform().LocalRotation();
+    // The model stumbles, not the hero's root, so the pickup sensors stay where they are.
+    engine::Animator* animator = item->mAnimator.Get();
+    model = animator ? &animator->GetTransform() : &item->GetTransform();
+    rest = model->LocalRotation();
+    // See-through parts (the shadow under the hero) keep their colour.
     for (engine::MeshRenderer* r : item->GetComponentsInChildren<engine::MeshRenderer>(false))
-      parts.push_back({r, r->GetMaterial().color});
+      if (r->GetMaterial().color.a >= 1) parts.push_back({r, r->GetMaterial().color});
   }
   const float length = std::max(mHitFlashTime, mHitStumbleTime);
   for (mHitClock = 0; mHitClock < length; mHitClock += engine::Time::UnscaledDeltaTime()) {

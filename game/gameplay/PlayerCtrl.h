@@ -84,6 +84,8 @@ class PlayerCtrl : public BaseComponent {
   // The upper-body punch, also at the finish.
   void PlayPunch();
   int GetEndIndex();
+  // Whether this run's end point has been chosen yet.
+  bool HasEndIndex() const { return mEndIndex >= 0; }
   // True while the hit of a lost life still shows on the hero.
   bool IsShowingHit() const { return mHitClock >= 0; }
 

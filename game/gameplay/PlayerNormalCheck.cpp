@@ -3,14 +3,12 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/LayerInfo.h"
-#include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 
 namespace game {
 
 void PlayerNormalCheck::OnTriggerEnter(engine::Collider& other) {
-  LevelBase* level = GameManager::Instance().mCurrentLevel.Get();
-  PlayerCtrl* player = level ? level->mPlayer.Get() : nullptr;
+  PlayerCtrl* player = GameManager::Instance().CurrentPlayer();
   if (!player) return;
   engine::GameObject& go = other.GetGameObject();
   if (go.GetLayer() == LayerInfo::EnemyLayer())

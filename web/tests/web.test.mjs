@@ -103,7 +103,10 @@ test('the bot plays Level1 to its result; a reload keeps the money it paid', asy
     const first = await open(ctx, env.url + '?autoplay=1&levels=1&seed=5&save=1');
     await first.wait(/screen GameEnd created/, 300000);
     await first.page.waitForTimeout(500);
-    await shot(first.page, 'web-result');  // the result screen, before the bot collects
+    // The result screen, before the bot collects; only for looking at, and a page busy with an
+    // unpaced run may be slow to hand over a picture.
+    await first.page.screenshot({ path: join(shots, 'web-result.png'), timeout: 60000 })
+      .catch((e) => console.log('no picture of the result screen: ' + e.message.split('\n')[0]));
     await first.wait(/^runner-exit: /, 60000);
     assert.ok(first.lines.includes('runner-exit: 0'), first.lines.slice(-30).join('\n'));
     assert.match(botLines(first.lines)[0], /^bot: level 1 Level1: finished, /);

@@ -336,7 +336,9 @@ bool SdlHost::Tick() {
                                              : static_cast<float>(frameStart_ - lastFrameStart_);
   lastFrameStart_ = frameStart_;
   const bool more = engine_->Step(FrameInput{delta});
-  stats_.drawCalls += engine_->System<RenderSystem>().LastStats().drawCalls;
+  const RenderStats& drawn = engine_->System<RenderSystem>().LastStats();
+  stats_.drawCalls += drawn.drawCalls;
+  stats_.triangles += drawn.triangles;
   double frameEnd = Now();
   stats_.workSeconds += frameEnd - frameStart_;
 

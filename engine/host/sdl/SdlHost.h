@@ -46,6 +46,7 @@ struct HostFrameStats {
   double seconds = 0;       // wall time of the run
   double workSeconds = 0;   // time spent in frames and presenting, pacing waits excluded
   int64_t drawCalls = 0;
+  int64_t triangles = 0;
   bool vsync = false;       // whether the swap waits for the display
 };
 

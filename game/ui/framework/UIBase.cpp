@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
 #include "game/foundation/AutoLinkUtil.h"
+#include "game/ui/framework/ButtonClicks.h"
 #include "game/services/ParticleExtension.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UIViewBase.h"
@@ -28,12 +29,7 @@ void UIBase::OnDestroy() {
 }
 
 void UIBase::BindButtons() {
-  for (engine::Button* b : GetGameObject().GetComponentsInChildren<engine::Button>(true)) {
-    engine::Ref<engine::Button> ref(b);
-    clicks_.emplace_back(b->onClick.Connect(this, [this, ref] {
-      if (engine::Button* pressed = ref.Get()) OnClick(*pressed);
-    }));
-  }
+  BindButtonClicks(GetGameObject(), this, [this](engine::Button& b) { OnClick(b); }, clicks_);
 }
 
 void UIBase::OnClick(engine::Button&) {}

@@ -12,6 +12,9 @@ class UIFormat {
  public:
   // Shared by the start screen and the HUD.
   static inline const std::string kLevelFormat = "LEVEL {}";
+  // The payout multiplier of end point `index`, shared by the finish callout and the result.
+  static inline const std::string kMultiplierFormat = "x{}";
+  static std::string Multiplier(int index) { return Fill(kMultiplierFormat, std::to_string(index + 1)); }
 
   // Each "{}" in turn takes the next value; surplus marks are left empty.
   static std::string Fill(std::string_view format, std::initializer_list<std::string_view> values) {

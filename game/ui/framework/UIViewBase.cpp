@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/AutoLinkUtil.h"
+#include "game/ui/framework/ButtonClicks.h"
 #include "game/ui/framework/UIBase.h"
 
 namespace game {
@@ -15,12 +16,7 @@ void UIViewBase::Awake() {
 }
 
 void UIViewBase::BindButtons() {
-  for (engine::Button* b : GetGameObject().GetComponentsInChildren<engine::Button>(true)) {
-    engine::Ref<engine::Button> ref(b);
-    clicks_.emplace_back(b->onClick.Connect(this, [this, ref] {
-      if (engine::Button* pressed = ref.Get()) OnClick(*pressed);
-    }));
-  }
+  BindButtonClicks(GetGameObject(), this, [this](engine::Button& b) { OnClick(b); }, clicks_);
 }
 
 void UIViewBase::OnParentOpen() {}

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "TestComponents.h"
-#include "engine/assets/AssetChecker.h"
+#include "engine/host/AssetCheckRun.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"

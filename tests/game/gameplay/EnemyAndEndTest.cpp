@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include "game/gameplay/CameraShake.h"
@@ -148,6 +149,43 @@ TEST_F(Finish, PunchSendsTheFigureToThePointAndTheResultOpensOnce) {
   }
   EXPECT_EQ(opened, 1);
   EXPECT_NEAR(glm::distance(end_->mEnemyItem->GetTransform().Position(), end_->mPos[3]->Position()), 0, 1e-3f);
+}
+
+TEST_F(Finish, TheResultWaitsForTheShowAnimation) {
+  BuildLevel();
+  BuildFinish(0, 1);  // one point: a 0.2 s dash
+  end_->mWaitForShowAnimation = 1.0f;
+  StartRun();
+  Touch(&end_->GetGameObject());
+  Frames(45);  // 0.9 s after the finish: the dash is over, the wait is not
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccess);
+  Frames(20);
+  EXPECT_EQ(Flow().CurrentState(), game::GameState::GameSuccessEnd);
+}
+
+TEST_F(Finish, TheFigureFliesForItsEndIndexTimesTheStepTime) {
+  for (int k : {1, 3}) {
+    SCOPED_TRACE(k);
+    TearDown();
+    SetUp();
+    auto config = std::make_shared<game::GameConfigBean>();
+    config->mEndEnegyRange = {{0, 1000}};
+    config->mEndPosRange = {{static_cast<float>(k), static_cast<float>(k + 1)}};
+    Flow().OnGameConfigLoaded(config);
+    BuildLevel();
+    BuildFinish(1, 5);
+    end_->mAnimationEase = engine::Ease::Linear;
+    StartRun();
+    level_->mEndCheck->OnPlayerArrive();
+    ASSERT_EQ(player_->GetEndIndex(), k);
+    const float flight = end_->mAnimationTimeRate * static_cast<float>(k + 1);
+    auto away = [&] { return glm::distance(end_->mEnemyItem->GetTransform().Position(), end_->mPos[k]->Position()); };
+    const int toPunch = static_cast<int>(std::lround(end_->mPlayerMoveToHitPosTime / 0.02f));
+    Frames(toPunch + static_cast<int>(std::lround(0.75f * flight / 0.02f)));
+    EXPECT_GT(away(), 0.5f);
+    Frames(static_cast<int>(std::lround(0.35f * flight / 0.02f)) + 2);
+    EXPECT_LT(away(), 1e-3f);
+  }
 }
 
 TEST_F(Finish, AnEndTypeWithoutAnimationStaysOnTheFinish) {

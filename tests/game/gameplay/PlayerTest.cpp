@@ -234,10 +234,15 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   camera->AddComponent<game::CameraShake>();
   WaitForHero();
   StartRun();
-  auto* part = player_->mCurrentPlayerItem->GetComponentInChildren<engine::MeshRenderer>();
+  engine::MeshRenderer* part = nullptr;
+  engine::MeshRenderer* shadow = nullptr;
+  for (auto* r : player_->mCurrentPlayerItem->GetComponentsInChildren<engine::MeshRenderer>())
+    (r->GetMaterial().color.a < 1 ? shadow : part) = r;
   ASSERT_NE(part, nullptr);
   const engine::Color colour = part->GetMaterial().color;
-  const glm::quat pose = player_->mCurrentPlayerItem->GetTransform().LocalRotation();
+  engine::Transform& model = player_->mCurrentPlayerItem->mAnimator->GetTransform();
+  const glm::quat pose = model.LocalRotation();
+  const glm::vec3 sensor = player_->mCurrentPlayerItem->mMoneyCheck->GetTransform().Position();
   game::SoundsManger::Instance().SetVibrateOn(true);
   const int buzzes = engine::Haptics::VibrateCount();
 
@@ -249,7 +254,12 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   bool flashed = false, stumbled = false;
   for (int i = 0; i < 10; ++i) {
     flashed |= !(part->GetMaterial().color == colour);
-    stumbled |= glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)) > 0.05f;
+    stumbled |= glm::angle(model.LocalRotation() * glm::inverse(pose)) > 0.05f;
+    if (shadow) {
+      EXPECT_LT(shadow->GetMaterial().color.a, 1);  // the shadow stays a shadow
+    }
+    // The model stumbles, the pickup sensors stay put.
+    EXPECT_LT(glm::length(player_->mCurrentPlayerItem->mMoneyCheck->GetTransform().Position() - sensor), 1e-4f);
     Frames(1);
   }
   EXPECT_TRUE(flashed);
@@ -257,7 +267,7 @@ TEST_F(Player, ALostLifeFlashesAndStumblesTheHeroShakesTheCameraAndBuzzesWhenVib
   Frames(40);  // over: colours, pose and camera as they were
   EXPECT_FALSE(player_->IsShowingHit());
   EXPECT_TRUE(part->GetMaterial().color == colour);
-  EXPECT_LT(glm::angle(player_->mCurrentPlayerItem->GetTransform().LocalRotation() * glm::inverse(pose)), 1e-4f);
+  EXPECT_LT(glm::angle(model.LocalRotation() * glm::inverse(pose)), 1e-4f);
   EXPECT_EQ(noise->amplitudeGain, 0);
 
   // With vibration off the hit still shows, without a buzz; a shielded touch shows nothing.
@@ -291,6 +301,37 @@ TEST_F(Player, LastLifeOffersOneReviveThenFailsAndAReviveRushes) {
   ASSERT_FALSE(player_->mIsOnRush);
   Touch(&Obstacle({20, 0, 0})->GetGameObject());
   EXPECT_EQ(Flow().CurrentState(), game::GameState::GameFailure);
+}
+
+TEST_F(Player, SpeedPropsLastTheirGameTimeAndRushPunchesCountForNothing) {
+  for (game::PropType type : {game::PropType::AddSpeed, game::PropType::SlowDown}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    TearDown();
+    SetUp();
+    BuildLevel();
+    StartRun();
+    GameObject* go = Trigger("Prop", "Prop", {40, 0, 0});
+    auto* prop = go->AddComponent<game::LevelPrpoBase>();
+    prop->mPropType = type;
+    prop->mPropTime = 1;
+    player_->OnGetProp(*go);
+    auto on = [&] { return type == game::PropType::AddSpeed ? player_->IsAddSpeed() : player_->IsSlowDown(); };
+    ASSERT_TRUE(on());
+    Flow().HoldPause(game::PauseOwner::PauseButton);
+    Frames(100);  // two seconds of real time, none of the game's
+    EXPECT_TRUE(on());
+    Flow().ReleasePause(game::PauseOwner::PauseButton);
+    Frames(40);
+    EXPECT_TRUE(on());
+    Frames(15);
+    EXPECT_FALSE(on());
+  }
+  // A rush's punches give no energy, to the bar or to the run's total.
+  player_->AddEnergy(static_cast<float>(player_->mMaxEnergy));
+  ASSERT_TRUE(player_->mIsOnRush);
+  const float total = player_->TotalEnergy();
+  player_->OnHitEnemy(Enemy({40, 0, 0}, 30)->GetGameObject());
+  EXPECT_EQ(player_->TotalEnergy(), total);
 }
 
 TEST_F(Player, PeriodicShieldIsUpThreeSecondsOfEveryThirteen) {

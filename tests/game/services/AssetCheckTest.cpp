@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "engine/assets/AssetChecker.h"
+#include "engine/host/AssetCheckRun.h"
 
 namespace fs = std::filesystem;
 

@@ -198,19 +198,26 @@ TEST_F(GameBeginTest, TheNextDayGiftIsClaimedOnceOnALaterDay) {
   UIManager::Instance().CloseUI(UIType::GameNextDay);
 
   engine::Clock::SetFixed(Day0() + 24 * 3600);
-  Go(4);
+  Go(1);
   Open(UIType::GameNextDay);
   ASSERT_TRUE(Active(gift->ui_Get.Get()));
+  EXPECT_FALSE(gift->ui_Unlocked->ActiveSelf());
   Press(gift->ui_Get);
-  host_->Step();
+  for (int i = 0; i < 30; ++i) host_->Step();
   EXPECT_TRUE(User().GetSkinAdInfo(1004)->isUnlock);
-  EXPECT_EQ(Shown(), "UseBtn");  // the start screen behind shows the new state
+  // The reveal, and the carousel behind moved to the hero unlocked, its buttons in the new state.
+  EXPECT_TRUE(gift->ui_Unlocked->ActiveSelf());
+  EXPECT_TRUE(gift->ui_Shine->ActiveSelf());
+  EXPECT_FLOAT_EQ(gift->ui_Hero->GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(begin->ui_ScorllView->mScrollview->CurrentPanel(), 4);
+  EXPECT_EQ(Shown(), "UseBtn");
   EXPECT_TRUE(Active(gift->ui_Got.Get()));
   EXPECT_EQ(gift->ui_GotText->GetText(), game::GameNextDay::kClaimedText);
 
   UIManager::Instance().CloseUI(UIType::GameNextDay);
   engine::Clock::SetFixed(Day0() + 3 * 24 * 3600);
   Open(UIType::GameNextDay);
+  EXPECT_FALSE(gift->ui_Unlocked->ActiveSelf());  // the reveal was that claim's
   EXPECT_TRUE(Active(gift->ui_Got.Get()));
   EXPECT_FALSE(Active(gift->ui_Get.Get()));
 }

@@ -25,8 +25,11 @@
 #include "game/ui/screens/GameCoinFly/GameCoinFly.h"
 #include "game/ui/screens/GameEnd/GameEnd.h"
 #include "game/ui/screens/GameRevive/GameRevive.h"
+#include "game/services/SoundsManger.h"
+#include "game/ui/screens/Gaming/GamePausePanel.h"
 #include "game/ui/screens/Gaming/Gaming.h"
 #include "game/ui/screens/UIToast/UIToast.h"
+#include "game/ui/screens/UIToast/UIToastItem.h"
 
 namespace {
 
@@ -42,7 +45,8 @@ struct Game {
   game::PlayerCtrl* player = nullptr;
   engine::LogCapture quiet;  // a bare player logs that it has no road limits
 
-  explicit Game(int endPoints = 1) {
+  // `overlays`: the money overlay and the toast screen open first, as start-up opens them.
+  explicit Game(int endPoints = 1, bool overlays = true) {
     dir = ::testing::TempDir() + "/screens-" + std::to_string(reinterpret_cast<uintptr_t>(this));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -53,8 +57,10 @@ struct Game {
     host = std::make_unique<engine::HeadlessHost>(c, 0.1f);
     Gm();
     game::UserInfoManager::Instance();
-    Ui().OpenUI(UIType::GameCoinFly);
-    Ui().OpenUI(UIType::ToastUI);
+    if (overlays) {
+      Ui().OpenUI(UIType::GameCoinFly);
+      Ui().OpenUI(UIType::ToastUI);
+    }
     Settle();
     // Class defaults (no energy bands) in place of the tuning asset, so the end index is fixed.
     Gm().OnGameConfigLoaded(std::make_shared<game::GameConfigBean>());
@@ -354,6 +360,48 @@ TEST(Gaming, RetryActsOnlyInARunStillInPlayAndLiftsThePauseItWasPressedFrom) {
   EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
 }
 
+TEST(Gaming, TheHudClosesWhenTheFlowGoesBackToTheStart) {
+  Game g;
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  g.Gm().SetGameState(GameState::None, true);
+  g.Seconds(1);
+  EXPECT_FALSE(g.Ui().GetCache(UIType::Gaming)->IsShow());
+  EXPECT_FALSE(hud->GetGameObject().ActiveSelf());
+}
+
+TEST(UIToast, ARequestBeforeTheScreenExistsShowsAndAWidgetRecycledTwiceIsFreeOnce) {
+  Game g(1, false);
+  ASSERT_EQ(g.Ui().mNoticeUI.Get(), nullptr);
+  g.Ui().ShowToast("early");
+  g.Settle();
+  g.Seconds(0.3f);
+  game::UIToast* toast = g.Ui().mNoticeUI.Get();
+  ASSERT_NE(toast, nullptr);
+  game::UIToastItem* shown = nullptr;
+  for (auto* item : toast->GetGameObject().GetComponentsInChildren<game::UIToastItem>(true))
+    if (item->mNotice->text == "early" && item->mCanvasGroup->alpha > 0) shown = item;
+  ASSERT_NE(shown, nullptr);
+  toast->mFreeItems.clear();
+  toast->RecycleItem(shown);
+  toast->RecycleItem(shown);
+  EXPECT_EQ(toast->mFreeItems.size(), 1u);
+}
+
+TEST(UIBase, APopupReopenedDuringItsCloseSlideStaysOpen) {
+  Game g;
+  auto* offer = g.Open<game::UIBase>(UIType::GameGetCoin);
+  ASSERT_NE(offer, nullptr);
+  g.Seconds(1);
+  offer->CloseWithAnim();
+  g.host->Step();
+  g.Ui().OpenUI(UIType::GameGetCoin);
+  g.Seconds(1.5f);
+  EXPECT_TRUE(g.Ui().GetCache(UIType::GameGetCoin)->IsShow());
+  EXPECT_TRUE(offer->GetGameObject().ActiveSelf());
+}
+
 TEST(UIToast, RequestsStartApartOnRealTimeInOrderAndWidgetsAreReused) {
   Game g;
   game::UIToast* toast = g.Ui().mNoticeUI.Get();
@@ -550,6 +598,123 @@ TEST(DebugUI, TheSettingsPopupLiesUnderThePanelAndTakesTheMaskOverWhatItCovers) 
   g.Gm().SetGameState(GameState::Gameing, true);
   g.Open<game::GameRevive>(UIType::GameRevive);
   EXPECT_TRUE(g.Ui().GetCache(UIType::GameSetting)->isMaskOwner);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Gaming, TheHudCountsLivesAndCoinsAndMakesWayForTheFinishCallout) {
+  Game g(3);
+  g.Gm().SetGameState(GameState::Gameing, true);
+  g.player->mLifeCount = 3;
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  g.host->Step();
+  EXPECT_EQ(hud->ShownHearts(), 3);
+  EXPECT_EQ(hud->FullHearts(), 3);
+  // The balance counter gives its place to the run's own count.
+  EXPECT_FALSE(g.Counter().ui_DiamondArea->GetGameObject().ActiveSelf());
+
+  g.player->mLifeCount = 2;
+  g.Seconds(1);
+  EXPECT_EQ(hud->ShownHearts(), 3);  // the lost one stays, greyed
+  EXPECT_EQ(hud->FullHearts(), 2);
+
+  // Two pickups close together pop as one "+N"; the pop goes once it has risen.
+  g.level->mCurrentCoin = 10;
+  g.host->Step();
+  g.level->mCurrentCoin = 30;
+  g.host->Step();
+  EXPECT_EQ(hud->ui_RunCoin->GetText(), "30");
+  EXPECT_TRUE(hud->ui_CoinPop->GetGameObject().ActiveSelf());
+  EXPECT_EQ(hud->ui_CoinPop->GetText(), "+30");
+  g.Seconds(1);
+  EXPECT_FALSE(hud->ui_CoinPop->GetGameObject().ActiveSelf());
+
+  // The finish: the HUD hides, the multiplier is called out once decided (3 points: x3).
+  g.Gm().SetGameState(GameState::GameSuccess, true);
+  g.host->Step();
+  EXPECT_FALSE(hud->ui_Hud->ActiveSelf());
+  EXPECT_FALSE(hud->ui_Callout->ActiveSelf());
+  EXPECT_EQ(g.player->GetEndIndex(), 2);
+  g.Seconds(1);
+  EXPECT_TRUE(hud->ui_Callout->ActiveSelf());
+  EXPECT_EQ(hud->ui_CalloutText->GetText(), "x3!");
+  EXPECT_FLOAT_EQ(hud->ui_Callout->GetTransform().LocalScale().x, 1);
+  EXPECT_TRUE(g.Counter().ui_DiamondArea->GetGameObject().ActiveSelf());
+  g.Gm().SetGameState(GameState::GameEnd, true);  // paid: the result stays over no HUD
+  g.host->Step();
+  EXPECT_FALSE(hud->ui_Hud->ActiveSelf());
+}
+
+TEST(GameEnd, TheSuccessScreenShowsTheMultiplierBesideTheAmount) {
+  for (bool success : {true, false}) {
+    Game g(4);
+    g.level->mCurrentCoin = 100;
+    auto* end = g.Open<game::GameEnd>(UIType::GameEnd, success);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->ui_Money->GetText(), "+400") << success;
+    EXPECT_EQ(end->ui_RatePill->ActiveSelf(), success);
+    EXPECT_EQ(end->ui_Rate->GetText(), "x4");
+  }
+}
+
+// The pause panel's ways out: restart is the HUD retry's flow, home this level's start screen;
+// neither pays, and the run's holds are all given back so the flow runs on.
+TEST(GamePausePanel, HoldsTheRunAndItsWaysOutPayNothing) {
+  for (const char* way : {"Restart", "Home"}) {
+    Game g;
+    g.Gm().SetGameState(GameState::Gameing, true);
+    auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+    ASSERT_NE(hud, nullptr);
+    auto* panelObject = engine::FindChild<engine::GameObject>(hud->GetGameObject(), "PausePanel");
+    ASSERT_NE(panelObject, nullptr);
+    hud->ui_PauseBtn->Press();
+    g.host->Step();
+    auto* panel = panelObject->GetComponent<game::GamePausePanel>();
+    ASSERT_TRUE(panel && panelObject->ActiveSelf());
+    EXPECT_TRUE(g.Gm().IsPauseHeldBy(game::PauseOwner::PausePanel));
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+
+    // The sound switches flip the sound manager's settings, and flip back.
+    game::SoundsManger& sounds = game::SoundsManger::Instance();
+    const bool music = sounds.IsMusicOn();
+    panel->ui_Music->Press();
+    EXPECT_NE(sounds.IsMusicOn(), music);
+    panel->ui_Music->Press();
+    EXPECT_EQ(sounds.IsMusicOn(), music);
+
+    const int64_t money = g.User().GetMoney();
+    const int level = g.User().GetLevel();
+    (std::string(way) == "Restart" ? panel->ui_Restart : panel->ui_Home)->Press();
+    EXPECT_FALSE(g.Gm().IsPaused()) << way;
+    EXPECT_EQ(engine::Time::TimeScale(), 1) << way;
+    if (std::string(way) == "Restart") {
+      EXPECT_EQ(g.Gm().CurrentState(), GameState::GameFailureEnd);
+      EXPECT_FALSE(g.Ui().GetCache(UIType::Gaming)->IsShow());
+    } else {
+      EXPECT_EQ(g.Gm().CurrentState(), GameState::None);
+    }
+    g.Seconds(3);
+    EXPECT_EQ(g.User().GetMoney(), money) << way;
+    EXPECT_EQ(g.User().GetLevel(), level) << way;
+  }
+}
+
+TEST(GamePausePanel, ResumeGivesBackThePanelsHoldAtOnce) {
+  Game g;
+  g.Gm().SetGameState(GameState::Gameing, true);
+  auto* hud = g.Open<game::Gaming>(UIType::Gaming);
+  ASSERT_NE(hud, nullptr);
+  hud->ui_PauseBtn->Press();
+  g.host->Step();
+  ASSERT_TRUE(g.Gm().IsPauseHeldBy(game::PauseOwner::PausePanel));
+  hud->ui_BeginBtn->Press();
+  EXPECT_FALSE(g.Gm().IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  g.host->Step();
+  EXPECT_FALSE(g.Gm().IsPaused());  // the panel hides without taking a hold again
 }
 
 }  // namespace

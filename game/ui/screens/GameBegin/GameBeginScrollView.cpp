@@ -9,7 +9,6 @@
 #include "game/data/UserInfoManager.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/NumberExt.h"
-#include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/ui/framework/UIFormat.h"
 #include "game/ui/framework/UIManager.h"
@@ -79,10 +78,9 @@ void GameBeginScrollView::OnItemSelecet(int) {
   // closes for a run (a snap still under way) must not change the hero of that run.
   GameManager* gm = GameManager::TryInstance();
   if (gm && gm->CurrentState() == GameState::None)
-    if (LevelBase* level = gm->mCurrentLevel.Get())
-      if (PlayerCtrl* player = level->mPlayer.Get())
-        if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get())
-          if (auto key = HeroInfoBean::SkinKeyOf(cell->mData.id)) player->ChangeHero(*key);
+    if (PlayerCtrl* player = gm->CurrentPlayer())
+      if (GameBeginScrollViewItem* cell = mItems[static_cast<size_t>(p)].Get())
+        if (auto key = HeroInfoBean::SkinKeyOf(cell->mData.id)) player->ChangeHero(*key);
   RefreshButtons();
 }
 

@@ -41,7 +41,7 @@ GameEnd::Terms GameEnd::CurrentTerms() {
   GameManager* game = GameManager::TryInstance();
   if (LevelBase* level = game ? game->mCurrentLevel.Get() : nullptr) {
     t.coin = level->mCurrentCoin;
-    if (PlayerCtrl* player = level->mPlayer.Get()) t.n = std::max(0, player->GetEndIndex());
+    if (PlayerCtrl* player = game->CurrentPlayer()) t.n = std::max(0, player->GetEndIndex());
   }
   return t;
 }
@@ -61,6 +61,8 @@ void GameEnd::RefreshResult() {
   // The success amount is what the screen shows, on the failure screen too.
   const int64_t shown = SuccessPay(t.coin, t.rate, t.n);
   if (engine::Text* money = ui_Money.Get()) money->SetText(UIFormat::Fill(kMoneyFormat, std::to_string(shown)));
+  if (engine::GameObject* pill = ui_RatePill.Get()) pill->SetActive(mIsSuccess);
+  if (engine::Text* rate = ui_Rate.Get()) rate->SetText(UIFormat::Multiplier(t.n));
   engine::Log::Info("ui", "result ", mIsSuccess ? "success" : "failure", " shows ", shown);
   if (engine::Image* center = ui_Center.Get())
     AddressableManager::LoadSprite(center, AddressPathConfig::uiSpritePath + (mIsSuccess ? kSuccessPicture : kFailurePicture));

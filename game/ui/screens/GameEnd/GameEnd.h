@@ -18,7 +18,8 @@ namespace game {
 
 class GameEnd : public UIBase {
   ENGINE_COMPONENT(GameEnd)
-  ENGINE_WIDGETS(ui_Success, ui_Failure, ui_SuccessBtn, ui_FailureBtn, ui_DoubleBtn, ui_Money, ui_Center)
+  ENGINE_WIDGETS(ui_Success, ui_Failure, ui_SuccessBtn, ui_FailureBtn, ui_DoubleBtn, ui_Money, ui_Center, ui_RatePill,
+                 ui_Rate)
  public:
   static inline const std::string kMoneyFormat = "+{}";
   static inline const std::string kSuccessPicture = "ResultSuccess.png";
@@ -31,6 +32,9 @@ class GameEnd : public UIBase {
   engine::Ref<engine::Button> ui_DoubleBtn;
   engine::Ref<engine::Text> ui_Money;
   engine::Ref<engine::Image> ui_Center;
+  // The finish's multiplier beside the amount, on the success screen.
+  engine::Ref<engine::GameObject> ui_RatePill;
+  engine::Ref<engine::Text> ui_Rate;
   bool mIsSuccess = false;
 
   void OnOpen(UIType type, const std::any& arg) override;

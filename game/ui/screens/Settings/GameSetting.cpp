@@ -1,6 +1,6 @@
 #include "game/ui/screens/Settings/GameSetting.h"
 
-#include "game/services/SoundsManger.h"
+#include "game/ui/screens/Settings/SoundSwitches.h"
 
 namespace game {
 
@@ -19,37 +19,15 @@ void GameSetting::OnOpen(UIType type, const std::any& arg) {
 }
 
 void GameSetting::OnClick(engine::Button& button) {
-  SoundsManger& sounds = SoundsManger::Instance();
-  if (&button == ui_Music.Get()) {
-    sounds.SetMusicOn(!sounds.IsMusicOn());
-  } else if (&button == ui_Sound.Get()) {
-    sounds.SetSoundOn(!sounds.IsSoundOn());
-  } else if (&button == ui_Vibrate.Get()) {
-    sounds.SetVibrateOn(!sounds.IsVibrateOn());
-    // A buzz to show what was switched on.
-    sounds.Vibrate();
-  } else if (&button == ui_Close.Get()) {
+  if (&button == ui_Close.Get()) {
     CloseWithAnim();
     return;
   }
-  RefreshSwitches();
+  if (SoundSwitches::Flip(button, {ui_Music.Get(), ui_Sound.Get(), ui_Vibrate.Get()})) RefreshSwitches();
 }
 
 void GameSetting::RefreshSwitches() {
-  SoundsManger& sounds = SoundsManger::Instance();
-  ShowSwitch(ui_Music.Get(), sounds.IsMusicOn());
-  ShowSwitch(ui_Sound.Get(), sounds.IsSoundOn());
-  ShowSwitch(ui_Vibrate.Get(), sounds.IsVibrateOn());
-}
-
-void GameSetting::ShowSwitch(engine::Button* body, bool on) {
-  auto* image = body ? body->GetComponent<engine::Image>() : nullptr;
-  if (!image) return;
-  const engine::AssetRef<engine::Sprite>& look = on ? mOnSprite : mOffSprite;
-  if (look)
-    image->SetSprite(look);
-  else
-    image->color = on ? mOnColor : mOffColor;
+  SoundSwitches::Show({ui_Music.Get(), ui_Sound.Get(), ui_Vibrate.Get()}, {mOnSprite, mOffSprite, mOnColor, mOffColor});
 }
 
 }  // namespace game

@@ -29,9 +29,6 @@ class GameSetting : public UIBase {
   void OnOpen(UIType type, const std::any& arg) override;
   void OnClick(engine::Button& button) override;
   void RefreshSwitches();
-
- private:
-  void ShowSwitch(engine::Button* body, bool on);
 };
 
 }  // namespace game
