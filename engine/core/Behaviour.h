@@ -90,6 +90,11 @@ class Behaviour : public Component {
   // out of the frame lists.
   uint8_t wants_ : kFrameHookCount = (1u << kFrameHookCount) - 1;
   int listIndex_[kFrameHookCount] = {-1, -1, -1};
+  // The slot it left in each hook list and that list's compaction count then: enabled again
+  // before the list is compacted, it takes its slot back, so a pass neither skips it nor runs it
+  // twice.
+  int leftIndex_[kFrameHookCount] = {-1, -1, -1};
+  uint32_t leftCompaction_[kFrameHookCount] = {0, 0, 0};
   // Bumped whenever all its routines stop (disable, destroy): routines started under an older
   // value are over, so stopping them costs nothing per routine.
   uint32_t routineEpoch_ = 0;

@@ -125,8 +125,19 @@ void FrameLoop::OnBehaviourEnabled(Behaviour& b) {
   b.wants_ = static_cast<uint8_t>(b.wants_ & overrides & ((1u << kFrameHookCount) - 1));
   for (int h = 0; h < kFrameHookCount; ++h) {
     if (!(b.wants_ & (1u << h)) || b.listIndex_[h] >= 0) continue;
-    b.listIndex_[h] = static_cast<int>(lists_[h].items.size());
-    lists_[h].items.push_back(&b);
+    HookList& list = lists_[h];
+    const int left = b.leftIndex_[h];
+    if (left >= 0 && b.leftCompaction_[h] == list.compactions && static_cast<size_t>(left) < list.items.size() &&
+        list.items[static_cast<size_t>(left)] == nullptr) {
+      // Disabled and enabled again within one pass (or before the holes were closed): its own
+      // place, so the pass reaches it once, in order, or not again if it already ran.
+      list.items[static_cast<size_t>(left)] = &b;
+      --list.holes;
+      b.listIndex_[h] = left;
+      continue;
+    }
+    b.listIndex_[h] = static_cast<int>(list.items.size());
+    list.items.push_back(&b);
   }
   ++enabledCount_;
   // Nothing can tell when a behaviour without Start and frame hooks starts: it starts now, and
@@ -142,6 +153,8 @@ void FrameLoop::Unlist(FrameHook hook, Behaviour& b) {
   int& index = b.listIndex_[hook];
   if (index < 0) return;
   lists_[hook].items[static_cast<size_t>(index)] = nullptr;
+  b.leftIndex_[hook] = index;
+  b.leftCompaction_[hook] = lists_[hook].compactions;
   index = -1;
   ++lists_[hook].holes;
   compactDue_ = true;
@@ -168,6 +181,7 @@ void FrameLoop::CompactLists() {
     }
     list.items.resize(out);
     list.holes = 0;
+    ++list.compactions;
   }
   compactDue_ = false;
 }

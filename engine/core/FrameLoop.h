@@ -61,6 +61,7 @@ class FrameLoop {
   struct HookList {
     std::vector<Behaviour*> items;  // in enable order; nullptr where removed
     size_t holes = 0;
+    uint32_t compactions = 0;  // bumped whenever the holes are closed and slots move
   };
 
   void RunStarts();

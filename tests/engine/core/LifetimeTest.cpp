@@ -465,3 +465,44 @@ TEST(FrameLists, DeclaredTypesJoinOnlyTheListsOfHooksTheyOverride) {
   EXPECT_EQ(loop.ListedCount(kUpdateHook), 1u);
   EXPECT_EQ(loop.ListedCount(kLateUpdateHook), 1u) << "the undeclared one left at its first call";
 }
+
+namespace {
+
+// Counts its updates; a toggler switches another behaviour off and on again inside its own Update.
+class CountingUpdater : public Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+class Toggler : public Behaviour {
+ public:
+  Behaviour* target = nullptr;
+
+ protected:
+  void Update() override {
+    target->SetEnabled(false);
+    target->SetEnabled(true);
+  }
+};
+
+}  // namespace
+
+// A behaviour switched off and on again in the middle of a pass keeps its place: the pass reaches
+// it once if it had not yet run, and not again if it had.
+TEST(FrameLists, ABehaviourDisabledAndEnabledAgainMidPassRunsOnceThatFrame) {
+  for (bool targetFirst : {false, true}) {
+    HeadlessHost host;
+    GameObject* go = GameObject::Create("toggled");
+    CountingUpdater* target = nullptr;
+    Toggler* toggler = nullptr;
+    if (targetFirst) target = go->AddComponent<CountingUpdater>();
+    toggler = go->AddComponent<Toggler>();
+    if (!targetFirst) target = go->AddComponent<CountingUpdater>();
+    toggler->target = target;
+    host.RunFrames(4);
+    EXPECT_EQ(target->updates, 4) << (targetFirst ? "it ran before the toggle" : "the toggle came before its turn");
+  }
+}
