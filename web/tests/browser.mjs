@@ -51,7 +51,12 @@ export async function open(context, address) {
     const text = m.text();
     lines.push(text);
     if (process.env.RUNNER_WEB_VERBOSE) console.log('  page: ' + text);
-    for (const w of [...waiters]) if (w.re.test(text)) { waiters.splice(waiters.indexOf(w), 1); w.ok(text); }
+    for (const w of [...waiters])
+      if (w.re.test(text)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        clearTimeout(w.timer);  // a pending limit would keep node running long after the last test
+        w.ok(text);
+      }
   });
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
   const wait = (re, ms = 60000) => {
@@ -60,7 +65,7 @@ export async function open(context, address) {
     return new Promise((ok, fail) => {
       const w = { re, ok };
       waiters.push(w);
-      setTimeout(() => {
+      w.timer = setTimeout(() => {
         if (waiters.includes(w)) {
           waiters.splice(waiters.indexOf(w), 1);
           fail(new Error(`no console line like ${re} within ${ms} ms; the last lines:\n` + lines.slice(-25).join('\n')));
