@@ -80,6 +80,12 @@ bool StartLevel(Game& g, benchmark::State& state, int levelNumber) {
   return true;
 }
 
+// The runs of a per-frame figure: Level 1 and Level 10, medians of five repetitions.
+void ForLevels1And10(benchmark::internal::Benchmark* b) {
+  b->ArgName("Level")->Arg(1)->Arg(10)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+      benchmark::kMicrosecond);
+}
+
 void BM_RunFrame(benchmark::State& state) {
   Game g;
   // The draw lists are measured on their own (BM_RenderGather).
@@ -88,14 +94,7 @@ void BM_RunFrame(benchmark::State& state) {
   for (auto _ : state) g.host->Step();
   state.counters["state"] = static_cast<double>(game::GameManager::Instance().CurrentState());
 }
-BENCHMARK(BM_RunFrame)
-    ->ArgName("Level")
-    ->Arg(1)
-    ->Arg(10)
-    ->Iterations(1500)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrame)->Apply(ForLevels1And10);
 
 // Gathering a running level's draw lists, as every frame does before a device draws them.
 void BM_RenderGather(benchmark::State& state) {
@@ -110,14 +109,7 @@ void BM_RenderGather(benchmark::State& state) {
   state.counters["meshes"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
   state.counters["culled"] = frame.culledMeshes;
 }
-BENCHMARK(BM_RenderGather)
-    ->ArgName("Level")
-    ->Arg(1)
-    ->Arg(10)
-    ->Iterations(1500)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderGather)->Apply(ForLevels1And10);
 
 void BM_LaunchToStartScreen(benchmark::State& state) {
   for (auto _ : state) {
