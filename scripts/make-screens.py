@@ -691,14 +691,17 @@ def write(name):
 
 def main(argv):
     global OUT
-    names = argv[1:] or sorted(SCREENS)
+    args = argv[1:]
+    if args[:1] == ["--out"] and len(args) > 1:  # scripts/check-art makes them in a scratch folder
+        OUT, args = args[1], args[2:]
+    names = args or sorted(SCREENS)
     for n in names:
         if n not in SCREENS:
             sys.exit("unknown screen '%s' (known: %s)" % (n, ", ".join(sorted(SCREENS))))
     # Made in a scratch folder and put in place at the end; a screen edited by hand, or one of your
     # own, is left alone (owned.py).
     dest = OUT
-    with owned.Output(dest, "make-screens", partial=bool(argv[1:])) as OUT:
+    with owned.Output(dest, "make-screens", partial=bool(args)) as OUT:
         for n in names:
             write(n)
     OUT = dest
