@@ -27,6 +27,8 @@ void RenderFrame::Clear() {
   culledMeshes = 0;
   opaque.clear();
   transparent.clear();
+  opaqueRuns.clear();
+  transparentRuns.clear();
   particles.clear();
   uiVertices.clear();
   uiBatches.clear();
@@ -68,15 +70,27 @@ struct Frustum {
   }
 };
 
-// Culling is on unless RUNNER_NO_CULLING asks for the A/B comparison.
-bool CullingFromEnvironment() {
-  const char* off = std::getenv("RUNNER_NO_CULLING");
+// Culling and batching are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING ask for the A/B comparison.
+bool OnUnlessSwitchedOff(const char* variable) {
+  const char* off = std::getenv(variable);
   return !(off && *off && *off != '0');
+}
+
+// Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
+// draw a call of its own.
+void BuildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs, bool merge) {
+  for (size_t i = 0; i < list.size();) {
+    size_t j = i + 1;
+    while (merge && j < list.size() && list[j].mesh == list[i].mesh && list[j].shading == list[i].shading) ++j;
+    runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+    i = j;
+  }
 }
 
 }  // namespace
 
-RenderSystem::RenderSystem() : culling_(CullingFromEnvironment()) {}
+RenderSystem::RenderSystem()
+    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")), batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")) {}
 
 CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   CameraView v;
@@ -195,6 +209,10 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
+  // Opaque draws of one mesh were always one call; batching also joins neighbouring see-through
+  // ones (only neighbours, so the back-to-front order stands).
+  BuildRuns(frame.opaque, frame.opaqueRuns, true);
+  BuildRuns(frame.transparent, frame.transparentRuns, batching_);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
 

@@ -46,6 +46,10 @@ class RenderSystem : public EngineSystem {
   // Culling on (the default) or off, for comparing; RUNNER_NO_CULLING=1 starts it off.
   void SetCulling(bool on) { culling_ = on; }
   bool Culling() const { return culling_; }
+  // Batching on (the default) or off, for comparing; RUNNER_NO_BATCHING=1 starts it off. Off, each
+  // see-through mesh is a call of its own and UI sprites draw from their own textures.
+  void SetBatching(bool on) { batching_ = on; }
+  bool Batching() const { return batching_; }
 
   // A gatherer adds its draws to the frame after the meshes (particles, UI); it runs in
   // ascending `order`. Returns an id for RemoveGatherer.
@@ -78,6 +82,7 @@ class RenderSystem : public EngineSystem {
 
   RenderBackend* backend_ = nullptr;
   bool culling_ = true;
+  bool batching_ = true;
   RenderFrame frame_;
   RenderStats stats_;
   struct GathererEntry {
