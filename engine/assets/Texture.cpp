@@ -1,5 +1,6 @@
 #include "engine/assets/Texture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -174,10 +175,14 @@ std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
 
 }  // namespace
 
-bool DecodeImage(const std::string& bytes, const std::string& extension, int& width, int& height,
-                 Texture::DecodedPixels& rgba, std::string& error) {
+namespace {
+
+// Everything DecodeImage checks before the decoder allocates: the format, the segments, the
+// header's size against the caps, and that the file can hold the picture it claims.
+bool CheckImage(const std::string& bytes, const std::string& extension, ImageFormat& found, int& w, int& h,
+                std::string& error) {
   ImageFormat wanted = FromExtension(extension);
-  ImageFormat found = Sniff(bytes);
+  found = Sniff(bytes);
   if (wanted != ImageFormat::Unknown && found != wanted) {
     error = std::string("not a ") + FormatName(wanted) + " file" +
             (found == ImageFormat::Tga ? std::string() : std::string(" (it is ") + FormatName(found) + ")");
@@ -189,7 +194,7 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
+  int channels = 0;
   // Before the decoder reads a header: reading one already fills its tables.
   if (std::string fault = found == ImageFormat::Jpeg ? CheckJpegSegments(bytes) : std::string(); !fault.empty()) {
     error = std::string("not a readable JPEG image (") + fault + ")";
@@ -213,8 +218,16 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
     error = std::string("not a readable ") + FormatName(found) + " image (" + fault + ")";
     return false;
   }
+  return true;
+}
+
+bool DecodeChecked(const std::string& bytes, ImageFormat found, int& width, int& height, Texture::DecodedPixels& rgba,
+                   std::string& error) {
+  const AssetLimits& limits = AssetLimits::Current();
+  int channels = 0;
   TakeStbRefusal();
-  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &width, &height, &channels, 4);
   if (!pixels) {
     error = TakeStbRefusal() ? "image would decode to more than " + std::to_string(limits.maxImageBytes >> 20) +
                                    " MB; an image may take at most that (4096 x 4096 RGBA)"
@@ -223,6 +236,15 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
   }
   rgba.reset(pixels);  // stb's buffer is malloc'd (STBI_FREE is free)
   return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const std::string& bytes, const std::string& extension, int& width, int& height,
+                 Texture::DecodedPixels& rgba, std::string& error) {
+  ImageFormat found = ImageFormat::Unknown;
+  int w = 0, h = 0;
+  return CheckImage(bytes, extension, found, w, h, error) && DecodeChecked(bytes, found, width, height, rgba, error);
 }
 
 bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
@@ -252,9 +274,13 @@ glm::vec4 Sprite::UvRect() const {
     .parse =
         [](const ParseInput& in, ParseOutput& out) {
           int w = 0, h = 0;
+          ImageFormat found = ImageFormat::Unknown;
           Texture::DecodedPixels rgba;
           std::string error;
-          if (!DecodeImage(in.bytes, Extension(in.path), w, h, rgba, error)) return out.Fail(in.address, error);
+          if (!CheckImage(in.bytes, Extension(in.path), found, w, h, error)) return out.Fail(in.address, error);
+          // The pixels it keeps, from the scene load's budget before a byte is decoded.
+          if (!out.TakeDecodeBytes(in, static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4)) return;
+          if (!DecodeChecked(in.bytes, found, w, h, rgba, error)) return out.Fail(in.address, error);
           out.asset = std::make_shared<Texture>(w, h, std::move(rgba));
         },
     .prepare = {},
