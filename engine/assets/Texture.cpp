@@ -128,6 +128,44 @@ std::string CheckJpegSegments(const std::string& b) {
   return {};
 }
 
+// A baseline or extended sequential frame codes every 8 x 8 block of a scan's component with a
+// Huffman code for its DC difference and at least one more (its end of block), each a bit or
+// longer: a whole file holds two bits at least per block of its smallest component. Progressive
+// frames may leave scans out, so they have no such floor (0).
+uint64_t JpegLeastBytes(const std::string& b, int w, int h) {
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (static_cast<uint8_t>(b[i]) != 0xFF || static_cast<uint8_t>(b[i + 1]) == 0xFF) {
+      ++i;
+      continue;
+    }
+    const uint8_t marker = static_cast<uint8_t>(b[i + 1]);
+    i += 2;
+    if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || marker == 0xDA) return 0;  // no frame before the scan: the decoder tells
+    const size_t length = Be(b, i, 2);
+    if (marker == 0xC0 || marker == 0xC1) {
+      const size_t components = length >= 8 && i + length <= b.size() ? static_cast<uint8_t>(b[i + 7]) : 0;
+      if (components == 0 || length < 8 + 3 * components) return 0;
+      uint64_t hMax = 1, vMax = 1;
+      for (size_t c = 0; c < components; ++c) {
+        hMax = std::max<uint64_t>(hMax, static_cast<uint8_t>(b[i + 9 + 3 * c]) >> 4);
+        vMax = std::max<uint64_t>(vMax, static_cast<uint8_t>(b[i + 9 + 3 * c]) & 15);
+      }
+      uint64_t least = UINT64_MAX;
+      for (size_t c = 0; c < components; ++c) {
+        const uint64_t hs = static_cast<uint8_t>(b[i + 9 + 3 * c]) >> 4, vs = static_cast<uint8_t>(b[i + 9 + 3 * c]) & 15;
+        const uint64_t cw = (static_cast<uint64_t>(w) * hs + hMax - 1) / hMax, ch = (static_cast<uint64_t>(h) * vs + vMax - 1) / vMax;
+        least = std::min(least, (cw + 7) / 8 * ((ch + 7) / 8));
+      }
+      return (least * 2 + 7) / 8;
+    }
+    if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return 0;
+    i += length;
+  }
+  return 0;
+}
+
 // Decoders fill what a short file lacks with zeros, so a 100-byte file could claim a full-size
 // picture: the bytes the picture needs at the least are checked before decoding.
 std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
@@ -146,6 +184,8 @@ std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
     const uint32_t compression = header == 12 ? 0 : Le(b, 30, 4);
     if (compression == 0 || compression == 3)
       needed = Le(b, 10, 4) + (static_cast<uint64_t>(w) * bits + 31) / 32 * 4 * static_cast<uint64_t>(h);
+  } else if (f == ImageFormat::Jpeg) {
+    needed = JpegLeastBytes(b, w, h);
   } else if (f == ImageFormat::Png) {
     // Deflate shrinks at most 1032 to 1: the image data must be large enough to inflate to the rows.
     uint64_t idat = 0;
