@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -258,6 +259,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     return a.texture.id == b.texture.id && a.material == b.material && a.clipped == b.clipped &&
            (!a.clipped || a.clip == b.clip);
   };
+  // Every image of the frame is packed before any quad takes its place: a page that grows moves
+  // the places of what it held.
+  if (batching_)
+    for (const UIDrawList& list : uiLists_)
+      for (const UIDrawCommand& cmd : list.commands)
+        if (!cmd.fontAtlas && cmd.vertexCount >= 4) atlas_.Place(ImageOf(cmd.texture));
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -265,6 +272,8 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
       if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
       UiBatch key;
       key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
+      UiAtlas::Placement placement;
+      bool atlased = batching_ && !cmd.fontAtlas && atlas_.Find(key.texture, placement);
       key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
       key.clipped = cmd.clipped;
       if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
@@ -284,6 +293,10 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
             p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
           }
           v[k] = {p, src.uv, src.color};
+          // Only texture coordinates inside the image find it in a page (clamping reached no further).
+          constexpr float kSlack = 1e-4f;
+          atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
+                    src.uv.y <= 1 + kSlack;
         }
         if (!visible) continue;
         for (int k : {0, 1, 2, 2, 3, 0}) uiRun_.push_back(v[k]);
@@ -293,6 +306,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
         }
       }
       if (uiRun_.empty()) continue;
+      if (atlased) {
+        key.texture = placement.page;
+        const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
+        const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
+        for (UiVertex& vertex : uiRun_) vertex.uv = offset + vertex.uv * scale;
+      }
       if (key.clipped) {  // what the clip hides cannot overlap anything
         lo = glm::max(lo, glm::vec2(key.clip));
         hi = glm::min(hi, glm::vec2(key.clip) + glm::vec2(key.clip.z, key.clip.w));

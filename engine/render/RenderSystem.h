@@ -17,6 +17,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
   std::vector<UiVertex> uiRun_;
+  UiAtlas atlas_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
