@@ -339,6 +339,10 @@ bool SdlHost::Tick() {
   const RenderStats& drawn = engine_->System<RenderSystem>().LastStats();
   stats_.drawCalls += drawn.drawCalls;
   stats_.triangles += drawn.triangles;
+  for (int p = 0; p < static_cast<int>(RenderPass::Count); ++p) {
+    stats_.passes[p].drawCalls += drawn.passes[p].drawCalls;
+    stats_.passes[p].triangles += drawn.passes[p].triangles;
+  }
   double frameEnd = Now();
   stats_.workSeconds += frameEnd - frameStart_;
 

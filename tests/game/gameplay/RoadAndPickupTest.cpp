@@ -230,6 +230,31 @@ TEST_F(Pickup, TheCoinSensorStartsTheFlightOnceAndTheMagnetWidensItForItsTime) {
   EXPECT_FLOAT_EQ(sensor->mCollider->Radius(), base);
 }
 
+// The Phantom reaches further for props (1.3) than for coins (1.2): each sensor sizes by its own
+// factor, and the magnet widens the coin sensor alone.
+TEST_F(Pickup, EachSensorSizesByItsOwnHeroFactorAndTheMagnetWidensOnlyTheCoinOne) {
+  BuildLevel(10, 1009);
+  WaitForHero();
+  StartRun();
+  game::PlayerMoneyCheck* coins = player_->mCurrentPlayerItem->mMoneyCheck.Get();
+  game::PlayerMoneyCheck* props = player_->mCurrentPlayerItem->mPropCheck.Get();
+  ASSERT_TRUE(coins && props);
+  ASSERT_NE(coins->mCollider.Get(), props->mCollider.Get());
+  const game::HeroInfoBean& hero = player_->HeroInfo();
+  ASSERT_NE(hero.coin_Range, hero.prop_range);
+  const float propRadius = props->mDefaultRange * hero.prop_range;
+  EXPECT_FLOAT_EQ(coins->mCollider->Radius(), coins->mDefaultRange * hero.coin_Range);
+  EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
+  GameObject* magnet = GameObject::Create("Magnet");
+  auto* p = magnet->AddComponent<game::LevelPrpoBase>();
+  p->mPropType = game::PropType::Magnet;
+  p->mValue = 0.5f;
+  p->mPropTime = 1;
+  player_->OnGetProp(*magnet);
+  EXPECT_FLOAT_EQ(coins->mCollider->Radius(), 1.5f * coins->mDefaultRange * hero.coin_Range);
+  EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
+}
+
 TEST_F(Pickup, PropsAreHiddenOnPickupEvenWithoutAPropComponent) {
   BuildLevel(10, 1000);
   WaitForHero();
