@@ -373,6 +373,7 @@ void RenderSystem::OnRender() {
   frame_.originY = viewport.y;
   stats_.Clear();
   backend_->Draw(frame_, stats_);
+  atlas_.EndFrame();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonText.h"
+#include "engine/assets/LoadBudget.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
@@ -372,4 +373,108 @@ TEST(LoaderLimits, ObjectDepthIsCappedThroughNestedPrefabs) {
             std::string::npos)
       << loader.Faults(Chain(1)).front().ToString();
   EXPECT_TRUE(loader.InstantiateNow(Chain(2)));
+}
+
+namespace {
+
+// An uncompressed 32-bit TGA of w x h pixels.
+std::string Tga(int w, int h) {
+  std::string t = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(w & 255), char(w >> 8), char(h & 255), char(h >> 8), 32, 8};
+  return t + std::string(static_cast<size_t>(w * h * 4), '\x40');
+}
+
+// Five objects: a root and four children.
+constexpr const char* kFive =
+    R"({"root": {"name": "P", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]}})";
+
+void StepUntilIdle(HeadlessHost& host) {
+  for (int i = 0; i < 10 && host.GetEngine().System<AssetLoader>().Busy(); ++i) host.Step();
+}
+
+}  // namespace
+
+// The object cap holds for a scene in all, not only for one file: what the scene file builds
+// and every prefab instantiated into it afterwards (a road laying out chunks) share it; a tree
+// gives its share back when it dies, and the next scene starts afresh.
+TEST(LoaderLimits, ObjectsAreCappedPerSceneInAll) {
+  LimitsScope limits;
+  AssetLimits::Current().maxObjectsPerScene = 10;
+  Folder f("scene-objects");
+  f.Write("P.prefab", kFive);
+  f.Write("L.scene", R"({"objects": [{"prefab": "P.prefab"}, {"prefab": "P.prefab", "name": "Q"}]})");
+  HeadlessHost host(f.Config());
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  LogCapture log;
+  GameObject* first = loader.InstantiateNow("P.prefab");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(loader.InstantiateNow("P.prefab", &first->GetTransform())) << "exactly at the cap";
+  EXPECT_FALSE(loader.InstantiateNow("P.prefab")) << "one tree past it";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "P.prefab: would build 5 more objects into scene 'Untitled', which holds 10 "
+                                            "built from files; at most 10 per scene or level in all"));
+  EXPECT_EQ(host.GetEngine().Scenes().ActiveScene().ObjectCount(), 10u) << "nothing of the refused tree is built";
+  Object::Destroy(first);
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab")) << "both trees gave their share back";
+
+  // A level: its own ten objects fill the budget, so nothing more is built into it.
+  bool loaded = false;
+  loader.LoadScene("L.scene", [&](bool ok) { loaded = ok; });
+  StepUntilIdle(host);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loader.BudgetOf(host.GetEngine().Scenes().ActiveScene()).Objects(), 10u);
+  GameObject* road = GameObject::Find("Q");
+  ASSERT_TRUE(road);
+  EXPECT_FALSE(loader.InstantiateNow("P.prefab", &road->GetTransform()));
+  AssetLimits::Current().maxObjectsPerScene = 15;
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab", &road->GetTransform()));
+  // The persistent scene has a budget of its own.
+  GameObject* kept = GameObject::Create("Kept");
+  GameObject::DontDestroyOnLoad(kept);
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab", &kept->GetTransform()));
+}
+
+// Decoded bytes are capped per scene load in all: images at width x height x 4 before they are
+// decoded, objects at their estimate. A refusal belongs to that load, not to the file: the
+// image loads again for a load with room.
+TEST(LoaderLimits, DecodedBytesAreCappedPerSceneLoad) {
+  Folder f("scene-bytes");
+  f.Write("UI/A.tga", Tga(16, 16));
+  f.Write("UI/B.tga", Tga(16, 16));
+  f.Write("L.scene", R"({"objects": [
+      {"name": "A", "components": [{"type": "RectTransform"}, {"type": "RawImage", "fields": {"texture": "UI/A.tga"}}]},
+      {"name": "B", "components": [{"type": "RectTransform"}, {"type": "RawImage", "fields": {"texture": "UI/B.tga"}}]}]})");
+  // Two images of 1024 bytes and two objects at their estimate.
+  const uint64_t need = 2 * 1024 + 2 * LoadBudget::kObjectBytes;
+  struct Case {
+    uint64_t cap;
+    std::string fault;  // empty: loads
+  };
+  for (const Case& c : std::vector<Case>{
+           {need, ""},
+           {need - 1, "L.scene: would build 2 more objects into scene 'L.scene' (2048 bytes at 1024 each), which has "
+                      "taken 2048; a scene load may take at most 4095 bytes in all"},
+           {2047, "would decode 1024 more bytes for scene 'L.scene', which has taken 1024; a scene load may decode at most "
+                  "2047 bytes in all"},
+       }) {
+    LimitsScope limits;
+    AssetLimits::Current().maxSceneBytes = c.cap;
+    HeadlessHost host(f.Config());
+    auto& loader = host.GetEngine().System<AssetLoader>();
+    LogCapture log;
+    int calls = 0;
+    bool loaded = false;
+    loader.LoadScene("L.scene", [&](bool ok) {
+      ++calls;
+      loaded = ok;
+    });
+    StepUntilIdle(host);
+    EXPECT_EQ(calls, 1) << c.cap;
+    EXPECT_EQ(loaded, c.fault.empty()) << c.cap;
+    if (c.fault.empty()) {
+      EXPECT_EQ(loader.BudgetOf(host.GetEngine().Scenes().ActiveScene()).Bytes(), need);
+      continue;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault)) << c.cap;
+    AssetLimits::Current().maxSceneBytes = need;
+    EXPECT_TRUE(loader.LoadNow<Texture>("UI/A.tga") && loader.LoadNow<Texture>("UI/B.tga")) << c.cap;
+  }
 }
