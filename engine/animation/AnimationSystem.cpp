@@ -88,20 +88,17 @@ bool CullingFromEnvironment() {
 
 AnimationSystem::AnimationSystem() : culling_(CullingFromEnvironment()) {}
 
+// Sight is told once a frame, once the camera is placed: an animator seen then is posed with the
+// others the next frame, before LateUpdate reads it; one not seen is left unposed until the
+// camera's look finds it, and then posed before the frame is drawn.
 void AnimationSystem::OnAnimate() {
   float scaled = Time::DeltaTime();
   float unscaled = Time::UnscaledDeltaTime();
-  culled_ = 0;
   if (culling_) {
-    const ViewVolume view;
     animators_.Walk([&](Animator& a) {
       a.Step(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-      if (!view.Known() || view.Sees(a)) {
-        a.Evaluate();
-      } else {
-        a.MarkPoseStale();
-        ++culled_;
-      }
+      if (a.Seen()) a.Evaluate();
+      else a.MarkPoseStale();
     });
   } else {
     animators_.Walk([&](Animator& a) { a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
@@ -110,12 +107,16 @@ void AnimationSystem::OnAnimate() {
 }
 
 void AnimationSystem::OnCamera() {
-  if (culled_ == 0) return;
+  culled_ = 0;
+  if (!culling_) return;
   const ViewVolume view;
   animators_.Walk([&](Animator& a) {
-    if (a.PoseStale() && view.Sees(a)) {
+    const bool seen = !view.Known() || view.Sees(a);
+    a.SetSeen(seen);
+    if (!seen) {
+      if (a.PoseStale()) ++culled_;
+    } else if (a.PoseStale()) {
       a.Evaluate();
-      --culled_;
     }
   });
 }

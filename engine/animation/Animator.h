@@ -84,6 +84,9 @@ class Animator : public Behaviour {
   // Whether the last step left the pose unwritten (the animator was out of sight).
   bool PoseStale() const { return poseStale_; }
   void MarkPoseStale() { poseStale_ = true; }
+  // Whether the camera saw it when last asked (the animation system asks once a frame).
+  bool Seen() const { return seen_; }
+  void SetSeen(bool seen) { seen_ = seen; }
 
   // A sphere in the world that holds every mesh below the animator in every pose its clips can
   // give, for telling whether it can be seen; false when the animator must write its pose
@@ -133,6 +136,7 @@ class Animator : public Behaviour {
   std::vector<std::string> warned_;
   bool wasDisabled_ = false;
   bool poseStale_ = false;
+  bool seen_ = true;
   // What CullingSphere works from, measured once per binding: the farthest any mesh can reach
   // from the origin of the animator's transform (or of its parent, when the clips move the
   // animator's own transform), in that space's units.
