@@ -329,9 +329,8 @@ void Animator::SampleState(int layerIndex, int state, float time, std::vector<gl
   const AnimatorState& st = bound_->layers[layerIndex].states[state];
   if (st.clip < 0) return;
   const AnimationClip& clip = bound_->clips[st.clip];
-  // fmod of a time inside the first loop is the time itself.
-  float t = !st.loop ? std::clamp(time, 0.0f, st.length) : time >= 0 && time < st.length ? time : std::fmod(time, st.length);
-  if (t < 0) t += st.length;
+  // The time within the loop; a floor is a few instructions where fmod is a library loop.
+  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
   float clipTime = t / st.length * clip.length;
   const std::vector<int>& map = clipBindings_[st.clip];
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
