@@ -80,17 +80,17 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  NotifyMoved();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   if (r == localRotation_) return;
   localRotation_ = r;
   axesDirty_ = true;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  NotifyMoved();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  if (PlaceLocal(p, r)) Notify(TransformWatcher::Change::Moved);
+  if (PlaceLocal(p, r)) NotifyMoved();
 }
 void Transform::SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r) { PlaceLocal(p, r); }
 bool Transform::PlaceLocal(const glm::vec3& p, const glm::quat& r) {
@@ -106,7 +106,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   axesDirty_ = true;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  NotifyMoved();
 }
 
 void Transform::Teleport(const glm::vec3& position) {

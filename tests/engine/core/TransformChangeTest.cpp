@@ -196,3 +196,27 @@ TEST(TransformChange, WorldAxesStandThroughMovesAndFollowEveryTurnAbove) {
     obstacle.SetLocalScale({1, 1, 1});
   }
 }
+
+// A watcher that reads a transform's pose each step anyway asks not to hear its moves; it still
+// hears of a new parent and of the end, and hears moves again once it asks.
+TEST(TransformChange, AWatcherHearsMovesOnlyWhileItAsks) {
+  Heard heard;
+  engine::HeadlessHost host;
+  Transform& chunk = GameObject::Create("chunk")->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  chunk.SetWatcher(&heard, 3, false);
+  using C = engine::TransformWatcher::Change;
+  chunk.SetLocalPosition({1, 0, 0});
+  chunk.SetLocalEulerAngles({0, 10, 0});
+  chunk.SetLocalScale({2, 2, 2});
+  chunk.SetLocalPositionAndRotation({2, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(heard.Count(3, C::Moved), 0);
+  chunk.SetParent(&other);
+  EXPECT_EQ(heard.Count(3, C::Reparented), 1);
+  chunk.SetWatcherHearsMoves(true);
+  chunk.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(heard.Count(3, C::Moved), 1);
+  engine::Object::Destroy(&chunk.GetGameObject());
+  host.RunFrames(1);
+  EXPECT_EQ(heard.Count(3, C::Destroyed), 1);
+}
