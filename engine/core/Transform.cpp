@@ -63,6 +63,7 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 uint64_t Transform::axesCounter_ = 0;
 uint64_t Transform::placements_ = 0;
+uint64_t Transform::changeEpoch_ = 1;
 
 Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 
@@ -80,6 +81,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
+  StampChange();
   NotifyMoved();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
@@ -87,6 +89,7 @@ void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = r;
   axesDirty_ = true;
   MarkDirty();
+  StampChange();
   NotifyMoved();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
@@ -99,6 +102,7 @@ bool Transform::PlaceLocal(const glm::vec3& p, const glm::quat& r) {
   if (r != localRotation_) axesDirty_ = true;
   localRotation_ = r;
   MarkDirty();
+  StampChange();
   return true;
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -106,6 +110,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   axesDirty_ = true;
   MarkDirty();
+  StampChange();
   NotifyMoved();
 }
 
@@ -310,6 +315,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   glm::vec3 worldScale = LossyScale();
   Scene* scene = self.GetScene();
 
+  StampChange();  // the old chain loses what was below it
   std::unique_ptr<GameObject> owned;
   if (parent_) {
     auto& list = parent_->children_;
@@ -336,6 +342,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   dirty_ = false;  // force the subtree to be marked
   axesDirty_ = true;
   MarkDirty();
+  StampChange();
   Notify(TransformWatcher::Change::Reparented);
   if (worldPositionStays) {
     SetPosition(worldPos);

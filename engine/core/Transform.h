@@ -125,6 +125,16 @@ class Transform : public Component {
   }
   void SetWatcherHearsMoves(bool hears) { hearsMoves_ = hears; }
   bool WatcherHearsMoves() const { return hearsMoves_; }
+
+  // Change stamps, for a reader that keeps what it worked out from world poses (the renderer's
+  // mesh groups). ChangeEpoch() is its clock, which it moves on each time it looks. A change of a
+  // transform's own pose or parent stamps it with the clock's reading (PoseEpoch), and every
+  // transform above it (BelowEpoch) up to the first that has that reading already.
+  static uint64_t ChangeEpoch() { return changeEpoch_; }
+  static uint64_t NextChangeEpoch() { return ++changeEpoch_; }
+  uint64_t PoseEpoch() const { return poseEpoch_; }
+  uint64_t BelowEpoch() const { return belowEpoch_; }
+
   TransformWatcher* Watcher() const { return watcher_; }
   uint32_t WatchSlot() const { return watchSlot_; }
 
@@ -147,6 +157,11 @@ class Transform : public Component {
   }
   void NotifyMoved() {
     if (hearsMoves_ && watcher_) watcher_->OnWatchedChanged(watchSlot_, TransformWatcher::Change::Moved);
+  }
+  void StampChange() {
+    const uint64_t e = changeEpoch_;
+    poseEpoch_ = e;
+    for (Transform* p = parent_; p && p->belowEpoch_ != e; p = p->parent_) p->belowEpoch_ = e;
   }
 
   glm::vec3 localPosition_{0.0f};
@@ -175,6 +190,9 @@ class Transform : public Component {
   TransformWatcher* watcher_ = nullptr;
   uint32_t watchSlot_ = 0;
   bool hearsMoves_ = true;
+  uint64_t poseEpoch_ = 0;
+  uint64_t belowEpoch_ = 0;
+  static uint64_t changeEpoch_;  // defined once in Transform.cpp, as the other counts
   uint64_t placedStamp_ = 0;
   static uint64_t placements_;
 };
