@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchPhases.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #ifdef __EMSCRIPTEN__
@@ -91,6 +93,7 @@ class WindowedRun {
     engine::Engine& engine = host_->GetEngine();
     automation_.Attach(engine);
     BootStartScene(engine);
+    engine::LaunchPhases::Mark("boot");
     if (o.watch) StartWatch(engine);
     hook_.SetWatch(o.watch);
     engine.SetStepHook(&hook_);
@@ -127,6 +130,16 @@ class WindowedRun {
     std::printf("runner: %d frames windowed, %.1f fps (%.2f ms of work per frame%s), %.1f draw calls and %.1fk "
                 "triangles per frame, %d error line(s)\n",
                 frames, fps, workMs, s.vsync ? ", vsync" : "", calls, triangles / 1000.0, errors);
+    std::string passes;
+    for (int p = 0; p < static_cast<int>(engine::RenderPass::Count) && s.frames > 0; ++p) {
+      char part[96];
+      std::snprintf(part, sizeof part, "%s%s %.1f calls %.1fk triangles", passes.empty() ? "" : ", ",
+                    engine::RenderPassName(static_cast<engine::RenderPass>(p)),
+                    static_cast<double>(s.passes[p].drawCalls) / s.frames,
+                    static_cast<double>(s.passes[p].triangles) / s.frames / 1000.0);
+      passes += part;
+    }
+    if (!passes.empty()) std::printf("runner: per frame by pass: %s\n", passes.c_str());
     std::fflush(stdout);
     return errors == 0 && shotOk_ && written ? status : 1;
   }

@@ -194,15 +194,17 @@ def hearts(count=5, size=76, gap=88):
 
 
 def switches_row(y):
-    """The three sound switches side by side, each a round badge that greys out when off."""
+    """The three sound switches side by side, each a round badge that greys out when off, named below."""
     out = []
-    for i, (key, icon) in enumerate((("Music", "IconMusic"), ("Sound", "IconSound"), ("Vibrate", "IconVibrate"))):
+    for i, (key, icon, name) in enumerate((("Music", "IconMusic", "MUSIC"), ("Sound", "IconSound", "SOUND"),
+                                           ("Vibrate", "IconVibrate", "VIBRATE"))):
         comps = [image(WHITE, sprite("ButtonPurple", True), raycast=True) if art("ButtonPurple")
                  else image(PURPLE, raycast=True), {"type": "Button", "fields": {"transition": "None"}}]
         if BUTTON_AUDIO:
             comps.append({"type": "ButtonAudioExtension", "fields": {"mClickAudio": "Button_Click"}})
         out.append(node(key, rect((-200 + 200 * i, y), (150, 150)), comps,
                         [node("Glyph", rect((0, 4), (96, 96)), [icon_image(icon)])]))
+        out.append(label(key + "Caption", name, rect((-200 + 200 * i, y - 100), (200, 44)), 32, INK))
     return out
 
 
@@ -275,7 +277,7 @@ def Gaming():
         raised("Home", rect((0, -190), (560, 150)), "Blue", [
             glyph("IconHome", (88, 88), (-180, 4)),
             caption("Label", "HOME", rect((50, 0), (380, 140)), 60)]),
-        switches_row(-390),
+        switches_row(-370),
     )
     switch_looks = {"mOnColor": WHITE, "mOffColor": "#FFFFFF66"}
     pause_panel = node("PausePanel", full(), [image("#1A1A3399", None, raycast=True),
@@ -689,14 +691,17 @@ def write(name):
 
 def main(argv):
     global OUT
-    names = argv[1:] or sorted(SCREENS)
+    args = argv[1:]
+    if args[:1] == ["--out"] and len(args) > 1:  # scripts/check-art makes them in a scratch folder
+        OUT, args = args[1], args[2:]
+    names = args or sorted(SCREENS)
     for n in names:
         if n not in SCREENS:
             sys.exit("unknown screen '%s' (known: %s)" % (n, ", ".join(sorted(SCREENS))))
     # Made in a scratch folder and put in place at the end; a screen edited by hand, or one of your
     # own, is left alone (owned.py).
     dest = OUT
-    with owned.Output(dest, "make-screens", partial=bool(argv[1:])) as OUT:
+    with owned.Output(dest, "make-screens", partial=bool(args)) as OUT:
         for n in names:
             write(n)
     OUT = dest

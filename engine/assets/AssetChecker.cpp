@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonText.h"
+#include "engine/assets/LoadBudget.h"
 
 namespace engine {
 namespace {
@@ -89,7 +90,9 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
       CheckJsonText(address, location.path, report.faults);
       continue;
     }
-    if (!loader.LoadNowAs(address, typeid(Asset), nullptr)) {
+    // Each file on a budget of its own, as if a scene load asked for it first: a folder holds
+    // more than one scene load decodes.
+    if (!loader.LoadNowAs(address, typeid(Asset), nullptr, std::make_shared<LoadBudget>(address))) {
       const auto& faults = loader.Faults(address);
       if (faults.empty()) report.faults.push_back({address, {}, {}, "did not load"});
       report.faults.insert(report.faults.end(), faults.begin(), faults.end());

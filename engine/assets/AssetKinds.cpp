@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/assets/LoadBudget.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -135,6 +136,18 @@ std::string Summarize(const std::vector<AssetFault>& faults) {
   std::string s = faults.front().ToString();
   if (faults.size() > 1) s += " (and " + std::to_string(faults.size() - 1) + " more)";
   return s;
+}
+
+bool ParseOutput::TakeDecodeBytes(const ParseInput& in, uint64_t bytes) {
+  if (!in.budget) return true;
+  std::string why;
+  if (!in.budget->TakeBytes(bytes, why)) {
+    Fail(in.address, why);
+    overBudget = true;
+    return false;
+  }
+  budgetBytes += bytes;
+  return true;
 }
 
 bool AssetKinds::Register(AssetKind kind) {

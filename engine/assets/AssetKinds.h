@@ -10,6 +10,7 @@
 // `parse` runs on a loader worker (touch no objects, no engine state); `prepare` and `finish`
 // run on the main thread: `prepare` right after parsing (it may list more dependencies), `finish`
 // once every dependency has loaded (e.g. link to other assets, make device resources).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 namespace engine {
 
 class AssetLoader;
+class LoadBudget;
 
 // An asset another one needs before it is ready: a nested prefab, or an asset named by a field.
 struct AssetDependency {
@@ -36,12 +38,19 @@ struct ParseInput {
   const std::string& address;
   const std::string& path;  // the file on disk
   const std::string& bytes;
+  LoadBudget* budget = nullptr;  // the scene load this file is read for (none: tools)
 };
 
 struct ParseOutput {
   std::shared_ptr<Asset> asset;
   std::vector<AssetFault> faults;  // any fault fails the load
   std::vector<AssetDependency> dependencies;
+  uint64_t budgetBytes = 0;  // taken from the scene load's budget (given back if the asset is dropped)
+  bool overBudget = false;   // failed on the scene load's budget, not on the file: a later load may retry
+
+  // Takes `bytes` the asset will keep from the scene load's budget, before they are decoded;
+  // false, with a fault naming the cap, when they do not fit.
+  bool TakeDecodeBytes(const ParseInput& in, uint64_t bytes);
 
   // Adds a fault for this file.
   void Fail(const std::string& address, std::string reason, std::string path = {}, std::string field = {}) {

@@ -13,6 +13,12 @@ struct AssetLimits {
   uint64_t maxFileBytes = 64ull << 20;
   // Objects one scene or prefab builds, nested prefabs included.
   size_t maxObjectsPerInstantiation = 200'000;
+  // Objects built from files into one scene in all: the scene's own and every prefab instantiated
+  // into it afterwards (a road laying out its chunks); a tree gives its share back when its root dies.
+  size_t maxObjectsPerScene = 200'000;
+  // Bytes one scene load may decode in all: its images and meshes, and the objects built into
+  // it at an estimate of kObjectBytes each (LoadBudget.h), so many small files stay within reach.
+  uint64_t maxSceneBytes = 512ull << 20;
   // Prefabs inside prefabs, counted from the file itself.
   int maxPrefabNesting = 64;
   // Objects inside objects, through nested prefabs (building and destroying a tree recurse).

@@ -6,11 +6,13 @@
 #include <unordered_set>
 
 #include "engine/assets/AssetLimits.h"
+#include "engine/assets/LoadBudget.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -141,14 +143,26 @@ const AssetLoader::Entry* AssetLoader::FindEntry(const std::string& address) con
   return it == entries_.end() ? nullptr : it->second.get();
 }
 
-AssetLoader::Entry& AssetLoader::Start(const std::string& address, bool dispatch) {
+AssetLoader::Entry& AssetLoader::Start(const std::string& address, bool dispatch, std::shared_ptr<LoadBudget> budget) {
   if (Entry* e = FindEntry(address)) {
+    if (e->state == State::Failed && e->overBudget && e->requests.empty() && e->waiters.empty()) {
+      // Refused on a scene's budget, not for anything in the file: read it again for this load.
+      e->state = State::Parsing;
+      e->job = 0;
+      e->faults.clear();
+      e->cause.clear();
+      e->dependencies.clear();
+      e->converted.clear();
+      e->overBudget = false;
+      e->budget = budget ? std::move(budget) : ActiveBudget();
+    }
     if (dispatch && e->state == State::Parsing && e->job == 0) Dispatch(*e);
     return *e;
   }
   auto owned = std::make_unique<Entry>();
   Entry& e = *owned;
   e.address = address;
+  e.budget = budget ? std::move(budget) : ActiveBudget();
   entries_.emplace(address, std::move(owned));
   AssetCatalog::Location location;
   std::string error;
@@ -162,12 +176,13 @@ AssetLoader::Entry& AssetLoader::Start(const std::string& address, bool dispatch
   return e;
 }
 
-ParseOutput AssetLoader::ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind) {
+ParseOutput AssetLoader::ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind,
+                                      LoadBudget* budget) {
   ParseOutput out;
   std::string data;
   if (!ReadAssetFile(path, data, out.faults, address)) return out;
   try {
-    kind.parse(ParseInput{address, path, data}, out);
+    kind.parse(ParseInput{address, path, data, budget}, out);
   } catch (const std::exception& ex) {
     out.Fail(address, std::string("could not be read: ") + ex.what());
   }
@@ -182,18 +197,18 @@ void AssetLoader::Dispatch(Entry& e) {
   ++awaited_;
   Wake(kAssetPhase);
   if (mode_ == Mode::Inline) {
-    ParseOutput out = ReadAndParse(e.address, e.path, *e.kind);
+    ParseOutput out = ReadAndParse(e.address, e.path, *e.kind, e.budget.get());
     std::lock_guard lock(mutex_);
-    parsed_.push_back({e.address, e.job, std::move(out)});
+    parsed_.push_back({e.address, e.job, std::move(out), e.budget});
     return;
   }
   {
     std::lock_guard lock(mutex_);
     ++inFlight_;
-    jobs_.push_back([this, address = e.address, path = e.path, kind = e.kind, job = e.job] {
-      ParseOutput out = ReadAndParse(address, path, *kind);
+    jobs_.push_back([this, address = e.address, path = e.path, kind = e.kind, job = e.job, budget = e.budget] {
+      ParseOutput out = ReadAndParse(address, path, *kind, budget.get());
       std::lock_guard lock(mutex_);
-      parsed_.push_back({address, job, std::move(out)});
+      parsed_.push_back({address, job, std::move(out), budget});
       --inFlight_;
     });
   }
@@ -214,11 +229,11 @@ void AssetLoader::Settle(Entry& root) {
       // A parse queued on a worker is superseded; its result will be dropped.
       e.job = nextJob_++;
       ++e.reads;
-      OnParsed(e, ReadAndParse(e.address, e.path, *e.kind), true);
+      OnParsed(e, ReadAndParse(e.address, e.path, *e.kind, e.budget.get()), true);
     }
     if (e.state != State::Waiting) continue;
     for (const auto& dep : e.dependencies) {
-      Entry* d = &Start(dep.address, false);
+      Entry* d = &Start(dep.address, false, e.budget);
       if (d->resolving || (d->state != State::Parsing && d->state != State::Waiting)) continue;
       d->resolving = true;
       marked.push_back(d);
@@ -235,7 +250,11 @@ void AssetLoader::Settle(Entry& root) {
 }
 
 void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
-  if (!output.faults.empty()) return Fail(e, std::move(output.faults));
+  e.budgetBytes = output.budgetBytes;
+  if (!output.faults.empty()) {
+    e.overBudget = output.overBudget;
+    return Fail(e, std::move(output.faults));
+  }
   e.asset = std::move(output.asset);
   e.dependencies = std::move(output.dependencies);
   if (e.kind->prepare) {
@@ -272,7 +291,7 @@ void AssetLoader::OnParsed(Entry& e, ParseOutput output, bool now) {
   for (const auto& dep : std::vector<AssetDependency>(e.dependencies)) {
     if (!seen.insert(dep.address).second || dep.address == e.address) continue;
     // When settling now, Settle parses `d` next; either way `e` goes on when `d` completes.
-    Entry& d = Start(dep.address, !now);
+    Entry& d = Start(dep.address, !now, e.budget);
     if (d.state == State::Parsing || d.state == State::Waiting) {
       if (std::find(d.waiters.begin(), d.waiters.end(), e.address) == d.waiters.end()) d.waiters.push_back(e.address);
     }
@@ -321,6 +340,7 @@ void AssetLoader::TryFinish(Entry& e, bool now) {
   if (e.state != State::Waiting) return;
   std::vector<AssetFault> faults;
   std::string cause;
+  bool overBudget = false;
   for (const auto& dep : e.dependencies) {
     const Entry* d = FindEntry(dep.address);
     if (d == &e && !dep.nested) continue;
@@ -329,13 +349,17 @@ void AssetLoader::TryFinish(Entry& e, bool now) {
       AssetFault f = dep.where;
       f.reason = (dep.nested ? "prefab '" : "asset '") + dep.address + "' did not load: " + d->cause;
       if (cause.empty()) cause = d->cause;
+      overBudget = overBudget || d->overBudget;
       faults.push_back(std::move(f));
       continue;
     }
     bool satisfied = d->state == State::Ready || (!dep.nested && d->state == State::Waiting);
     if (!satisfied) return;
   }
-  if (!faults.empty()) return Fail(e, std::move(faults), std::move(cause));
+  if (!faults.empty()) {
+    e.overBudget = overBudget;
+    return Fail(e, std::move(faults), std::move(cause));
+  }
   if (e.kind->finish) {
     AssetContext context{e.address, *this, faults, e.dependencies};
     e.kind->finish(*e.asset, context);
@@ -349,6 +373,8 @@ void AssetLoader::TryFinish(Entry& e, bool now) {
 void AssetLoader::MarkFailed(Entry& e, std::vector<AssetFault> faults, std::string cause) {
   e.state = State::Failed;
   e.asset.reset();
+  if (e.budget) e.budget->GiveBytes(e.budgetBytes);
+  e.budgetBytes = 0;
   e.faults = std::move(faults);
   // A failure passed up a chain names its first cause only, so messages stay short.
   if (!cause.empty()) e.cause = std::move(cause);
@@ -416,7 +442,13 @@ void AssetLoader::Deliver(Entry& e, Request& r) {
 
 void AssetLoader::LoadAs(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
                          std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner, bool bound) {
-  Entry& e = Start(address, true);
+  LoadIn(address, type, accepts, std::move(done), owner, bound, nullptr);
+}
+
+void AssetLoader::LoadIn(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
+                         std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner, bool bound,
+                         std::shared_ptr<LoadBudget> budget) {
+  Entry& e = Start(address, true, std::move(budget));
   Request r{&type, accepts, std::move(done), owner, bound};
   if (e.state == State::Ready || e.state == State::Failed) {
     if (e.state == State::Failed) Log::Warning("assets", address, ": did not load earlier: ", Summarize(e.faults));
@@ -430,8 +462,8 @@ void AssetLoader::LoadAs(const std::string& address, const std::type_info& type,
 }
 
 std::shared_ptr<Asset> AssetLoader::LoadNowAs(const std::string& address, const std::type_info& type,
-                                              bool (*accepts)(const Asset&)) {
-  Entry& e = Start(address, false);
+                                              bool (*accepts)(const Asset&), std::shared_ptr<LoadBudget> budget) {
+  Entry& e = Start(address, false, std::move(budget));
   Settle(e);
   if (e.state != State::Ready) return nullptr;
   std::string error;
@@ -455,7 +487,10 @@ void AssetLoader::OnAssetCompletions() {
     awaited_ -= batch.size();
     for (auto& p : batch) {
       Entry* e = FindEntry(p.address);
-      if (!e || e->state != State::Parsing || e->job != p.job) continue;
+      if (!e || e->state != State::Parsing || e->job != p.job) {
+        if (p.budget) p.budget->GiveBytes(p.output.budgetBytes);  // superseded: its asset is dropped
+        continue;
+      }
       OnParsed(*e, std::move(p.output), false);
     }
   }
@@ -495,11 +530,72 @@ GameObject* AssetLoader::InstantiateNow(const std::string& address, Transform* p
   return prefab ? Instantiate(*prefab, parent) : nullptr;
 }
 
+std::shared_ptr<LoadBudget>& AssetLoader::BudgetSlot(Scene& scene) {
+  // Budgets of scenes that are gone go with them.
+  Engine* engine = Engine::TryCurrent();
+  if (engine) {
+    const int active = engine->Scenes().ActiveScene().Handle(), persistent = engine->Scenes().PersistentScene().Handle();
+    std::erase_if(budgets_, [&](const auto& b) { return b.first != active && b.first != persistent; });
+  }
+  return budgets_[scene.Handle()];
+}
+
+LoadBudget& AssetLoader::BudgetOf(Scene& scene) {
+  auto& slot = BudgetSlot(scene);
+  if (!slot) slot = std::make_shared<LoadBudget>(scene.Name());
+  return *slot;
+}
+
+std::shared_ptr<LoadBudget> AssetLoader::ActiveBudget() {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return nullptr;
+  Scene& scene = engine->Scenes().ActiveScene();
+  BudgetOf(scene);
+  return BudgetSlot(scene);
+}
+
+bool AssetLoader::BuildCharged(const ObjectFileAsset& file, Transform* parent, std::vector<GameObject*>& roots,
+                               std::vector<AssetFault>& faults) {
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : nullptr;
+  if (!scene) scene = &Engine::Current().Scenes().ActiveScene();
+  LoadBudget& budget = BudgetOf(*scene);
+  // Checked before a single object is made: the whole tree fits, or none of it is built.
+  const size_t count = file.ObjectCount();
+  std::string why;
+  if (!budget.TakeObjects(count, why)) {
+    faults.push_back({file.Address(), {}, {}, why});
+    return false;
+  }
+  std::vector<GameObject*> built;
+  if (!BuildObjectFile(file, parent, *this, built, faults)) {
+    budget.GiveObjects(count);
+    return false;
+  }
+  if (built.size() == 1) {
+    budget.Keep(*built.front(), count);
+  } else {
+    // A scene's roots die one by one: each keeps its own share.
+    size_t kept = 0;
+    for (GameObject* root : built) {
+      size_t n = 0;
+      root->Walk(true, [&](const GameObject&) {
+        ++n;
+        return true;
+      });
+      budget.Keep(*root, n);
+      kept += n;
+    }
+    if (kept < count) budget.GiveObjects(count - kept);
+  }
+  roots.insert(roots.end(), built.begin(), built.end());
+  return true;
+}
+
 GameObject* AssetLoader::Instantiate(const Prefab& prefab, Transform* parent) {
   ActivationScope scope;
   std::vector<GameObject*> roots;
   std::vector<AssetFault> faults;
-  if (!BuildObjectFile(prefab, parent, *this, roots, faults)) {
+  if (!BuildCharged(prefab, parent, roots, faults)) {
     Log::Error("assets", Summarize(faults));
     return nullptr;
   }
@@ -510,7 +606,7 @@ bool AssetLoader::BuildScene(const SceneAsset& scene, std::vector<GameObject*>* 
   ActivationScope scope;
   std::vector<GameObject*> built;
   std::vector<AssetFault> faults;
-  if (!BuildObjectFile(scene, nullptr, *this, built, faults)) {
+  if (!BuildCharged(scene, nullptr, built, faults)) {
     Log::Error("assets", Summarize(faults));
     return false;
   }
@@ -529,21 +625,26 @@ void AssetLoader::LoadScene(const std::string& address, std::function<void(bool)
   auto request = std::make_shared<SceneRequest>();
   request->address = address;
   request->done = std::move(done);
-  Load<SceneAsset>(address, [this, request](std::shared_ptr<SceneAsset> scene) {
+  // The level's budget: what this load decodes, then what is built into the scene it makes.
+  auto budget = std::make_shared<LoadBudget>(address);
+  auto loaded = [this, request, budget](std::shared_ptr<Asset> asset) {
+    auto scene = std::static_pointer_cast<SceneAsset>(std::move(asset));
     if (!scene) {
       if (request->done) request->done(false);
       return;
     }
     sceneRequests_.push_back(request);
     Wake(kEndOfFramePhase);
-    Engine::Current().Scenes().RequestReplace(SceneNameOf(request->address), [this, request, scene](Scene&) {
+    Engine::Current().Scenes().RequestReplace(SceneNameOf(request->address), [this, request, scene, budget](Scene& made) {
       request->built = true;
+      BudgetSlot(made) = budget;
       std::vector<GameObject*> roots;
       std::vector<AssetFault> faults;
-      request->ok = BuildObjectFile(*scene, nullptr, *this, roots, faults);
+      request->ok = BuildCharged(*scene, nullptr, roots, faults);
       if (!request->ok) Log::Error("assets", Summarize(faults));
     });
-  });
+  };
+  LoadIn(address, typeid(SceneAsset), &Is<SceneAsset>, std::move(loaded), {}, false, budget);
 }
 
 const std::vector<AssetFault>& AssetLoader::Faults(const std::string& address) const {
@@ -579,7 +680,10 @@ bool AssetLoader::Busy() const {
 
 void AssetLoader::Evict(const std::string& address) {
   Entry* e = FindEntry(address);
-  if (e && (e->state == State::Ready || e->state == State::Failed) && e->requests.empty()) entries_.erase(address);
+  if (e && (e->state == State::Ready || e->state == State::Failed) && e->requests.empty()) {
+    if (e->budget) e->budget->GiveBytes(e->budgetBytes);  // read again, it is taken again
+    entries_.erase(address);
+  }
 }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ class Transform;
 class Prefab;
 class SceneAsset;
 class ObjectFileAsset;
+class LoadBudget;
+class Scene;
 
 // Reads an asset file whole; false, with a fault for `address`, when there is no plain file,
 // it is larger than AssetLimits::maxFileBytes (checked before reading), or it cannot be read.
@@ -108,6 +110,9 @@ class AssetLoader : public EngineSystem {
   bool Busy() const;
   // Drops a cached asset so the next load reads the file again (tools and benchmarks only).
   void Evict(const std::string& address);
+  // What the scene has taken of its load budget (objects built from files, bytes decoded); made
+  // fresh for a scene the loader has not seen. Main thread.
+  LoadBudget& BudgetOf(Scene& scene);
 
   // Converts a loaded asset into another type on request (see CachedAs). Static, before loads.
   using Conversion = std::function<std::shared_ptr<Asset>(const std::shared_ptr<Asset>&)>;
@@ -122,8 +127,9 @@ class AssetLoader : public EngineSystem {
   // Untyped forms of the above.
   void LoadAs(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
               std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner = {}, bool bound = false);
+  // `budget`: what its decoding is taken from (none: the active scene's).
   std::shared_ptr<Asset> LoadNowAs(const std::string& address, const std::type_info& type,
-                                   bool (*accepts)(const Asset&));
+                                   bool (*accepts)(const Asset&), std::shared_ptr<LoadBudget> budget = nullptr);
 
  private:
   enum class State { Parsing, Waiting, Ready, Failed };
@@ -152,6 +158,10 @@ class AssetLoader : public EngineSystem {
     mutable std::vector<std::pair<const std::type_info*, std::shared_ptr<Asset>>> converted;
     std::vector<AssetFault> faults;
     std::string cause;  // when failed: the first fault at its source, for those that need this
+    // The scene load it is read for: what it decodes is taken from there.
+    std::shared_ptr<LoadBudget> budget;
+    uint64_t budgetBytes = 0;
+    bool overBudget = false;  // failed on a budget (its own or a dependency's): a later load reads it again
     std::vector<AssetDependency> dependencies;
     std::vector<Request> requests;
     std::vector<std::string> waiters;  // addresses of entries waiting for this one
@@ -164,13 +174,24 @@ class AssetLoader : public EngineSystem {
     std::string address;
     uint64_t job;
     ParseOutput output;
+    std::shared_ptr<LoadBudget> budget;  // what output.budgetBytes were taken from
   };
   struct Delivery {
     std::function<void()> call;
   };
 
-  // The entry for `address`, made (and, with `dispatch`, its file queued for parsing) if new.
-  Entry& Start(const std::string& address, bool dispatch);
+  // The entry for `address`, made (and, with `dispatch`, its file queued for parsing) if new, or
+  // if it failed only on a budget. New reads take from `budget` (none: the active scene's).
+  Entry& Start(const std::string& address, bool dispatch, std::shared_ptr<LoadBudget> budget = nullptr);
+  void LoadIn(const std::string& address, const std::type_info& type, bool (*accepts)(const Asset&),
+              std::function<void(std::shared_ptr<Asset>)> done, Ref<Object> owner, bool bound,
+              std::shared_ptr<LoadBudget> budget);
+  std::shared_ptr<LoadBudget> ActiveBudget();
+  std::shared_ptr<LoadBudget>& BudgetSlot(Scene& scene);
+  // Builds `file` under `parent` (or into the active scene), its objects taken from the budget of
+  // the scene they go to; false (logged) when they do not fit or the build fails.
+  bool BuildCharged(const ObjectFileAsset& file, Transform* parent, std::vector<GameObject*>& roots,
+                    std::vector<AssetFault>& faults);
   void Dispatch(Entry& e);
   // Loads `e` and its dependencies on this thread.
   void Settle(Entry& e);
@@ -178,7 +199,8 @@ class AssetLoader : public EngineSystem {
     deliveries_.push_back({std::move(call)});
     Wake(kAssetPhase);
   }
-  static ParseOutput ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind);
+  static ParseOutput ReadAndParse(const std::string& address, const std::string& path, const AssetKind& kind,
+                                  LoadBudget* budget);
   void OnParsed(Entry& e, ParseOutput output, bool now);
   void TryFinish(Entry& e, bool now);
   // Finishes the entries waiting on completed ones, one after another (a chain of thousands of
@@ -212,6 +234,8 @@ class AssetLoader : public EngineSystem {
     bool ok = false;
   };
   std::vector<std::shared_ptr<SceneRequest>> sceneRequests_;
+  // By scene handle: the budgets of the loaded scenes (others are dropped as scenes go).
+  std::unordered_map<int, std::shared_ptr<LoadBudget>> budgets_;
 
   // Worker pool.
   std::mutex mutex_;

@@ -159,6 +159,9 @@ void ParseObjMesh(const ParseInput& in, ParseOutput& out) {
             ParseObjMesh(in, out);
           else
             ParseJsonMesh(in, out);
+          // Kept only if the scene load has room for its arrays (each is capped on its own).
+          if (auto* mesh = dynamic_cast<Mesh*>(out.asset.get()); mesh && !out.TakeDecodeBytes(in, mesh->Bytes()))
+            out.asset.reset();
         },
     .prepare = {},
     .finish = {},

@@ -26,6 +26,11 @@ class Mesh : public Asset {
   glm::vec3 boundsMax{0};
   uint32_t gpuHandle = 0;
 
+  // What its arrays take.
+  uint64_t Bytes() const {
+    return positions.size() * sizeof(glm::vec3) + normals.size() * sizeof(glm::vec3) + uvs.size() * sizeof(glm::vec2) +
+           colors.size() * sizeof(glm::vec4) + indices.size() * sizeof(uint32_t);
+  }
   // Checks sizes and index ranges; empty when sound, else what is wrong.
   std::string Validate() const;
   void ComputeBounds();

@@ -1,5 +1,6 @@
 #include "engine/assets/Texture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -127,6 +128,44 @@ std::string CheckJpegSegments(const std::string& b) {
   return {};
 }
 
+// A baseline or extended sequential frame codes every 8 x 8 block of a scan's component with a
+// Huffman code for its DC difference and at least one more (its end of block), each a bit or
+// longer: a whole file holds two bits at least per block of its smallest component. Progressive
+// frames may leave scans out, so they have no such floor (0).
+uint64_t JpegLeastBytes(const std::string& b, int w, int h) {
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (static_cast<uint8_t>(b[i]) != 0xFF || static_cast<uint8_t>(b[i + 1]) == 0xFF) {
+      ++i;
+      continue;
+    }
+    const uint8_t marker = static_cast<uint8_t>(b[i + 1]);
+    i += 2;
+    if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || marker == 0xDA) return 0;  // no frame before the scan: the decoder tells
+    const size_t length = Be(b, i, 2);
+    if (marker == 0xC0 || marker == 0xC1) {
+      const size_t components = length >= 8 && i + length <= b.size() ? static_cast<uint8_t>(b[i + 7]) : 0;
+      if (components == 0 || length < 8 + 3 * components) return 0;
+      uint64_t hMax = 1, vMax = 1;
+      for (size_t c = 0; c < components; ++c) {
+        hMax = std::max<uint64_t>(hMax, static_cast<uint8_t>(b[i + 9 + 3 * c]) >> 4);
+        vMax = std::max<uint64_t>(vMax, static_cast<uint8_t>(b[i + 9 + 3 * c]) & 15);
+      }
+      uint64_t least = UINT64_MAX;
+      for (size_t c = 0; c < components; ++c) {
+        const uint64_t hs = static_cast<uint8_t>(b[i + 9 + 3 * c]) >> 4, vs = static_cast<uint8_t>(b[i + 9 + 3 * c]) & 15;
+        const uint64_t cw = (static_cast<uint64_t>(w) * hs + hMax - 1) / hMax, ch = (static_cast<uint64_t>(h) * vs + vMax - 1) / vMax;
+        least = std::min(least, (cw + 7) / 8 * ((ch + 7) / 8));
+      }
+      return (least * 2 + 7) / 8;
+    }
+    if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return 0;
+    i += length;
+  }
+  return 0;
+}
+
 // Decoders fill what a short file lacks with zeros, so a 100-byte file could claim a full-size
 // picture: the bytes the picture needs at the least are checked before decoding.
 std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
@@ -145,6 +184,8 @@ std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
     const uint32_t compression = header == 12 ? 0 : Le(b, 30, 4);
     if (compression == 0 || compression == 3)
       needed = Le(b, 10, 4) + (static_cast<uint64_t>(w) * bits + 31) / 32 * 4 * static_cast<uint64_t>(h);
+  } else if (f == ImageFormat::Jpeg) {
+    needed = JpegLeastBytes(b, w, h);
   } else if (f == ImageFormat::Png) {
     // Deflate shrinks at most 1032 to 1: the image data must be large enough to inflate to the rows.
     uint64_t idat = 0;
@@ -174,10 +215,14 @@ std::string CheckImageSize(const std::string& b, ImageFormat f, int w, int h) {
 
 }  // namespace
 
-bool DecodeImage(const std::string& bytes, const std::string& extension, int& width, int& height,
-                 Texture::DecodedPixels& rgba, std::string& error) {
+namespace {
+
+// Everything DecodeImage checks before the decoder allocates: the format, the segments, the
+// header's size against the caps, and that the file can hold the picture it claims.
+bool CheckImage(const std::string& bytes, const std::string& extension, ImageFormat& found, int& w, int& h,
+                std::string& error) {
   ImageFormat wanted = FromExtension(extension);
-  ImageFormat found = Sniff(bytes);
+  found = Sniff(bytes);
   if (wanted != ImageFormat::Unknown && found != wanted) {
     error = std::string("not a ") + FormatName(wanted) + " file" +
             (found == ImageFormat::Tga ? std::string() : std::string(" (it is ") + FormatName(found) + ")");
@@ -189,7 +234,7 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
+  int channels = 0;
   // Before the decoder reads a header: reading one already fills its tables.
   if (std::string fault = found == ImageFormat::Jpeg ? CheckJpegSegments(bytes) : std::string(); !fault.empty()) {
     error = std::string("not a readable JPEG image (") + fault + ")";
@@ -213,8 +258,16 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
     error = std::string("not a readable ") + FormatName(found) + " image (" + fault + ")";
     return false;
   }
+  return true;
+}
+
+bool DecodeChecked(const std::string& bytes, ImageFormat found, int& width, int& height, Texture::DecodedPixels& rgba,
+                   std::string& error) {
+  const AssetLimits& limits = AssetLimits::Current();
+  int channels = 0;
   TakeStbRefusal();
-  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &width, &height, &channels, 4);
   if (!pixels) {
     error = TakeStbRefusal() ? "image would decode to more than " + std::to_string(limits.maxImageBytes >> 20) +
                                    " MB; an image may take at most that (4096 x 4096 RGBA)"
@@ -223,6 +276,15 @@ bool DecodeImage(const std::string& bytes, const std::string& extension, int& wi
   }
   rgba.reset(pixels);  // stb's buffer is malloc'd (STBI_FREE is free)
   return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const std::string& bytes, const std::string& extension, int& width, int& height,
+                 Texture::DecodedPixels& rgba, std::string& error) {
+  ImageFormat found = ImageFormat::Unknown;
+  int w = 0, h = 0;
+  return CheckImage(bytes, extension, found, w, h, error) && DecodeChecked(bytes, found, width, height, rgba, error);
 }
 
 bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
@@ -252,9 +314,13 @@ glm::vec4 Sprite::UvRect() const {
     .parse =
         [](const ParseInput& in, ParseOutput& out) {
           int w = 0, h = 0;
+          ImageFormat found = ImageFormat::Unknown;
           Texture::DecodedPixels rgba;
           std::string error;
-          if (!DecodeImage(in.bytes, Extension(in.path), w, h, rgba, error)) return out.Fail(in.address, error);
+          if (!CheckImage(in.bytes, Extension(in.path), found, w, h, error)) return out.Fail(in.address, error);
+          // The pixels it keeps, from the scene load's budget before a byte is decoded.
+          if (!out.TakeDecodeBytes(in, static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4)) return;
+          if (!DecodeChecked(in.bytes, found, w, h, rgba, error)) return out.Fail(in.address, error);
           out.asset = std::make_shared<Texture>(w, h, std::move(rgba));
         },
     .prepare = {},

@@ -33,6 +33,8 @@ Engine::Engine(EngineConfig config)
       scenes_(std::make_unique<SceneManager>()) {
   assert(current_ == nullptr && "one engine at a time");
   current_ = this;
+  Time::SetCurrent(&time_);
+  InputState::SetCurrent(input_.get());
   ApplicationState::SetCurrent(app_.get());
   app_->headless = config_.headless;
   app_->windowWidth = config_.screenWidth;
@@ -77,6 +79,8 @@ Engine::~Engine() {
   scenes_.reset();
   SettingsStore::SetCurrent(nullptr);
   ApplicationState::SetCurrent(nullptr);
+  InputState::SetCurrent(nullptr);
+  Time::SetCurrent(nullptr);
   current_ = nullptr;
 }
 

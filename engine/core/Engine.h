@@ -1,7 +1,7 @@
 #pragma once
 // The running engine: every piece of process-wide state, so a test can make a fresh one.
 // Hosts own the Engine; static fronts (Time, Input, Random, Application, Settings) read the
-// current one.
+// state the current one hands them, so none of them reaches up to it.
 #include <algorithm>
 #include <cassert>
 #include <functional>

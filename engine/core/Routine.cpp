@@ -1,12 +1,12 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
-  const TimeState& t = Engine::Current().GetTime();
+  const TimeState& t = Time::State();
   p.wait = kind;
   p.afterFrame = t.frameCount;
   p.condition = std::move(condition);
@@ -40,7 +40,7 @@ bool Routine::Step(Handle h) {
 
 bool Routine::Ready(Handle h) {
   auto& p = h.promise();
-  const TimeState& t = Engine::Current().GetTime();
+  const TimeState& t = Time::State();
   switch (p.wait) {
     case WaitKind::None: return true;
     case WaitKind::NextFrame: return t.frameCount > p.afterFrame;

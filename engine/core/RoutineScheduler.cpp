@@ -1,7 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ bool RoutineScheduler::IsRunning(const Behaviour& owner, std::string_view name) 
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::string name, double delay, double repeat,
                               std::function<void()> fn) {
-  double now = Engine::Current().GetTime().time;
+  double now = Time::State().time;
   invokes_.push_back(Delayed{Ref<Behaviour>(&owner), &owner, std::move(name), now + (delay > 0 ? delay : 0), repeat,
                              std::move(fn), false});
 }
@@ -101,7 +101,7 @@ void RoutineScheduler::RunDue() {
     }
   }
 
-  double now = Engine::Current().GetTime().time;
+  double now = Time::State().time;
   size_t invokeCount = invokes_.size();
   for (size_t i = 0; i < invokeCount; ++i) {
     Delayed& d = invokes_[i];

@@ -1,10 +1,15 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/Engine.h"
+#include <cassert>
 
 namespace engine {
 
-TimeState& Time::State() { return Engine::Current().GetTime(); }
+TimeState* Time::current_ = nullptr;
+
+TimeState& Time::State() {
+  assert(current_ && "no engine running");
+  return *current_;
+}
 float Time::DeltaTime() {
   const TimeState& t = State();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;

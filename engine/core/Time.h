@@ -32,6 +32,14 @@ class Time {
   static int64_t FrameCount();
   static bool InFixedStep();
   static TimeState& State();
+
+  // The state the static front reads: the running engine's, handed over by the engine (time
+  // sits below it and knows no engine).
+  static TimeState* Current() { return current_; }
+  static void SetCurrent(TimeState* state) { current_ = state; }
+
+ private:
+  static TimeState* current_;
 };
 
 }  // namespace engine

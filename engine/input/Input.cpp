@@ -1,10 +1,11 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-
-#include "engine/core/Engine.h"
+#include <cassert>
 
 namespace engine {
+
+InputState* InputState::current_ = nullptr;
 
 void InputState::Push(Event e) {
   if (observer_) observer_(e);
@@ -100,7 +101,10 @@ void InputState::Advance() {
 }
 
 namespace {
-InputState& In() { return Engine::Current().GetInput(); }
+InputState& In() {
+  assert(InputState::Current() && "no engine running");
+  return *InputState::Current();
+}
 const Touch* TouchZero() {
   for (const auto& t : In().Touches())
     if (t.fingerId == 0) return &t;

@@ -57,7 +57,13 @@ class InputState {
   // Sees every raw event as it is injected, from any host (recordings of a run's input).
   void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
 
+  // The state the static front reads: the running engine's, handed over by the engine (input
+  // sits below it and knows no engine).
+  static InputState* Current() { return current_; }
+  static void SetCurrent(InputState* state) { current_ = state; }
+
  private:
+  static InputState* current_;
   void Push(Event e);
   void Advance();
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }

@@ -22,6 +22,11 @@ struct TextureImage {
   int height = 0;
   const uint8_t* rgba = nullptr;
   bool smooth = true;  // linear filtering; false for pixel art
+  // Rows [dirtyTop, dirtyBottom) are all that changed since version `dirtySince` (same size), so
+  // a device holding that version may send just those; dirtySince 0: send it whole.
+  uint32_t dirtySince = 0;
+  int dirtyTop = 0;
+  int dirtyBottom = 0;
   bool operator==(const TextureImage& o) const { return id == o.id; }
 };
 
@@ -106,6 +111,14 @@ struct UiBatch {
   uint32_t vertexCount = 0;  // six per quad
 };
 
+// Consecutive draws of one list that the device draws with one instanced call: one mesh, one
+// shading (colour and rim travel per instance). Instances draw in order, so a run of see-through
+// meshes keeps their back-to-front order.
+struct MeshRun {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
 struct RenderFrame {
   int width = 0;   // the game's viewport, which every position of the frame counts in
   int height = 0;
@@ -116,6 +129,8 @@ struct RenderFrame {
   Lighting lighting;
   std::vector<MeshDraw> opaque;       // grouped by mesh and shading, so the backend can instance
   std::vector<MeshDraw> transparent;  // back to front
+  std::vector<MeshRun> opaqueRuns;       // cover `opaque` in order
+  std::vector<MeshRun> transparentRuns;  // cover `transparent` in order
   std::vector<ParticleDraw> particles;  // by sorting order, then back to front
   std::vector<UiVertex> uiVertices;
   std::vector<UiBatch> uiBatches;

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,8 @@ void RenderFrame::Clear() {
   culledMeshes = 0;
   opaque.clear();
   transparent.clear();
+  opaqueRuns.clear();
+  transparentRuns.clear();
   particles.clear();
   uiVertices.clear();
   uiBatches.clear();
@@ -70,9 +73,9 @@ struct Frustum {
   }
 };
 
-// Culling is on unless RUNNER_NO_CULLING asks for the A/B comparison.
-bool CullingFromEnvironment() {
-  const char* off = std::getenv("RUNNER_NO_CULLING");
+// Culling and batching are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING ask for the A/B comparison.
+bool OnUnlessSwitchedOff(const char* variable) {
+  const char* off = std::getenv(variable);
   return !(off && *off && *off != '0');
 }
 
@@ -124,9 +127,21 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye) {
   (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
 }
 
+// Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
+// draw a call of its own.
+void BuildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs, bool merge) {
+  for (size_t i = 0; i < list.size();) {
+    size_t j = i + 1;
+    while (merge && j < list.size() && list[j].mesh == list[i].mesh && list[j].shading == list[i].shading) ++j;
+    runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+    i = j;
+  }
+}
+
 }  // namespace
 
-RenderSystem::RenderSystem() : culling_(CullingFromEnvironment()) {}
+RenderSystem::RenderSystem()
+    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")), batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")) {}
 
 CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   CameraView v;
@@ -422,6 +437,10 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
+  // Opaque draws of one mesh were always one call; batching also joins neighbouring see-through
+  // ones (only neighbours, so the back-to-front order stands).
+  BuildRuns(frame.opaque, frame.opaqueRuns, true);
+  BuildRuns(frame.transparent, frame.transparentRuns, batching_);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
 
@@ -467,6 +486,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     return a.texture.id == b.texture.id && a.material == b.material && a.clipped == b.clipped &&
            (!a.clipped || a.clip == b.clip);
   };
+  // Every image of the frame is packed before any quad takes its place: a page that grows moves
+  // the places of what it held.
+  if (batching_)
+    for (const UIDrawList& list : uiLists_)
+      for (const UIDrawCommand& cmd : list.commands)
+        if (!cmd.fontAtlas && cmd.vertexCount >= 4) atlas_.Place(ImageOf(cmd.texture));
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -474,6 +499,8 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
       if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
       UiBatch key;
       key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
+      UiAtlas::Placement placement;
+      bool atlased = batching_ && !cmd.fontAtlas && atlas_.Find(key.texture, placement);
       key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
       key.clipped = cmd.clipped;
       if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
@@ -493,6 +520,10 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
             p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
           }
           v[k] = {p, src.uv, src.color};
+          // Only texture coordinates inside the image find it in a page (clamping reached no further).
+          constexpr float kSlack = 1e-4f;
+          atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
+                    src.uv.y <= 1 + kSlack;
         }
         if (!visible) continue;
         for (int k : {0, 1, 2, 2, 3, 0}) uiRun_.push_back(v[k]);
@@ -502,6 +533,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
         }
       }
       if (uiRun_.empty()) continue;
+      if (atlased) {
+        key.texture = placement.page;
+        const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
+        const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
+        for (UiVertex& vertex : uiRun_) vertex.uv = offset + vertex.uv * scale;
+      }
       if (key.clipped) {  // what the clip hides cannot overlap anything
         lo = glm::max(lo, glm::vec2(key.clip));
         hi = glm::min(hi, glm::vec2(key.clip) + glm::vec2(key.clip.z, key.clip.w));
@@ -563,6 +600,7 @@ void RenderSystem::OnRender() {
   frame_.originY = viewport.y;
   stats_.Clear();
   backend_->Draw(frame_, stats_);
+  atlas_.EndFrame();
 }
 
 }  // namespace engine

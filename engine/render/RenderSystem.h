@@ -18,6 +18,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -49,6 +50,10 @@ class RenderSystem : public EngineSystem {
   // Culling on (the default) or off, for comparing; RUNNER_NO_CULLING=1 starts it off.
   void SetCulling(bool on) { culling_ = on; }
   bool Culling() const { return culling_; }
+  // Batching on (the default) or off, for comparing; RUNNER_NO_BATCHING=1 starts it off. Off, each
+  // see-through mesh is a call of its own and UI sprites draw from their own textures.
+  void SetBatching(bool on) { batching_ = on; }
+  bool Batching() const { return batching_; }
 
   // A gatherer adds its draws to the frame after the meshes (particles, UI); it runs in
   // ascending `order`. Returns an id for RemoveGatherer.
@@ -121,6 +126,7 @@ class RenderSystem : public EngineSystem {
 
   RenderBackend* backend_ = nullptr;
   bool culling_ = true;
+  bool batching_ = true;
   RenderFrame frame_;
   RenderStats stats_;
   struct GathererEntry {
@@ -143,6 +149,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
   std::vector<UiVertex> uiRun_;
+  UiAtlas atlas_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;

@@ -1,22 +1,22 @@
 // The asset checker reads each configuration table as its manager does (the same row reader),
-// then holds the ids to what the game relies on: hero ids are row positions (skin keys stand for
-// rows), level rows are in play order with rising ids, and no table repeats an id.
+// then holds the rows to what the game relies on: the hero rows to the checks the hero manager
+// runs as the table loads (LoadChecks), level and other rows to play order with rising ids, no
+// id repeated.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/AssetChecker.h"
 #include "game/data/HeroInfoManager.h"
+#include "game/data/LoadChecks.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/Sheet1Manager.h"
 
 namespace game {
 namespace {
 
-enum class IdRule { RowPosition, Rising };
-
 template <class TManager, class TRow>
-void CheckTable(const std::string& address, const std::string& text, std::vector<engine::AssetFault>& faults,
-                IdRule rule) {
+void CheckTable(const std::string& address, const std::string& text, std::vector<engine::AssetFault>& faults) {
   if (address != TableAddress::Build(ConfigBase<TManager, TRow>::jsonFolderPath, TRow::kTypeName)) return;
   std::vector<TRow> rows;
   try {
@@ -25,28 +25,27 @@ void CheckTable(const std::string& address, const std::string& text, std::vector
     faults.push_back({address, {}, {}, std::string("not a list of ") + TRow::kTypeName + " rows: " + e.what()});
     return;
   }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::string row = std::to_string(i);
-    std::string field = std::string("[").append(row).append("].id");
-    auto id = static_cast<long long>(rows[i].id);
-    if (rule == IdRule::RowPosition && id != static_cast<long long>(i)) {
-      faults.push_back({address, {}, field, std::string("hero ids must equal their row positions; row ")
-                                                .append(row).append(" has id ").append(std::to_string(id))});
-    } else if (rule == IdRule::Rising && i > 0 && id <= static_cast<long long>(rows[i - 1].id)) {
-      std::string previous = std::to_string(static_cast<long long>(rows[i - 1].id));
-      faults.push_back({address, {}, field, id == static_cast<long long>(rows[i - 1].id)
-                                                ? std::string("id ").append(std::to_string(id)).append(" is repeated")
-                                                : std::string("id ").append(std::to_string(id)).append(" comes after ")
-                                                      .append(previous).append("; rows are in order of rising ids")});
+  if constexpr (std::is_same_v<TRow, HeroInfoBean>) {
+    // The very rule the game applies when the table arrives, so the two never drift apart.
+    auto found = CheckHeroRows(address, rows);
+    faults.insert(faults.end(), found.begin(), found.end());
+  } else {
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const long long id = static_cast<long long>(rows[i].id), previous = static_cast<long long>(rows[i - 1].id);
+      if (id > previous) continue;
+      faults.push_back({address, {}, "[" + std::to_string(i) + "].id",
+                        id == previous ? "id " + std::to_string(id) + " is repeated"
+                                       : "id " + std::to_string(id) + " comes after " + std::to_string(previous) +
+                                             "; rows are in order of rising ids"});
     }
   }
 }
 
 [[maybe_unused]] const bool kTableChecks = engine::RegisterTextFileCheck(
     [](const std::string& address, const std::string& text, std::vector<engine::AssetFault>& faults) {
-      CheckTable<HeroInfoManager, HeroInfoBean>(address, text, faults, IdRule::RowPosition);
-      CheckTable<LevelInfoManager, LevelInfoBean>(address, text, faults, IdRule::Rising);
-      CheckTable<Sheet1Manager, Sheet1Bean>(address, text, faults, IdRule::Rising);
+      CheckTable<HeroInfoManager, HeroInfoBean>(address, text, faults);
+      CheckTable<LevelInfoManager, LevelInfoBean>(address, text, faults);
+      CheckTable<Sheet1Manager, Sheet1Bean>(address, text, faults);
     });
 
 }  // namespace

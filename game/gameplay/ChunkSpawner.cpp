@@ -18,13 +18,20 @@ void ChunkSpawner::Awake() {
   const float worldZ = GetTransform().Position().z;
   const int last = initialSpawnCount - 1;
   size_t k = 0;
-  for (int i = 0; i < initialSpawnCount; ++i, k = (k + 1) % chunks.size()) {
+  // A template that did not load or did not fit in the level's budget fails again every time:
+  // it is told once and left out, and the road stops once no template is left.
+  std::vector<bool> failed(chunks.size(), false);
+  size_t failures = 0;
+  for (int i = 0; i < initialSpawnCount && failures < chunks.size(); ++i, k = (k + 1) % chunks.size()) {
+    if (failed[k]) continue;
     // By address, so the template's own nested prefabs are settled too (a scene counts as loaded
     // while those of the prefabs it names may still be on their way).
     engine::GameObject* chunk = chunks[k].address.empty() ? nullptr : loader.InstantiateNow(chunks[k].address, parent);
     if (!chunk) {
       engine::Log::Error("road", "chunk template ", k, " ('", chunks[k].address, "') of '", GetName(),
-                         "' did not load; the road has a gap there");
+                         "' did not load or does not fit in the level; the road has gaps where it goes");
+      failed[k] = true;
+      ++failures;
       continue;
     }
     chunk->SetActive(true);

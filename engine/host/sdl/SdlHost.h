@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/host/sdl/PointerMapping.h"
+#include "engine/render/RenderStats.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -47,6 +48,7 @@ struct HostFrameStats {
   double workSeconds = 0;   // time spent in frames and presenting, pacing waits excluded
   int64_t drawCalls = 0;
   int64_t triangles = 0;
+  RenderStats::Pass passes[static_cast<int>(RenderPass::Count)];  // summed over the run, per pass
   bool vsync = false;       // whether the swap waits for the display
 };
 

@@ -241,9 +241,23 @@ GLuint GlRenderer::TextureFor(const TextureImage& image) {
   GpuTexture& t = textures_[image.id];
   t.lastUsed = frameNumber_;
   if (t.id && t.version == image.version) return t.id;
+  if (t.id && image.dirtySince != 0 && t.version == image.dirtySince && t.width == image.width &&
+      t.height == image.height) {
+    // Only the rows that changed (an atlas page taking new sprites): a whole page is megabytes.
+    const int top = std::clamp(image.dirtyTop, 0, image.height), bottom = std::clamp(image.dirtyBottom, top, image.height);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bottom > top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.rgba + static_cast<size_t>(top) * static_cast<size_t>(image.width) * 4);
+    t.version = image.version;
+    return t.id;
+  }
   if (t.id) glDeleteTextures(1, &t.id);
   t.id = MakeTexture(image.width, image.height, image.rgba, image.smooth);
   t.version = image.version;
+  t.width = image.width;
+  t.height = image.height;
   return t.id;
 }
 
@@ -286,35 +300,31 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
   glUniform3fv(glGetUniformLocation(meshProgram_, "uFogColor"), 1, glm::value_ptr(l.fogColor));
   GLint shadingLoc = glGetUniformLocation(meshProgram_, "uShading");
 
-  auto drawRun = [&](const std::vector<MeshDraw>& list, size_t begin, size_t end, size_t instanceBase) {
-    const MeshDraw& d = list[begin];
-    GpuMesh& g = MeshFor(*d.mesh);
-    glBindVertexArray(g.vao);
-    BindInstances(static_cast<GLsizeiptr>(instanceBase + begin));
-    glUniform1i(shadingLoc, static_cast<int>(d.shading));
-    auto count = static_cast<GLsizei>(end - begin);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
-    stats.drawCalls++;
-    stats.meshDraws += count;
-    stats.triangles += static_cast<int64_t>(g.indexCount / 3) * count;
+  auto drawRuns = [&](const std::vector<MeshDraw>& list, const std::vector<MeshRun>& runs, size_t instanceBase,
+                      RenderPass pass) {
+    for (const MeshRun& run : runs) {
+      if (run.count == 0 || run.first + run.count > list.size()) continue;
+      const MeshDraw& d = list[run.first];
+      GpuMesh& g = MeshFor(*d.mesh);
+      glBindVertexArray(g.vao);
+      BindInstances(static_cast<GLsizeiptr>(instanceBase + run.first));
+      glUniform1i(shadingLoc, static_cast<int>(d.shading));
+      auto count = static_cast<GLsizei>(run.count);
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+      stats.meshDraws += count;
+      stats.AddCall(pass, static_cast<int64_t>(g.indexCount / 3) * count);
+    }
   };
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (size_t i = 0; i < frame.opaque.size();) {
-    size_t j = i + 1;
-    while (j < frame.opaque.size() && frame.opaque[j].mesh == frame.opaque[i].mesh &&
-           frame.opaque[j].shading == frame.opaque[i].shading)
-      ++j;
-    drawRun(frame.opaque, i, j, 0);
-    i = j;
-  }
+  drawRuns(frame.opaque, frame.opaqueRuns, 0, RenderPass::Opaque);
   if (!frame.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t i = 0; i < frame.transparent.size(); ++i) drawRun(frame.transparent, i, i + 1, frame.opaque.size());
+    drawRuns(frame.transparent, frame.transparentRuns, frame.opaque.size(), RenderPass::Transparent);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
@@ -381,8 +391,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, RenderStats& stats) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, r.texture);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
-    stats.drawCalls++;
-    stats.triangles += r.count / 3;
+    stats.AddCall(RenderPass::Particles, r.count / 3);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -417,9 +426,8 @@ void GlRenderer::DrawUi(const RenderFrame& frame, RenderStats& stats) {
       glDisable(GL_SCISSOR_TEST);
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
-    stats.drawCalls++;
     stats.uiQuads += static_cast<int>(b.vertexCount / 6);
-    stats.triangles += b.vertexCount / 3;
+    stats.AddCall(RenderPass::Ui, b.vertexCount / 3);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -497,7 +505,7 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   if (!ready_) return;
   if (frame.camera.sky) {
     DrawSky(frame);
-    stats.drawCalls++;
+    stats.AddCall(RenderPass::Sky, 1);
   }
   DrawMeshes(frame, stats);
   DrawParticles(frame, stats);

@@ -16,9 +16,7 @@
 #include "game/foundation/EnumUtil.h"
 #include "game/foundation/GameEvent.h"
 #include "game/services/AddressableManager.h"
-#include "game/ui/screens/GameBegin/GameBeginUI.h"
-#include "game/ui/screens/GameCoinFly/GameCoinFly.h"
-#include "game/ui/screens/UIToast/UIToast.h"
+#include "game/ui/framework/ToastSink.h"
 
 namespace game {
 
@@ -163,50 +161,36 @@ UIBase* UIManager::InitScreen(UIType type, engine::GameObject& object) {
   if (!object.GetComponent<engine::GraphicRaycaster>()) object.AddComponent<engine::GraphicRaycaster>();
   UIBase* ui = object.GetComponent<UIBase>();
   if (!ui) engine::Log::Error("ui", "screen object '", object.GetName(), "' has no screen component");
-  switch (type) {
-    case UIType::GameBegin:
-      mGameBegin = dynamic_cast<GameBeginUI*>(ui);
-      break;
-    case UIType::GameCoinFly:
-      mUICoinFly = dynamic_cast<GameCoinFly*>(ui);
-      break;
-    case UIType::ToastUI:
-      mNoticeUI = dynamic_cast<UIToast*>(ui);
-      break;
-    default:
-      break;
-  }
+  auto fill = [type, ui](auto& slot) {
+    if (slot.kUIType == type) slot.Fill(ui);
+  };
+  fill(mGameBegin);
+  fill(mUICoinFly);
+  fill(mNoticeUI);
   return ui;
 }
 
-void UIManager::ShowToast(const std::string& text) {
-  if (UIToast* toast = mNoticeUI.Get()) {
-    toast->ShowToast(text);
+void UIManager::DeliverToast(std::function<void(ToastSink&)> show) {
+  if (auto* toasts = dynamic_cast<ToastSink*>(mNoticeUI.Screen())) {
+    show(*toasts);
     return;
   }
-  OpenUI<UIToast>(UIType::ToastUI, {}, [text](UIToast* toast) {
-    if (toast) toast->ShowToast(text);
+  OpenUI<UIBase>(UIType::ToastUI, {}, [show = std::move(show)](UIBase* ui) {
+    if (auto* toasts = dynamic_cast<ToastSink*>(ui)) show(*toasts);
   });
+}
+
+void UIManager::ShowToast(const std::string& text) {
+  DeliverToast([text](ToastSink& toasts) { toasts.ShowToast(text); });
 }
 
 void UIManager::ShowToast(const std::string& text, std::shared_ptr<engine::Sprite> sprite) {
-  if (UIToast* toast = mNoticeUI.Get()) {
-    toast->ShowToast(text, std::move(sprite));
-    return;
-  }
-  OpenUI<UIToast>(UIType::ToastUI, {}, [text, sprite](UIToast* toast) {
-    if (toast) toast->ShowToast(text, sprite);
-  });
+  DeliverToast([text, sprite = std::move(sprite)](ToastSink& toasts) { toasts.ShowToast(text, sprite); });
 }
 
 void UIManager::ShowToast(const std::string& text, glm::vec3 position, std::shared_ptr<engine::Sprite> sprite) {
-  if (UIToast* toast = mNoticeUI.Get()) {
-    toast->ShowToast(text, position, std::move(sprite));
-    return;
-  }
-  OpenUI<UIToast>(UIType::ToastUI, {}, [text, position, sprite](UIToast* toast) {
-    if (toast) toast->ShowToast(text, position, sprite);
-  });
+  DeliverToast(
+      [text, position, sprite = std::move(sprite)](ToastSink& toasts) { toasts.ShowToast(text, position, sprite); });
 }
 
 bool UIManager::IsPointerOverUI(glm::vec2 screenPoint) { return engine::EventSystem::Get().IsPointerOverUI(screenPoint); }

@@ -3,7 +3,9 @@
 // first open (by address "UI/Screens/<type name>.prefab"), then only shown and hidden, never
 // destroyed. Screens sort by type × 100 above the manager's own canvas; a dimming mask lies just
 // behind the highest open popup (types whose display text holds the popup marker) and catches
-// the touches meant for the screens below it.
+// the touches meant for the screens below it. The screens others reach by field (mGameBegin,
+// mUICoinFly, mNoticeUI) read as their own class only where their headers are included, so the
+// framework depends on no screen.
 #include <any>
 #include <functional>
 #include <map>
@@ -19,6 +21,7 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Canvas.h"
 #include "game/foundation/SingleBehaviour.h"
+#include "game/ui/framework/ScreenSlot.h"
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIType.h"
@@ -33,9 +36,7 @@ class Transform;
 
 namespace game {
 
-class GameBeginUI;
-class GameCoinFly;
-class UIToast;
+class ToastSink;
 
 class UIManager : public SingleBehaviour<UIManager> {
   ENGINE_COMPONENT(UIManager)
@@ -47,9 +48,9 @@ class UIManager : public SingleBehaviour<UIManager> {
 
   engine::Ref<engine::Camera> mUICamera;
   engine::Ref<engine::RawImage> mBlackMask;
-  engine::Ref<GameBeginUI> mGameBegin;
-  engine::Ref<GameCoinFly> mUICoinFly;
-  engine::Ref<UIToast> mNoticeUI;
+  ScreenSlot<UIType::GameBegin> mGameBegin;
+  ScreenSlot<UIType::GameCoinFly> mUICoinFly;
+  ScreenSlot<UIType::ToastUI> mNoticeUI;
   std::map<UIType, std::unique_ptr<UICache>> mCacheDict;
   engine::RectTransform* mRootRect = nullptr;
 
@@ -88,7 +89,7 @@ class UIManager : public SingleBehaviour<UIManager> {
   static std::string FormatTime(const engine::LocalDateTime& time);
 
   void RefreshBlackMask();
-  // Sizes the screen, gives it its sorting and stores the typed references.
+  // Sizes the screen, gives it its sorting and fills the slot of its type, if it has one.
   UIBase* InitScreen(UIType type, engine::GameObject& object);
 
   // Raised after each screen's first creation (tests and tools watch it), by the cache that
@@ -103,6 +104,8 @@ class UIManager : public SingleBehaviour<UIManager> {
   void InitCaches();
   void CreateBlackMask();
   void LogMissingCache(UIType type) const;
+  // To the toast layer at once when it is there, else once the toast screen has opened.
+  void DeliverToast(std::function<void(ToastSink&)> show);
 
   engine::ScopedConnection sceneLoaded_;
   engine::ScopedConnection saveFailed_;

@@ -122,4 +122,18 @@ TEST(ImageCaps, DecodedBytesAreCappedWhateverTheHeaderSays) {
   EXPECT_NE(Decode(tiny, ".png").find("cannot hold a 4096 x 4096 picture"), std::string::npos) << Decode(tiny, ".png");
 }
 
+// A baseline frame codes each 8 x 8 block with two Huffman codes at the least, a bit or more
+// each: a file shorter than two bits a block of its smallest component is cut short.
+TEST(ImageCaps, ABaselineJpegShorterThanItsFrameIsRefusedBeforeDecoding) {
+  std::string jpg = Seed("fuzz-jpg/grey-4x3.jpg");
+  const size_t sof = jpg.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  jpg[sof + 5] = 0x04, jpg[sof + 6] = 0, jpg[sof + 7] = 0x04, jpg[sof + 8] = 0;  // 1024 x 1024
+  // Luma at 2 x 2, chroma at 1 x 1: a chroma plane of 512 x 512 is 64 x 64 blocks, 1024 bytes.
+  EXPECT_NE(Decode(jpg, ".jpg").find("its 1024 x 1024 picture needs at least 1024: it is cut short"), std::string::npos)
+      << Decode(jpg, ".jpg");
+  const std::string atBound = jpg + std::string(1024 - jpg.size(), '\0');
+  EXPECT_EQ(Decode(atBound, ".jpg").find("cut short"), std::string::npos) << Decode(atBound, ".jpg");
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonText.h"
+#include "engine/assets/LoadBudget.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
@@ -77,12 +79,15 @@ void WriteChain(const Folder& f, int n, bool nested) {
 }  // namespace
 
 // Files waiting on one another finish one after another, not by recursion. Run on a thread with a
-// small stack (1 MiB), so a chain of 2000 files shows what a recursive loader would do to the
-// main thread's with thousands.
+// small stack: a loader needs under 100 KiB of it, while one that finished each file from inside
+// the finish of the file it waits on would need about 0.7 KiB more per file of the chain (a debug
+// build's frames), so 1000 files overflow it nearly three times over.
+constexpr int kChainLength = 1000;
+constexpr size_t kChainStackBytes = size_t{256} << 10;
+
 void LongChains() {
-  constexpr int kLength = 2000;
   Folder f("chains");
-  WriteChain(f, kLength, false);
+  WriteChain(f, kChainLength, false);
   {
     HeadlessHost host(f.Config());
     auto& loader = host.GetEngine().System<AssetLoader>();
@@ -95,16 +100,17 @@ void LongChains() {
     for (int i = 0; i < 10 && loader.Busy(); ++i) host.Step();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(got);
-    EXPECT_TRUE(loader.Cached(Chain(kLength - 1)));
+    EXPECT_TRUE(loader.Cached(Chain(kChainLength - 1)));
   }
   {
     // Loaded at once on this thread, as the checker and the cached-prefab path do.
     HeadlessHost host(f.Config());
     EXPECT_TRUE(host.GetEngine().System<AssetLoader>().LoadNow<Prefab>(Chain(0)));
   }
-  // Nested ones stop at the nesting cap with a named fault, each level in a short message.
+  // Nested ones stop at the nesting cap with a named fault, each level in a short message. Their
+  // files still all load, each finishing only once the one it holds has: the longest wait of all.
   Folder deep("nested-chain");
-  WriteChain(deep, kLength, true);
+  WriteChain(deep, kChainLength, true);
   for (bool now : {false, true}) {
     HeadlessHost host(deep.Config());
     auto& loader = host.GetEngine().System<AssetLoader>();
@@ -121,7 +127,7 @@ void LongChains() {
       EXPECT_TRUE(called);
     }
     int cap = AssetLimits::Current().maxPrefabNesting;
-    const auto& atCap = loader.Faults(Chain(kLength - 2 - cap));
+    const auto& atCap = loader.Faults(Chain(kChainLength - 2 - cap));
     ASSERT_FALSE(atCap.empty());
     EXPECT_NE(atCap.front().reason.find("nested prefabs go 65 levels deep; at most 64"), std::string::npos)
         << atCap.front().ToString();
@@ -131,24 +137,24 @@ void LongChains() {
     EXPECT_LT(top.front().reason.size(), 300u) << "a failure passed up the chain names its first cause only";
     EXPECT_EQ(host.GetEngine().Scenes().ActiveScene().ObjectCount(), 0u);
   }
-  // Within the cap the same chain builds.
+}
+
+TEST(LoaderLimits, LongChainsFinishWithoutRecursion) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kChainStackBytes);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, [](void*) -> void* { LongChains(); return nullptr; }, nullptr), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  // Within the cap the same chain builds. Building does nest, once per level up to the cap, so it
+  // runs on the main thread's stack.
   Folder ok("nested-ok");
   WriteChain(ok, 60, true);
   HeadlessHost host(ok.Config());
   GameObject* root = host.GetEngine().System<AssetLoader>().InstantiateNow(Chain(0));
   ASSERT_TRUE(root);
   EXPECT_TRUE(root->GetTransform().Find("P1/P2/P3"));
-}
-
-TEST(LoaderLimits, LongChainsFinishWithoutRecursion) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  // Room for the loader and the nesting cap's 64 levels, not for one frame per file of the chain.
-  pthread_attr_setstacksize(&attr, 1 << 20);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attr, [](void*) -> void* { LongChains(); return nullptr; }, nullptr), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
 }
 
 // A few small prefabs, each holding two instances of the next, would build 2^n objects.
@@ -255,27 +261,39 @@ TEST(LoaderLimits, NumbersBeyondDoubleRangeAreFaults) {
   EXPECT_EQ(error, "not valid JSON: number overflow parsing '1e400'");
 }
 
-// simdjson's element count stops at 0xFFFFFF; a longer list is still read whole.
+// simdjson's element count stops at 0xFFFFFF; a longer list or object is still counted, and read,
+// whole. simdjson keeps that count in bits 32-55 of the tape word that opens the list or object.
+// Sixteen million elements take seconds to build and walk, so a short document is made to look
+// saturated instead: those bits are set to the cap, which simdjson's own size() then reports.
 TEST(LoaderLimits, ListsLongerThanTheSaturatingCountReadWhole) {
-  constexpr size_t kCount = 0xFFFFFF + 2;
-  std::string text;
-  text.reserve(kCount * 2 + 16);
-  text += "{\"mSteps\": [0";
-  for (size_t i = 1; i < kCount; ++i) text += ",0";
-  text += "]}";
-  AssetFault fault;
-  auto doc = JsonDocument::Parse(text, "long.json", fault);
-  ASSERT_TRUE(doc);
+  constexpr uint64_t kCap = 0xFFFFFF;
+  simdjson::dom::parser parser;
+  JsonValue root;
+  ASSERT_EQ(parser.parse(std::string(R"({"mSteps": [4, 5, 6]})")).get(root), simdjson::SUCCESS);
+  uint64_t* tape = parser.doc.tape.get();
+  const size_t end = tape[0] & 0xFFFFFFFFFFFFFF;  // the root word points at its closing twin
+  int opened = 0;
+  for (size_t i = 1; i < end; ++i) {
+    const char kind = static_cast<char>(tape[i] >> 56);
+    if (kind != '[' && kind != '{') continue;  // the numbers here are too small to pass for one
+    ASSERT_EQ((tape[i] >> 32) & kCap, kind == '[' ? 3u : 1u) << "the tape keeps its counts elsewhere now";
+    tape[i] |= kCap << 32;
+    ++opened;
+  }
+  ASSERT_EQ(opened, 2);
   JsonValue steps;
-  ASSERT_TRUE(JsonMember(doc->Root(), "mSteps", steps));
-  EXPECT_EQ(JsonCount(AsArray(steps)), kCount);
+  ASSERT_TRUE(JsonMember(root, "mSteps", steps));
+  ASSERT_EQ(AsArray(steps).size(), kCap);
+  ASSERT_EQ(AsObject(root).size(), kCap);
+  EXPECT_EQ(JsonCount(AsArray(steps)), 3u);
+  EXPECT_EQ(JsonCount(AsObject(root)), 1u);
   // Through a component's list field, which is sized by that count.
   TestMover mover;
   std::vector<AssetFault> faults;
-  JsonFieldReader reader(doc->Root(), {"long.json", {}}, "TestMover", faults);
+  JsonFieldReader reader(root, {"long.json", {}}, "TestMover", faults);
   mover.Fields(reader);
   EXPECT_TRUE(faults.empty());
-  EXPECT_EQ(mover.mSteps.size(), kCount);
+  EXPECT_EQ(mover.mSteps, (std::vector<int>{4, 5, 6}));
 }
 
 // An image is decoded only by the decoder its extension names, and only once its header's size
@@ -355,4 +373,108 @@ TEST(LoaderLimits, ObjectDepthIsCappedThroughNestedPrefabs) {
             std::string::npos)
       << loader.Faults(Chain(1)).front().ToString();
   EXPECT_TRUE(loader.InstantiateNow(Chain(2)));
+}
+
+namespace {
+
+// An uncompressed 32-bit TGA of w x h pixels.
+std::string Tga(int w, int h) {
+  std::string t = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(w & 255), char(w >> 8), char(h & 255), char(h >> 8), 32, 8};
+  return t + std::string(static_cast<size_t>(w * h * 4), '\x40');
+}
+
+// Five objects: a root and four children.
+constexpr const char* kFive =
+    R"({"root": {"name": "P", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]}})";
+
+void StepUntilIdle(HeadlessHost& host) {
+  for (int i = 0; i < 10 && host.GetEngine().System<AssetLoader>().Busy(); ++i) host.Step();
+}
+
+}  // namespace
+
+// The object cap holds for a scene in all, not only for one file: what the scene file builds
+// and every prefab instantiated into it afterwards (a road laying out chunks) share it; a tree
+// gives its share back when it dies, and the next scene starts afresh.
+TEST(LoaderLimits, ObjectsAreCappedPerSceneInAll) {
+  LimitsScope limits;
+  AssetLimits::Current().maxObjectsPerScene = 10;
+  Folder f("scene-objects");
+  f.Write("P.prefab", kFive);
+  f.Write("L.scene", R"({"objects": [{"prefab": "P.prefab"}, {"prefab": "P.prefab", "name": "Q"}]})");
+  HeadlessHost host(f.Config());
+  auto& loader = host.GetEngine().System<AssetLoader>();
+  LogCapture log;
+  GameObject* first = loader.InstantiateNow("P.prefab");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(loader.InstantiateNow("P.prefab", &first->GetTransform())) << "exactly at the cap";
+  EXPECT_FALSE(loader.InstantiateNow("P.prefab")) << "one tree past it";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "P.prefab: would build 5 more objects into scene 'Untitled', which holds 10 "
+                                            "built from files; at most 10 per scene or level in all"));
+  EXPECT_EQ(host.GetEngine().Scenes().ActiveScene().ObjectCount(), 10u) << "nothing of the refused tree is built";
+  Object::Destroy(first);
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab")) << "both trees gave their share back";
+
+  // A level: its own ten objects fill the budget, so nothing more is built into it.
+  bool loaded = false;
+  loader.LoadScene("L.scene", [&](bool ok) { loaded = ok; });
+  StepUntilIdle(host);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loader.BudgetOf(host.GetEngine().Scenes().ActiveScene()).Objects(), 10u);
+  GameObject* road = GameObject::Find("Q");
+  ASSERT_TRUE(road);
+  EXPECT_FALSE(loader.InstantiateNow("P.prefab", &road->GetTransform()));
+  AssetLimits::Current().maxObjectsPerScene = 15;
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab", &road->GetTransform()));
+  // The persistent scene has a budget of its own.
+  GameObject* kept = GameObject::Create("Kept");
+  GameObject::DontDestroyOnLoad(kept);
+  EXPECT_TRUE(loader.InstantiateNow("P.prefab", &kept->GetTransform()));
+}
+
+// Decoded bytes are capped per scene load in all: images at width x height x 4 before they are
+// decoded, objects at their estimate. A refusal belongs to that load, not to the file: the
+// image loads again for a load with room.
+TEST(LoaderLimits, DecodedBytesAreCappedPerSceneLoad) {
+  Folder f("scene-bytes");
+  f.Write("UI/A.tga", Tga(16, 16));
+  f.Write("UI/B.tga", Tga(16, 16));
+  f.Write("L.scene", R"({"objects": [
+      {"name": "A", "components": [{"type": "RectTransform"}, {"type": "RawImage", "fields": {"texture": "UI/A.tga"}}]},
+      {"name": "B", "components": [{"type": "RectTransform"}, {"type": "RawImage", "fields": {"texture": "UI/B.tga"}}]}]})");
+  // Two images of 1024 bytes and two objects at their estimate.
+  const uint64_t need = 2 * 1024 + 2 * LoadBudget::kObjectBytes;
+  struct Case {
+    uint64_t cap;
+    std::string fault;  // empty: loads
+  };
+  for (const Case& c : std::vector<Case>{
+           {need, ""},
+           {need - 1, "L.scene: would build 2 more objects into scene 'L.scene' (2048 bytes at 1024 each), which has "
+                      "taken 2048; a scene load may take at most 4095 bytes in all"},
+           {2047, "would decode 1024 more bytes for scene 'L.scene', which has taken 1024; a scene load may decode at most "
+                  "2047 bytes in all"},
+       }) {
+    LimitsScope limits;
+    AssetLimits::Current().maxSceneBytes = c.cap;
+    HeadlessHost host(f.Config());
+    auto& loader = host.GetEngine().System<AssetLoader>();
+    LogCapture log;
+    int calls = 0;
+    bool loaded = false;
+    loader.LoadScene("L.scene", [&](bool ok) {
+      ++calls;
+      loaded = ok;
+    });
+    StepUntilIdle(host);
+    EXPECT_EQ(calls, 1) << c.cap;
+    EXPECT_EQ(loaded, c.fault.empty()) << c.cap;
+    if (c.fault.empty()) {
+      EXPECT_EQ(loader.BudgetOf(host.GetEngine().Scenes().ActiveScene()).Bytes(), need);
+      continue;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault)) << c.cap;
+    AssetLimits::Current().maxSceneBytes = need;
+    EXPECT_TRUE(loader.LoadNow<Texture>("UI/A.tga") && loader.LoadNow<Texture>("UI/B.tga")) << c.cap;
+  }
 }

@@ -397,3 +397,33 @@ TEST_F(RenderSystemTest, DebrisFadesAsItComesAtTheCameraAndTheRimReachesTheDraw)
   for (const MeshDraw& d : frame.opaque) rims += d.rim == glm::vec4(0.1f, 0.1f, 0.3f, 0.8f);
   EXPECT_EQ(rims, 1);
 }
+
+// Neighbouring see-through draws of one mesh and shading become one instanced run; a mesh between
+// them parts the run, so back to front still holds. Batching off gives each its own call.
+TEST_F(RenderSystemTest, NeighbouringSeeThroughDrawsOfOneMeshShareARun) {
+  const Color glass{1, 1, 1, 0.5f};
+  for (float z : {30.0f, 25.0f, 20.0f}) MakeMesh("far box", PrimitiveType::Box, {0, 0, z}, glass);
+  MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 15}, glass);
+  MakeMesh("near box", PrimitiveType::Box, {0, 0, 10}, glass);
+  MakeMesh("unlit box", PrimitiveType::Box, {0, 0, 5}, glass)->GetMaterial().shading = Shading::Unlit;
+  MakeMesh("solid", PrimitiveType::Box, {0, 0, 8});
+  MakeMesh("solid", PrimitiveType::Box, {1, 0, 8});
+  host.Step();
+  auto runs = [](const std::vector<MeshRun>& r) {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (const MeshRun& m : r) out.emplace_back(m.first, m.count);
+    return out;
+  };
+  using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.transparent.size(), 6u);
+  EXPECT_EQ(runs(frame.transparentRuns), (Runs{{0, 3}, {3, 1}, {4, 1}, {5, 1}}));
+  EXPECT_EQ(runs(frame.opaqueRuns), (Runs{{0, 2}}));
+
+  rs.SetBatching(false);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(runs(frame.transparentRuns), (Runs{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+  EXPECT_EQ(runs(frame.opaqueRuns), (Runs{{0, 2}})) << "opaque meshes were always instanced";
+  rs.SetBatching(true);
+}

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -50,8 +51,10 @@ class UiPass : public testing::Test {
 }  // namespace
 
 // Canvases draw in sorting order. Runs of one texture and material share a draw, also when
-// other widgets sit between them, as long as nothing drawn in between overlaps them.
+// other widgets sit between them, as long as nothing drawn in between overlaps them (shown with
+// the sprite pages off, so each texture is its own).
 TEST_F(UiPass, BatchesByTextureAndMaterialWithoutChangingWhatOverlaps) {
+  rs.SetBatching(false);
   Texture atlas(2, 2, std::vector<uint8_t>(16, 255));
   Transform* top = MakeCanvas("top", 5);
   Transform* bottom = MakeCanvas("bottom", 0);
@@ -86,4 +89,48 @@ TEST_F(UiPass, BatchesByTextureAndMaterialWithoutChangingWhatOverlaps) {
   EXPECT_NE(frame.uiBatches[2].texture.id, 0u);
   EXPECT_EQ(frame.uiBatches[3].texture.id, 0u);
   EXPECT_EQ(frame.uiBatches[3].vertexCount, 12u);
+}
+
+// Sprites of different images and plain rectangles draw from one page in one call, at the same
+// pixels; coordinates that reach past an image (tiling) keep its own texture.
+TEST_F(UiPass, SpritesDrawFromASharedPage) {
+  std::vector<uint8_t> red(4 * 4 * 4), blue(8 * 2 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  Texture redTexture(4, 4, red), blueTexture(8, 2, blue);
+  Transform* canvas = MakeCanvas("canvas", 0);
+  MakeImage(canvas, {0, 0}, {100, 100})->SetFrame({&redTexture, {0, 0, 1, 1}, {4, 4}, 100});
+  MakeImage(canvas, {200, 0}, {100, 100})->SetFrame({&blueTexture, {0, 0, 1, 1}, {8, 2}, 100});
+  MakeImage(canvas, {400, 0}, {100, 100});
+  host.Step();
+
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 1u);
+  const TextureImage& page = frame.uiBatches[0].texture;
+  ASSERT_NE(page.rgba, nullptr);
+  // The middle of each quad reads its own colour from the page.
+  auto colourAt = [&](uint32_t quad) {
+    glm::vec2 uv(0);
+    for (uint32_t k = 0; k < 6; ++k) uv += frame.uiVertices[quad * 6 + k].uv / 6.0f;
+    int x = static_cast<int>(uv.x * static_cast<float>(page.width));
+    int row = static_cast<int>((1.0f - uv.y) * static_cast<float>(page.height));
+    const uint8_t* p = page.rgba + (static_cast<size_t>(row) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4;
+    return glm::ivec4(p[0], p[1], p[2], p[3]);
+  };
+  EXPECT_EQ(colourAt(0), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(colourAt(1), glm::ivec4(0, 0, 255, 255));
+  EXPECT_EQ(colourAt(2), glm::ivec4(255, 255, 255, 255));
+
+  rs.SetBatching(false);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.uiBatches.size(), 3u) << "with batching off each image draws from its own texture";
+
+  rs.SetBatching(true);
+  auto* tiled = GameObject::Create<RectTransform>("tiled", canvas)->AddComponent<RawImage>();
+  tiled->texture.asset = std::make_shared<Texture>(4, 4, red);
+  tiled->uvRect = {0, 0, 3, 3};
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 2u);
+  EXPECT_EQ(frame.uiBatches[1].texture.width, 4) << "a tiled image keeps its own texture";
 }

@@ -145,17 +145,28 @@ TEST_F(BotRun, ABrokenOrForeignRecordingIsRefusedByName) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("none.rec: No such file"), std::string::npos) << missing.out;
 
-  // Another setup plays when asked to; ten minutes after the last touch is still a run; so are
-  // line ends of another system.
+  // Another setup plays when asked to; so do line ends of another system, checkpoints and all.
   const fs::path other = Write("other.rec", ReplaceLine(real, "commit", "commit 0123abc"));
   Outcome anyway = Start("--headless --allow-other-build --replay '" + other.string() + "'");
   EXPECT_EQ(anyway.status, 0) << anyway.out;
   EXPECT_NE(anyway.out.find("made on another setup (build commit: recorded 0123abc"), std::string::npos) << anyway.out;
   std::string crlf;
-  for (char c : ReplaceLine(real, "end", "end 36000")) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : real) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   Outcome windows = Start("--headless --replay '" + Write("crlf.rec", crlf).string() + "'");
   EXPECT_EQ(windows.status, 0) << windows.out;
-  EXPECT_NE(windows.out.find("36000 frames headless"), std::string::npos) << windows.out;
+  EXPECT_NE(windows.out.find("40 frames headless"), std::string::npos) << windows.out;
+
+  // Ten minutes after the last touch is still a run: it starts. Playing all ten minutes takes most
+  // of a minute, so its first checkpoint is made to differ and the replay stops there.
+  std::string tenMinutes = ReplaceLine(real, "end", "end 36000");
+  const size_t check = tenMinutes.find("\n30 check ");
+  ASSERT_NE(check, std::string::npos) << real;
+  const size_t money = tenMinutes.find(" money=", check) + 7;
+  tenMinutes.replace(money, tenMinutes.find(' ', money) - money, "-1");
+  Outcome started = Start("--headless --replay '" + Write("ten-minutes.rec", tenMinutes).string() + "'");
+  EXPECT_EQ(started.out.find("cannot replay"), std::string::npos) << started.out;
+  EXPECT_NE(started.out.find("parts from its recording at frame 30"), std::string::npos) << started.out;
+  EXPECT_NE(started.out.find("31 frames headless"), std::string::npos) << started.out;
 }
 
 // The point of the checkpoints: a change that moves only the hero's path (a steering rate 1 %

@@ -1,6 +1,9 @@
 #include <set>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/LoadBudget.h"
+#include "engine/core/Log.h"
 
 #include "game/flow/GameManager.h"
 #include "game/gameplay/RunnerChunk.h"
@@ -81,6 +84,22 @@ TEST_F(Road, OffsetsPutTheFinishStretchBeyondTheChunkBeforeIt) {
   for (const auto& c : z->Spawned()) xs.push_back(c->GetTransform().LocalPosition().z);
   EXPECT_EQ(xs, (std::vector<float>{0, 10, 20, 24}));
   EXPECT_EQ(z->moveDirection, glm::vec3(0, 0, -1));
+}
+
+// A level asking for a million chunks gets what fits in its scene's object budget, one line
+// for the template that did not fit, and a road to play.
+TEST_F(Road, LaysOutOnlyWhatFitsInTheLevelAndSaysSoOnce) {
+  auto& loader = host_->GetEngine().System<engine::AssetLoader>();
+  const size_t chunk = loader.LoadNow<engine::Prefab>("Levels/Level1/Chunk0.prefab")->ObjectCount();
+  const engine::AssetLimits saved = engine::AssetLimits::Current();
+  engine::AssetLimits::Current().maxObjectsPerScene =
+      loader.BudgetOf(host_->GetEngine().Scenes().ActiveScene()).Objects() + 3 * chunk;
+  engine::LogCapture log;
+  auto* s = Spawner(1, 1'000'000, game::SpawnAxis::XNegative, 10, 10);
+  engine::AssetLimits::Current() = saved;
+  EXPECT_EQ(s->Spawned().size(), 3u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "the refusal and the road's gap, once each";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Levels/Level1/Chunk0.prefab: would build"));
 }
 
 TEST_F(Road, SlidesOnlyInARunAndHidesChunksStrictlyPastTheZone) {
@@ -228,6 +247,31 @@ TEST_F(Pickup, TheCoinSensorStartsTheFlightOnceAndTheMagnetWidensItForItsTime) {
   EXPECT_FLOAT_EQ(sensor->mCollider->Radius(), 1.5f * base);
   Frames(55);
   EXPECT_FLOAT_EQ(sensor->mCollider->Radius(), base);
+}
+
+// The Phantom reaches further for props (1.3) than for coins (1.2): each sensor sizes by its own
+// factor, and the magnet widens the coin sensor alone.
+TEST_F(Pickup, EachSensorSizesByItsOwnHeroFactorAndTheMagnetWidensOnlyTheCoinOne) {
+  BuildLevel(10, 1009);
+  WaitForHero();
+  StartRun();
+  game::PlayerMoneyCheck* coins = player_->mCurrentPlayerItem->mMoneyCheck.Get();
+  game::PlayerMoneyCheck* props = player_->mCurrentPlayerItem->mPropCheck.Get();
+  ASSERT_TRUE(coins && props);
+  ASSERT_NE(coins->mCollider.Get(), props->mCollider.Get());
+  const game::HeroInfoBean& hero = player_->HeroInfo();
+  ASSERT_NE(hero.coin_Range, hero.prop_range);
+  const float propRadius = props->mDefaultRange * hero.prop_range;
+  EXPECT_FLOAT_EQ(coins->mCollider->Radius(), coins->mDefaultRange * hero.coin_Range);
+  EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
+  GameObject* magnet = GameObject::Create("Magnet");
+  auto* p = magnet->AddComponent<game::LevelPrpoBase>();
+  p->mPropType = game::PropType::Magnet;
+  p->mValue = 0.5f;
+  p->mPropTime = 1;
+  player_->OnGetProp(*magnet);
+  EXPECT_FLOAT_EQ(coins->mCollider->Radius(), 1.5f * coins->mDefaultRange * hero.coin_Range);
+  EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
 }
 
 TEST_F(Pickup, PropsAreHiddenOnPickupEvenWithoutAPropComponent) {

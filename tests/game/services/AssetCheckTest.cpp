@@ -68,7 +68,12 @@ TEST(AssetCheck, TablesAreCheckedAsTheirManagersReadThem) {
   for (const Case& c : std::vector<Case>{
            {"Tables/HeroInfo.json", R"([{"id": "zero"}])", "Tables/HeroInfo.json: not a list of HeroInfoBean rows: "},
            {"Tables/HeroInfo.json", R"([{"id": 0}, {"id": 2}])",
-            "Tables/HeroInfo.json: [1].id: hero ids must equal their row positions; row 1 has id 2"},
+            "Tables/HeroInfo.json: [1].id: row 1 has id 2; hero ids must equal their row positions"},
+           // The same checks as the hero table gets when the game loads it.
+           {"Tables/HeroInfo.json", R"([{"id": 0}, {"id": 2147483647}])",
+            "Tables/HeroInfo.json: [1].id: id 2147483647 makes no skin key (0 to 2147482647)"},
+           {"Tables/HeroInfo.json", R"([{"id": 0, "UnlockCount": -5}])",
+            "Tables/HeroInfo.json: [0].UnlockCount: price -5 is negative; using 0"},
            {"Tables/LevelInfo.json", R"([{"id": 1}, {"id": 1}])", "Tables/LevelInfo.json: [1].id: id 1 is repeated"},
            {"Tables/LevelInfo.json", R"([{"id": 2}, {"id": 1}])",
             "Tables/LevelInfo.json: [1].id: id 1 comes after 2; rows are in order of rising ids"},

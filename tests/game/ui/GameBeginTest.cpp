@@ -202,9 +202,11 @@ TEST_F(GameBeginTest, TheNextDayGiftIsClaimedOnceOnALaterDay) {
   Open(UIType::GameNextDay);
   ASSERT_TRUE(Active(gift->ui_Get.Get()));
   EXPECT_FALSE(gift->ui_Unlocked->ActiveSelf());
+  const auto money = User().GetMoney();
   Press(gift->ui_Get);
   for (int i = 0; i < 30; ++i) host_->Step();
   EXPECT_TRUE(User().GetSkinAdInfo(1004)->isUnlock);
+  EXPECT_EQ(User().GetMoney(), money);  // the gift is the hero, not coins
   // The reveal, and the carousel behind moved to the hero unlocked, its buttons in the new state.
   EXPECT_TRUE(gift->ui_Unlocked->ActiveSelf());
   EXPECT_TRUE(gift->ui_Shine->ActiveSelf());

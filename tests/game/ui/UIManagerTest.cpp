@@ -16,6 +16,7 @@
 #include "game/foundation/EnumUtil.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UIViewBase.h"
+#include "game/ui/screens/GameCoinFly/GameCoinFly.h"
 
 namespace {
 
@@ -196,6 +197,19 @@ TEST(UIManager, AScreenThatFailsToLoadIsNotLeftOpenAndIsTriedAgain) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UI/Screens/GameSetting.prefab"));  // tried again
   ASSERT_NE(f.Screen(UIType::Gaming), nullptr);
   EXPECT_TRUE(f.Screen(UIType::Gaming)->GetGameObject().ActiveSelf());
+}
+
+// The fixture's money overlay file holds a probe, not the overlay: the field is filled at
+// creation but reads as nothing, so no caller treats the probe as the overlay.
+TEST(UIManager, AScreenFieldReadsOnlyAsItsOwnScreenClass) {
+  Fixture f;
+  EXPECT_EQ(f.ui.mUICoinFly.Screen(), nullptr);
+  f.ui.OpenUI(UIType::GameCoinFly);
+  f.Settle();
+  ASSERT_NE(f.Probe(UIType::GameCoinFly), nullptr);
+  EXPECT_EQ(f.ui.mUICoinFly.Screen(), f.Probe(UIType::GameCoinFly));
+  EXPECT_EQ(f.ui.mUICoinFly.Get(), nullptr);
+  EXPECT_EQ(f.ui.mGameBegin.Screen(), nullptr);  // another type's screen fills no other field
 }
 
 TEST(UIManager, ClosingBeforeTheScreenExistsIsLoggedAndTheScreenStillShows) {

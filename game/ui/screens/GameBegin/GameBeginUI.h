@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ui/framework/ScreenSlot.h"
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/screens/GameBegin/GameBeginScrollView.h"
 
@@ -37,6 +38,11 @@ class GameBeginUI : public UIBase {
   // START pressed while the next level was still loading: the run starts once it is in.
   void StartRun();
   bool mStartWaiting = false;
+};
+
+template <>
+struct ScreenClass<UIType::GameBegin> {
+  using type = GameBeginUI;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/framework/ScreenSlot.h"
 #include "game/ui/framework/UIBase.h"
 
 
@@ -39,6 +40,11 @@ class GameCoinFly : public UIBase {
   bool firstEnable_ = true;
   engine::ScopedConnection moneyChanged_;
   engine::Tween count_;
+};
+
+template <>
+struct ScreenClass<UIType::GameCoinFly> {
+  using type = GameCoinFly;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "game/ui/framework/ScreenSlot.h"
+#include "game/ui/framework/ToastSink.h"
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/screens/UIToast/UIToastItem.h"
 
@@ -19,7 +21,7 @@ class Sprite;
 
 namespace game {
 
-class UIToast : public UIBase {
+class UIToast : public UIBase, public ToastSink {
   ENGINE_COMPONENT(UIToast)
   ENGINE_WIDGETS(ui_Toast)
  public:
@@ -28,9 +30,9 @@ class UIToast : public UIBase {
   std::deque<engine::Ref<UIToastItem>> mWaitingItems;
   float mShowCountdown = 0;
 
-  void ShowToast(const std::string& text);
-  void ShowToast(const std::string& text, std::shared_ptr<engine::Sprite> sprite);
-  void ShowToast(const std::string& text, glm::vec3 position, std::shared_ptr<engine::Sprite> sprite);
+  void ShowToast(const std::string& text) override;
+  void ShowToast(const std::string& text, std::shared_ptr<engine::Sprite> sprite) override;
+  void ShowToast(const std::string& text, glm::vec3 position, std::shared_ptr<engine::Sprite> sprite) override;
 
   UIToastItem* TakeItem();
   void RecycleItem(UIToastItem* item);
@@ -46,6 +48,11 @@ class UIToast : public UIBase {
 
  private:
   bool firstEnable_ = true;
+};
+
+template <>
+struct ScreenClass<UIType::ToastUI> {
+  using type = UIToast;
 };
 
 }  // namespace game
