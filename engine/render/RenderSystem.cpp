@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -108,8 +109,9 @@ glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::ve
   return extent + extent * 1e-4f + glm::vec3(reach * 1e-6f + 1e-5f);
 }
 
-// One mesh renderer (not culled) into the frame's lists, unless it has nothing to draw.
-void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye) {
+// One mesh renderer into the frame's lists, unless it has nothing to draw or (with a frustum)
+// its own box lies wholly outside the view.
+void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, const Frustum* frustum) {
   const MeshData* mesh = mr.Mesh();
   if (!mesh || mesh->indices.empty()) return;
   MeshDraw d;
@@ -118,6 +120,14 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye) {
   const Material& material = mr.GetMaterial();
   d.color = material.color.ToVec4();
   if (d.color.w <= 0.0f) return;
+  if (frustum) {
+    const MeshData::Box& box = mesh->LocalBox();
+    const glm::vec3 center = glm::vec3(d.model * glm::vec4(box.center, 1.0f));
+    if (frustum->Outside(center, WorldExtent(d.model, box.extent))) {
+      ++frame.culledMeshes;
+      return;
+    }
+  }
   d.rim = material.rim.ToVec4();
   d.shading = material.shading;
   d.sortingOrder = mr.SortingOrder();
@@ -395,16 +405,22 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   const int32_t mask = frame.camera.cullingMask;
   const uint32_t hiddenLayers = ~static_cast<uint32_t>(mask);
   FindMoved(Transform::NextChangeEpoch());
+  // What may be seen is marked by registry index and gathered in that order, so the lists come
+  // out as they would from a walk of every renderer; the kept boxes only ever leave out what its
+  // own box leaves out, which decides the rest.
+  drawMarks_.assign((renderers_.size() + 63) / 64, 0);
+  auto mark = [this](const MeshEntry& e) {
+    const auto i = static_cast<size_t>(e.renderer->registryIndex_);
+    drawMarks_[i / 64] |= uint64_t{1} << (i % 64);
+  };
   for (MeshGroup& g : groups_) {
     if (g.members.empty()) continue;
     const glm::mat4& rootWorld = g.root->LocalToWorld();
     if (g.stale) BoxGroup(g, rootWorld);
     if (!g.boxed) continue;
     if (!culling_) {
-      for (int32_t m : g.members) {
-        const MeshEntry& e = meshes_[static_cast<size_t>(m)];
-        if (!Masked(e.layer, mask)) GatherMesh(frame, *e.renderer, eye);
-      }
+      for (int32_t m : g.members)
+        if (!Masked(meshes_[static_cast<size_t>(m)].layer, mask)) mark(meshes_[static_cast<size_t>(m)]);
       continue;
     }
     const RootPlace place(rootWorld);
@@ -426,9 +442,14 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
         ++frame.culledMeshes;
         continue;
       }
-      GatherMesh(frame, *e.renderer, eye);
+      mark(e);
     }
   }
+  for (size_t w = 0; w < drawMarks_.size(); ++w)
+    for (uint64_t bits = drawMarks_[w]; bits; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
+    }
   std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
     return static_cast<int>(a.shading) < static_cast<int>(b.shading);

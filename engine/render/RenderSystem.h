@@ -138,6 +138,7 @@ class RenderSystem : public EngineSystem {
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
   std::vector<MeshEntry> meshes_;
+  std::vector<uint64_t> drawMarks_;  // by registry index: what the gather looks at closely
   std::vector<MeshGroup> groups_;
   std::vector<int32_t> freeGroups_;
   std::unordered_map<const Transform*, int32_t> groupOf_;
