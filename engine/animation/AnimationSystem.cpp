@@ -1,8 +1,11 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
@@ -30,12 +33,29 @@ class ViewVolume {
                   : app.screenHeight > 0 ? static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight)
                                          : 1.0f;
     float aspect = camera->rect.w > 0 ? shape * camera->rect.z / camera->rect.w : shape;
-    const glm::mat4 m = glm::transpose(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
-    const glm::vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (int i = 0; i < 6; ++i) {
-      float length = glm::length(glm::vec3(rows[i]));
-      glm::vec4 p = length > 0 ? rows[i] / length : glm::vec4(0, 0, 0, 1);
-      x_[i] = p.x, y_[i] = p.y, z_[i] = p.z, w_[i] = p.w;
+    // The planes straight from the camera's place and axes, as its projection bounds them (its
+    // near and far clamps, its field of view): no matrix to invert.
+    const Transform& t = camera->GetTransform();
+    const glm::vec3 eye = t.Position();
+    const glm::quat turn = t.Rotation();
+    const glm::vec3 forward = turn * glm::vec3(0, 0, 1), right = turn * glm::vec3(1, 0, 0), up = turn * glm::vec3(0, 1, 0);
+    const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
+    const float farPlane = std::max(camera->farClipPlane, nearPlane + 1e-3f);
+    const float along = glm::dot(forward, eye);
+    Set(0, forward, -along - nearPlane);
+    Set(1, -forward, along + farPlane);
+    if (camera->orthographic) {
+      const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * aspect;
+      Set(2, right, halfWidth - glm::dot(right, eye));
+      Set(3, -right, halfWidth + glm::dot(right, eye));
+      Set(4, up, halfHeight - glm::dot(up, eye));
+      Set(5, -up, halfHeight + glm::dot(up, eye));
+    } else {
+      const float tanHalfHeight = std::tan(glm::radians(std::clamp(camera->fieldOfView, 0.01f, 179.0f)) * 0.5f);
+      const float tanHalfWidth = tanHalfHeight * aspect;
+      const glm::vec3 sides[4] = {glm::normalize(right + tanHalfWidth * forward), glm::normalize(-right + tanHalfWidth * forward),
+                                  glm::normalize(up + tanHalfHeight * forward), glm::normalize(-up + tanHalfHeight * forward)};
+      for (int i = 0; i < 4; ++i) Set(2 + i, sides[i], -glm::dot(sides[i], eye));
     }
     known_ = true;
   }
@@ -51,6 +71,10 @@ class ViewVolume {
   }
 
  private:
+  void Set(int i, const glm::vec3& normal, float offset) {
+    x_[i] = normal.x, y_[i] = normal.y, z_[i] = normal.z, w_[i] = offset;
+  }
+
   float x_[6], y_[6], z_[6], w_[6];  // the planes' normals and offsets, each in a row of its own
   bool known_ = false;
 };
