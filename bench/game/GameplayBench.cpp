@@ -131,6 +131,27 @@ void BM_RenderGather(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGather)->Apply(ForLevels1And10);
 
+// The same with the level stepped between gathers (untimed, with no device, so the step gathers
+// nothing itself): the road has slid and animators have posed, and what that leaves to work out
+// falls in the gather, as in a real frame. Ten seconds of the run, well before the finish.
+void BM_RenderGatherAfterStep(benchmark::State& state) {
+  Game g;
+  if (!StartLevel(g, state, static_cast<int>(state.range(0)))) return;
+  auto& rs = g.host->GetEngine().System<engine::RenderSystem>();
+  rs.SetBackend(nullptr);
+  engine::RenderFrame frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.host->Step();
+    state.ResumeTiming();
+    rs.Gather(frame, engine::Screen::Width(), engine::Screen::Height());
+    benchmark::DoNotOptimize(frame.opaque.data());
+  }
+  state.counters["meshes"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+  state.counters["culled"] = frame.culledMeshes;
+}
+BENCHMARK(BM_RenderGatherAfterStep)->Apply(ForLevels1And10)->Iterations(600);
+
 // The first second after START, as the player presses it on a start screen that has been up a
 // second: each repetition boots afresh, presses the start button and times the next 60 frames
 // by the main thread's CPU clock (a loaded machine's waits for a core are not the game's).
