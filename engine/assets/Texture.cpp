@@ -17,11 +17,20 @@ namespace {
 
 enum class ImageFormat { Unknown, Png, Jpeg, Tga, Bmp };
 
+// Where a JPEG's data begins after its start marker, or 0 when the bytes do not start one. The
+// decoder takes any run of 0xFF fill bytes before the marker, so this does too: a file the sniff
+// called TGA must never reach the JPEG decoder unchecked.
+size_t JpegDataStart(const std::string& b) {
+  size_t i = 0;
+  while (i < b.size() && static_cast<uint8_t>(b[i]) == 0xFF) ++i;
+  return i > 0 && i < b.size() && static_cast<uint8_t>(b[i]) == 0xD8 ? i + 1 : 0;
+}
+
 // The format the leading bytes announce; TGA has no signature, so it is what is left.
 ImageFormat Sniff(const std::string& b) {
   auto starts = [&](const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; };
   if (starts("\x89PNG\r\n\x1a\n", 8)) return ImageFormat::Png;
-  if (starts("\xff\xd8\xff", 3)) return ImageFormat::Jpeg;
+  if (JpegDataStart(b) != 0) return ImageFormat::Jpeg;
   if (starts("BM", 2)) return ImageFormat::Bmp;
   return ImageFormat::Tga;
 }
@@ -67,7 +76,7 @@ uint32_t Le(const std::string& b, size_t at, int n) {
 // is read here first, those between the scans too, and one that does not fit its segment is refused.
 std::string CheckJpegSegments(const std::string& b) {
   bool defined[2][4] = {};  // [DC, AC][slot]
-  size_t i = 2;  // after the start marker
+  size_t i = JpegDataStart(b);
   while (i + 2 <= b.size()) {
     if (static_cast<uint8_t>(b[i]) != 0xFF) {  // the decoder skips stray bytes to the next marker
       ++i;

@@ -80,6 +80,12 @@ TEST(ImageCaps, FilesThatCannotHoldTheirPictureOrBreakTheDecoderAreRefused) {
        "not a readable BMP image (the file holds 154 bytes"},
       {"JPEG with a Huffman table past 256 codes after stray bytes", Seed("fuzz-jpg/huffman-table-between-scans.jpg"),
        ".jpg", "not a readable JPEG image ("},
+      // The decoder takes fill bytes before a JPEG's start marker, so the sniff must too.
+      {"JPEG after fill bytes, named TGA", Seed("fuzz-tga/jpeg-after-fill-bytes.tga"), ".tga",
+       "not a TGA file (it is JPEG)"},
+      {"JPEG after fill bytes, Huffman counts past 256", Seed("fuzz-tga/jpeg-after-fill-bytes.tga"), ".jpg",
+       "not a readable JPEG image ("},
+      {"small JPEG after fill bytes", "\xff\xff" + Seed("fuzz-jpg/rgba-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small JPEG", Seed("fuzz-jpg/rgba-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small grey JPEG", Seed("fuzz-jpg/grey-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small TGA, run-length", Seed("fuzz-tga/rle-4x3.tga"), ".tga", "ok 4x3"},
