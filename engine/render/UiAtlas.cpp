@@ -13,7 +13,9 @@ uint64_t NextPageId() {
   return next++;
 }
 
-constexpr int kMinPageHeight = 1024;  // a screen's sprites fit at once: no regrowing (and resending) while it opens
+// Pages grow in steps of this many rows: no taller than what they hold (a page is sent whole when
+// it grows, and a start screen waits for that), in few steps.
+constexpr int kPageHeightStep = 256;
 constexpr int kWhiteSide = 4;
 const uint8_t* WhitePixels() {
   static const std::vector<uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
@@ -108,8 +110,7 @@ bool UiAtlas::AllocateIn(int pageIndex, int w, int h, Slot& slot) {
   }
   const int bottom = shelf->y + needH;
   if (bottom > page.height) {
-    int height = std::max(page.height, kMinPageHeight);
-    while (height < bottom) height *= 2;
+    const int height = (bottom + kPageHeightStep - 1) / kPageHeightStep * kPageHeightStep;
     page.height = std::min(height, kMaxPageHeight);
     page.pixels.resize(static_cast<size_t>(kPageWidth) * static_cast<size_t>(page.height) * 4, 0);
   }

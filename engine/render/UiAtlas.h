@@ -50,7 +50,7 @@ class UiAtlas {
   struct Page {
     uint64_t id = 0;
     uint32_t version = 1;
-    int height = 0;  // rows allocated so far; grows by doubling
+    int height = 0;  // rows allocated so far
     std::vector<uint8_t> pixels;
     uint32_t cleanVersion = 0;  // the version at the last EndFrame, and the rows changed since
     int cleanHeight = 0;
