@@ -609,7 +609,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   if (batching_)
     for (const UIDrawList& list : uiLists_)
       for (const UIDrawCommand& cmd : list.commands)
-        if (cmd.vertexCount >= 4) atlas_.Place(cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture));
+        if (cmd.vertexCount >= 4) {
+          if (cmd.fontAtlas)
+            atlas_.Place(FontAtlasImage(cmd.fontAtlas), GlyphsChangedSince, cmd.fontAtlas);
+          else
+            atlas_.Place(ImageOf(cmd.texture));
+        }
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -693,6 +698,11 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
     frame.uiBatches.push_back(batch);
   }
+}
+
+bool RenderSystem::GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds) {
+  const GlyphAtlas* atlas = GlyphAtlas::FindLive(page);
+  return atlas && atlas->ChangedSince(version, bounds);
 }
 
 TextureImage RenderSystem::FontAtlasImage(const void* page) {
