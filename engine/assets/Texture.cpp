@@ -18,11 +18,17 @@ namespace {
 
 enum class ImageFormat { Unknown, Png, Jpeg, Tga, Bmp };
 
-// The format the leading bytes announce; TGA has no signature, so it is what is left.
+// The format the leading bytes announce, as the decoder tells them (it tries each in turn): TGA
+// has no signature, so it is what is left. A JPEG's start marker may come after fill bytes, and
+// the decoder takes such a file for a JPEG whatever it is named.
 ImageFormat Sniff(const std::string& b) {
   auto starts = [&](const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; };
   if (starts("\x89PNG\r\n\x1a\n", 8)) return ImageFormat::Png;
-  if (starts("\xff\xd8\xff", 3)) return ImageFormat::Jpeg;
+  if (!b.empty() && static_cast<uint8_t>(b[0]) == 0xFF) {
+    size_t i = 1;
+    while (i < b.size() && static_cast<uint8_t>(b[i]) == 0xFF) ++i;
+    if (i < b.size() && static_cast<uint8_t>(b[i]) == 0xD8) return ImageFormat::Jpeg;
+  }
   if (starts("BM", 2)) return ImageFormat::Bmp;
   return ImageFormat::Tga;
 }
