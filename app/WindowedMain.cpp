@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchPhases.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #ifdef __EMSCRIPTEN__
@@ -92,6 +93,7 @@ class WindowedRun {
     engine::Engine& engine = host_->GetEngine();
     automation_.Attach(engine);
     BootStartScene(engine);
+    engine::LaunchPhases::Mark("boot");
     if (o.watch) StartWatch(engine);
     hook_.SetWatch(o.watch);
     engine.SetStepHook(&hook_);

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/platform/LaunchPhases.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ void Automation::AfterFrame(int frame, double cpuSeconds) {
     startShownReported_ = true;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gLaunch).count();
     std::printf("bot: start screen shown %.1f ms after launch (frame %d)\n", ms, frame);
+    engine::LaunchPhases::Report("start screen shown");
   }
 }
 

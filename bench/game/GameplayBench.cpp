@@ -4,10 +4,15 @@
 // so the run never stops for a revive.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Application.h"
@@ -18,9 +23,11 @@
 #include "game/gameplay/LevelBase.h"
 #include "game/gameplay/PlayerCtrl.h"
 #include "game/gameplay/PlayerItem.h"
+#include "engine/ui/Button.h"
 #include "game/ui/framework/UIBase.h"
 #include "game/ui/framework/UICache.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/GameBegin/GameBeginUI.h"
 
 namespace {
 
@@ -86,13 +93,26 @@ void ForLevels1And10(benchmark::internal::Benchmark* b) {
       benchmark::kMicrosecond);
 }
 
+// The timed frames, out of line so a profiler can collect them alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(engine::HeadlessHost& host) { host.Step(); }
+
 void BM_RunFrame(benchmark::State& state) {
   Game g;
   // The draw lists are measured on their own (BM_RenderGather).
   g.host->GetEngine().System<engine::RenderSystem>().SetBackend(nullptr);
   if (!StartLevel(g, state, static_cast<int>(state.range(0)))) return;
-  for (auto _ : state) g.host->Step();
+  const auto& animation = g.host->GetEngine().System<engine::AnimationSystem>();
+  double animators = 0, unposed = 0;
+  for (auto _ : state) {
+    TimedFrame(*g.host);
+    animators += static_cast<double>(animation.Animators().size());
+    unposed += animation.CulledAnimators();
+  }
   state.counters["state"] = static_cast<double>(game::GameManager::Instance().CurrentState());
+  // Per frame, on average: animators running and those out of sight left unposed.
+  state.counters["animators"] = benchmark::Counter(animators, benchmark::Counter::kAvgIterations);
+  state.counters["unposed"] = benchmark::Counter(unposed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunFrame)->Apply(ForLevels1And10);
 
@@ -110,6 +130,88 @@ void BM_RenderGather(benchmark::State& state) {
   state.counters["culled"] = frame.culledMeshes;
 }
 BENCHMARK(BM_RenderGather)->Apply(ForLevels1And10);
+
+// The same with the level stepped between gathers (untimed, with no device, so the step gathers
+// nothing itself): the road has slid and animators have posed, and what that leaves to work out
+// falls in the gather, as in a real frame. Ten seconds of the run, well before the finish.
+void BM_RenderGatherAfterStep(benchmark::State& state) {
+  Game g;
+  if (!StartLevel(g, state, static_cast<int>(state.range(0)))) return;
+  auto& rs = g.host->GetEngine().System<engine::RenderSystem>();
+  rs.SetBackend(nullptr);
+  engine::RenderFrame frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.host->Step();
+    state.ResumeTiming();
+    rs.Gather(frame, engine::Screen::Width(), engine::Screen::Height());
+    benchmark::DoNotOptimize(frame.opaque.data());
+  }
+  state.counters["meshes"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+  state.counters["culled"] = frame.culledMeshes;
+}
+BENCHMARK(BM_RenderGatherAfterStep)->Apply(ForLevels1And10)->Iterations(600);
+
+// The first second after START, as the player presses it on a start screen that has been up a
+// second: each repetition boots afresh, presses the start button and times the next 60 frames
+// by the main thread's CPU clock (a loaded machine's waits for a core are not the game's).
+// Reports the p99 and the worst of the five runs' 300 frames together, and the worst frame of
+// the second before START (where screens made ahead of it cost their making).
+constexpr int kStartRuns = 5;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_FirstSecondAfterStart(benchmark::State& state) {
+  constexpr int kFrames = 60;
+  std::vector<double> frames;
+  double startScreen = 0;  // the worst frame of the second before START
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<Game>();
+    if (!g->host->RunUntil(&Game::StartScreenShown, 1200)) {
+      state.SkipWithError("the start screen never showed");
+      return;
+    }
+    for (int f = 0; f < 60; ++f) {  // the player looks at the start screen for a second
+      const double before = ThreadSeconds();
+      g->host->Step();
+      startScreen = std::max(startScreen, ThreadSeconds() - before);
+    }
+    game::GameBeginUI* begin = game::UIManager::Instance().mGameBegin.Get();
+    engine::Button* start = begin ? begin->ui_BeginBtn.Get() : nullptr;
+    if (!start) {
+      state.SkipWithError("no start button");
+      return;
+    }
+    state.ResumeTiming();
+    for (int f = 0; f < kFrames; ++f) {
+      const double before = ThreadSeconds();
+      if (f == 0) begin->OnClick(*start);  // the press is the first frame's
+      g->host->Step();
+      frames.push_back(ThreadSeconds() - before);
+    }
+    state.PauseTiming();
+    if (game::GameManager::Instance().CurrentState() != game::GameState::Gameing) {
+      state.SkipWithError("the run did not start");
+      return;
+    }
+    g.reset();
+    state.ResumeTiming();
+  }
+  std::sort(frames.begin(), frames.end());
+  auto ms = [](double s) { return s * 1e3; };
+  const size_t p99 = std::min(frames.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(frames.size()))) - 1);
+  state.counters["p99_ms"] = ms(frames[p99]);
+  state.counters["max_ms"] = ms(frames.back());
+  state.counters["median_ms"] = ms(frames[frames.size() / 2]);
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["before_max_ms"] = ms(startScreen);
+}
+BENCHMARK(BM_FirstSecondAfterStart)->Iterations(kStartRuns)->Unit(benchmark::kMillisecond);
 
 void BM_LaunchToStartScreen(benchmark::State& state) {
   for (auto _ : state) {

@@ -17,7 +17,13 @@ struct AnimationTrack {
   TrackProperty property = TrackProperty::Position;
   std::vector<float> times;        // ascending
   std::vector<glm::vec4> values;   // xyz for position and scale; a quaternion (x, y, z, w) for rotation
+  // Per pair of neighbouring rotation keys, what slerp needs of them that does not change with
+  // time: the angle between them (0: so close they are mixed straight) and 1 / sin of it, with
+  // its sign saying the second key is taken negated (the short way). Filled by Prepare().
+  std::vector<glm::vec2> arcs;
 
+  // Works out `arcs` once the keys are in; a track without them samples all the same, slower.
+  void Prepare();
   // Value at `time` (clamped to the first and last key).
   glm::vec4 Sample(float time) const;
 };

@@ -1,6 +1,14 @@
 #pragma once
 // Runs animators and particle systems once a frame, after tweens (see FrameLoop's order), and
 // adds the live particle systems' draws to the frame through a render gatherer.
+//
+// Animators out of sight step their times but write no pose (culling). Sight is the main
+// camera's view volume against each animator's culling sphere, worked out here from the camera
+// alone, so a run decides it the same headless or windowed, with or without a device: the
+// volume's shape is the widest the game lays itself out for (Screen's max aspect), not the
+// window's, when the game names one. The camera moves after the animators, so once it has,
+// animators still unwritten that it now sees are written before the frame is drawn.
+// RUNNER_NO_ANIM_CULLING=1 writes every pose every frame, for comparing.
 #include <algorithm>
 #include <vector>
 
@@ -54,7 +62,16 @@ class LiveList {
 
 class AnimationSystem : public EngineSystem {
  public:
+  AnimationSystem();
+  // After the camera brains in the camera phase (they are at 0, drawing at 1000).
+  int Order() const override { return 100; }
   void OnAnimate() override;
+  void OnCamera() override;
+
+  void SetCulling(bool on) { culling_ = on; }
+  bool Culling() const { return culling_; }
+  // Animators whose pose the last frame left unwritten.
+  int CulledAnimators() const { return culled_; }
 
   void Add(Animator* a) { animators_.Add(a); }
   void Remove(Animator* a) { animators_.Remove(a); }
@@ -69,6 +86,8 @@ class AnimationSystem : public EngineSystem {
   LiveList<Animator> animators_;
   LiveList<ParticleSystem> particles_;
   bool drawsParticles_ = false;  // the gatherer is in place
+  bool culling_ = true;
+  int culled_ = 0;
   void GatherParticles(RenderFrame& frame);
 };
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtx/component_wise.hpp>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -64,6 +67,7 @@ void Animator::Fields(FieldVisitor& v) {
   v("controller", controller);
   v("updateMode", updateMode);
   v("speed", speed);
+  v("cullingMode", cullingMode);
 }
 
 void Animator::Awake() { EnsureBound(); }
@@ -107,6 +111,7 @@ void Animator::WarnOnce(const std::string& what) {
 
 void Animator::Bind() {
   RestorePose();
+  reachKind_ = Reach::Unknown;
   bindings_.clear();
   clipBindings_.clear();
   bound_ = controller.Get();
@@ -301,7 +306,7 @@ bool Animator::TryTransitions(int layerIndex, float previousNormalized) {
   return false;
 }
 
-void Animator::Advance(float dt) {
+void Animator::Step(float dt) {
   if (!EnsureBound()) return;
   float step = dt * speed;
   for (int l = 0; l < LayerCount(); ++l) {
@@ -317,7 +322,6 @@ void Animator::Advance(float dt) {
     }
     TryTransitions(l, before);
   }
-  Evaluate();
 }
 
 void Animator::SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out,
@@ -325,8 +329,8 @@ void Animator::SampleState(int layerIndex, int state, float time, std::vector<gl
   const AnimatorState& st = bound_->layers[layerIndex].states[state];
   if (st.clip < 0) return;
   const AnimationClip& clip = bound_->clips[st.clip];
-  float t = st.loop ? std::fmod(time, st.length) : std::clamp(time, 0.0f, st.length);
-  if (t < 0) t += st.length;
+  // The time within the loop; a floor is a few instructions where fmod is a library loop.
+  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
   float clipTime = t / st.length * clip.length;
   const std::vector<int>& map = clipBindings_[st.clip];
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
@@ -338,6 +342,7 @@ void Animator::SampleState(int layerIndex, int state, float time, std::vector<gl
 }
 
 void Animator::Evaluate() {
+  poseStale_ = false;
   if (!bound_ || bindings_.empty()) return;
   size_t n = bindings_.size();
   for (size_t b = 0; b < n; ++b) pose_[b] = bindings_[b].rest;
@@ -345,6 +350,11 @@ void Animator::Evaluate() {
     LayerRun& run = layers_[l];
     float weight = l == 0 ? 1.0f : run.weight;
     if (run.state < 0 || weight <= 0) continue;
+    if (weight >= 1 && (run.previous < 0 || run.fadeDuration <= 0)) {
+      // Nothing to blend: what the state samples is the pose (touched_ is refilled before use).
+      SampleState(l, run.state, run.time, pose_, touched_);
+      continue;
+    }
     layerPose_ = pose_;
     std::fill(touched_.begin(), touched_.end(), 0);
     SampleState(l, run.state, run.time, layerPose_, touched_);
@@ -364,6 +374,124 @@ void Animator::Evaluate() {
   }
   for (size_t b = 0; b < n; ++b)
     if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, pose_[b]);
+}
+
+// The farthest a point of some mesh can lie from the origin of the space the animator stands in:
+// walking down from it, each transform adds the longest local offset it can have (at rest or in
+// any key) times the largest scale above it, and a mesh adds its box's far corner. Rotations keep
+// lengths, so every pose of every clip lies inside.
+void Animator::MeasureReach() {
+  reachKind_ = Reach::Always;
+  reach_ = 0;
+  if (cullingMode == AnimatorCullingMode::AlwaysAnimate || !bound_) return;
+  Transform& root = GetTransform();
+  struct Extremes {
+    const Transform* target;
+    float offset, scale;
+  };
+  std::vector<Extremes> animated;
+  auto extremesOf = [&](const Transform* t) -> Extremes& {
+    for (Extremes& e : animated)
+      if (e.target == t) return e;
+    animated.push_back({t, glm::length(t->LocalPosition()), glm::compMax(glm::abs(t->LocalScale()))});
+    return animated.back();
+  };
+  for (const Binding& b : bindings_)
+    if (const Transform* t = b.target.Get()) {
+      Extremes& e = extremesOf(t);
+      if (b.property == TrackProperty::Position) e.offset = std::max(e.offset, glm::length(glm::vec3(b.rest)));
+      if (b.property == TrackProperty::Scale) e.scale = std::max(e.scale, glm::compMax(glm::abs(glm::vec3(b.rest))));
+    }
+  for (size_t c = 0; c < bound_->clips.size(); ++c) {
+    const AnimationClip& clip = bound_->clips[c];
+    for (size_t k = 0; k < clip.tracks.size(); ++k) {
+      int b = clipBindings_[c][k];
+      const Transform* t = b < 0 ? nullptr : bindings_[static_cast<size_t>(b)].target.Get();
+      if (!t || clip.tracks[k].property == TrackProperty::Rotation) continue;
+      Extremes& e = extremesOf(t);
+      for (const glm::vec4& v : clip.tracks[k].values) {
+        if (clip.tracks[k].property == TrackProperty::Position) e.offset = std::max(e.offset, glm::length(glm::vec3(v)));
+        else e.scale = std::max(e.scale, glm::compMax(glm::abs(glm::vec3(v))));
+      }
+    }
+  }
+  auto extremes = [&](const Transform& t) {
+    for (const Extremes& e : animated)
+      if (e.target == &t) return e;
+    return Extremes{&t, glm::length(t.LocalPosition()), glm::compMax(glm::abs(t.LocalScale()))};
+  };
+  // Clips that move the animator's own transform measure from its parent.
+  reachFromParent_ = std::any_of(animated.begin(), animated.end(), [&](const Extremes& e) { return e.target == &root; });
+  bool meshes = false, others = false;
+  float reach = 0;
+  auto visit = [&](auto& self, const GameObject& g, float offset, float scale) -> void {
+    for (const auto& c : g.Components()) {
+      if (c.get() == &g.GetTransform() || c.get() == this) continue;
+      auto* mesh = dynamic_cast<const MeshRenderer*>(c.get());
+      if (!mesh) {
+        others = true;  // something that may act on where it is
+        return;
+      }
+      if (const MeshData* data = mesh->Mesh()) {
+        const MeshData::Box& box = data->LocalBox();
+        reach = std::max(reach, offset + scale * (glm::length(box.center) + glm::length(box.extent)));
+        meshes = true;
+      }
+    }
+    for (const auto& child : g.GetTransform().ChildObjects()) {
+      Extremes e = extremes(child->GetTransform());
+      self(self, *child, offset + scale * e.offset, scale * e.scale);
+      if (others) return;
+    }
+  };
+  Extremes own = extremes(root);
+  if (reachFromParent_) visit(visit, GetGameObject(), own.offset, own.scale);
+  else visit(visit, GetGameObject(), 0.0f, 1.0f);
+  if (others || !meshes) return;
+  reachKind_ = Reach::Meshes;
+  reach_ = reach;
+}
+
+bool Animator::CullingSphere(glm::vec3& center, float& radius) {
+  if (reachKind_ == Reach::Unknown) MeasureReach();
+  if (reachKind_ != Reach::Meshes) return false;
+  // Placed through the parent's matrix, not the animator's own: reading a matrix keeps it worked
+  // out from then on, and a hidden figure's own one is wanted by nothing else.
+  const Transform& own = GetTransform();
+  const Transform* parent = own.Parent();
+  glm::vec3 origin(0.0f);
+  float scale = 1.0f;
+  if (reachFromParent_) {
+    const Transform* grand = parent ? parent->Parent() : nullptr;
+    if (parent) origin = parent->LocalPosition(), scale = glm::compMax(glm::abs(parent->LocalScale()));
+    parent = grand;
+  } else {
+    origin = own.LocalPosition();
+    scale = glm::compMax(glm::abs(own.LocalScale()));
+  }
+  if (!parent) {
+    center = origin;
+    radius = reach_ * scale;
+    return true;
+  }
+  // Asked again in the same frame (once the camera has moved), nothing below has moved.
+  const uint64_t version = parent->WorldVersion();
+  if (parent != sphereParent_ || version != sphereVersion_ || origin != sphereOrigin_ || scale != sphereScale_) {
+    const glm::mat4& m = parent->LocalToWorld();
+    if (parent->AxesVersion() != scaleAxes_) {
+      scaleAxes_ = parent->AxesVersion();
+      worldScale_ = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    }
+    sphereParent_ = parent;
+    sphereVersion_ = version;
+    sphereOrigin_ = origin;
+    sphereScale_ = scale;
+    sphereCenter_ = glm::vec3(m * glm::vec4(origin, 1.0f));
+  }
+  center = sphereCenter_;
+  radius = reach_ * scale * worldScale_;
+  return true;
 }
 
 }  // namespace engine

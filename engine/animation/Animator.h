@@ -9,6 +9,14 @@
 // queries see the new state immediately and the pose follows at the next animation step.
 // Disabling the animator puts the bound transforms back in their rest pose; enabling it starts
 // every layer in its default state again.
+//
+// An animator nobody sees keeps its times, states and transitions going every step but leaves
+// its pose unwritten (see AnimationSystem); the pose is a function of the times alone, so the
+// first evaluation once it is seen again writes exactly what an animator evaluated every frame
+// would show. Only animators whose subtree holds nothing but meshes are left so: one that moves
+// a collider, a particle system, a camera or a behaviour always writes its pose, as does one with
+// `cullingMode` AlwaysAnimate.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +32,7 @@
 namespace engine {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
 class Animator : public Behaviour {
   ENGINE_COMPONENT(Animator)
@@ -36,6 +45,7 @@ class Animator : public Behaviour {
   AssetRef<AnimatorController> controller;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   float speed = 1.0f;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::CullUpdateTransforms;
 
   void SetController(std::shared_ptr<AnimatorController> c);
   const AnimatorController* Controller() const { return controller.Get(); }
@@ -62,10 +72,26 @@ class Animator : public Behaviour {
   bool IsInTransition(int layer) const;
 
   // One animation step of `dt` seconds (already chosen by the update mode): time, transitions,
-  // then the pose. The animation system calls it.
-  void Advance(float dt);
+  // then the pose.
+  void Advance(float dt) {
+    Step(dt);
+    Evaluate();
+  }
+  // The times and transitions of one step, without writing the pose.
+  void Step(float dt);
   // Writes the pose for the current times without advancing.
   void Evaluate();
+  // Whether the last step left the pose unwritten (the animator was out of sight).
+  bool PoseStale() const { return poseStale_; }
+  void MarkPoseStale() { poseStale_ = true; }
+  // Whether the camera saw it when last asked (the animation system asks once a frame).
+  bool Seen() const { return seen_; }
+  void SetSeen(bool seen) { seen_ = seen; }
+
+  // A sphere in the world that holds every mesh below the animator in every pose its clips can
+  // give, for telling whether it can be seen; false when the animator must write its pose
+  // whether seen or not (see above).
+  bool CullingSphere(glm::vec3& center, float& radius);
 
  protected:
   void Awake() override;
@@ -98,6 +124,7 @@ class Animator : public Behaviour {
   void SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out, std::vector<char>& touched);
   float Normalized(int layerIndex, int state, float time) const;
   void WarnOnce(const std::string& what);
+  void MeasureReach();
 
   const AnimatorController* bound_ = nullptr;
   std::vector<Binding> bindings_;
@@ -108,8 +135,25 @@ class Animator : public Behaviour {
   std::vector<char> touched_, fromTouched_;
   std::vector<std::string> warned_;
   bool wasDisabled_ = false;
+  bool poseStale_ = false;
+  bool seen_ = true;
+  // What CullingSphere works from, measured once per binding: the farthest any mesh can reach
+  // from the origin of the animator's transform (or of its parent, when the clips move the
+  // animator's own transform), in that space's units.
+  enum class Reach : uint8_t { Unknown, Meshes, Always };
+  Reach reachKind_ = Reach::Unknown;
+  bool reachFromParent_ = false;
+  float reach_ = 0;
+  uint64_t scaleAxes_ = 0;  // AxesVersion the world scale below was read at
+  float worldScale_ = 1;
+  // The last sphere's centre and what it was worked out from.
+  const Transform* sphereParent_ = nullptr;
+  uint64_t sphereVersion_ = 0;
+  glm::vec3 sphereOrigin_{0.0f}, sphereCenter_{0.0f};
+  float sphereScale_ = 0;
 };
 
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::AnimatorUpdateMode, "Normal", "UnscaledTime");
+ENGINE_ENUM_NAMES(engine::AnimatorCullingMode, "AlwaysAnimate", "CullUpdateTransforms");

@@ -107,6 +107,7 @@ AnimationTrack ParseTrack(const json& j, const std::string& where) {
   if (track.property == TrackProperty::Rotation)
     for (size_t k = 1; k < track.values.size(); ++k)
       if (glm::dot(track.values[k], track.values[k - 1]) < 0) track.values[k] = -track.values[k];
+  track.Prepare();
   return track;
 }
 

@@ -18,17 +18,20 @@ namespace {
 
 enum class ImageFormat { Unknown, Png, Jpeg, Tga, Bmp };
 
-// The format the leading bytes announce, as the decoder tells them (it tries each in turn): TGA
-// has no signature, so it is what is left. A JPEG's start marker may come after fill bytes, and
-// the decoder takes such a file for a JPEG whatever it is named.
+// Where a JPEG's data begins after its start marker, or 0 when the bytes do not start one. The
+// decoder takes any run of 0xFF fill bytes before the marker, so this does too: a file the sniff
+// called TGA must never reach the JPEG decoder unchecked.
+size_t JpegDataStart(const std::string& b) {
+  size_t i = 0;
+  while (i < b.size() && static_cast<uint8_t>(b[i]) == 0xFF) ++i;
+  return i > 0 && i < b.size() && static_cast<uint8_t>(b[i]) == 0xD8 ? i + 1 : 0;
+}
+
+// The format the leading bytes announce; TGA has no signature, so it is what is left.
 ImageFormat Sniff(const std::string& b) {
   auto starts = [&](const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; };
   if (starts("\x89PNG\r\n\x1a\n", 8)) return ImageFormat::Png;
-  if (!b.empty() && static_cast<uint8_t>(b[0]) == 0xFF) {
-    size_t i = 1;
-    while (i < b.size() && static_cast<uint8_t>(b[i]) == 0xFF) ++i;
-    if (i < b.size() && static_cast<uint8_t>(b[i]) == 0xD8) return ImageFormat::Jpeg;
-  }
+  if (JpegDataStart(b) != 0) return ImageFormat::Jpeg;
   if (starts("BM", 2)) return ImageFormat::Bmp;
   return ImageFormat::Tga;
 }
@@ -90,7 +93,7 @@ std::string CheckJpegSegments(const std::string& b) {
     }
     return {};
   };
-  size_t i = 2;  // after the start marker
+  size_t i = JpegDataStart(b);
   while (i + 2 <= b.size()) {
     if (static_cast<uint8_t>(b[i]) != 0xFF) {  // the decoder skips stray bytes to the next marker
       ++i;
@@ -183,7 +186,7 @@ std::string CheckJpegSegments(const std::string& b) {
 // longer: a whole file holds two bits at least per block of its smallest component. Progressive
 // frames may leave scans out, so they have no such floor (0).
 uint64_t JpegLeastBytes(const std::string& b, int w, int h) {
-  size_t i = 2;
+  size_t i = JpegDataStart(b);
   while (i + 4 <= b.size()) {
     if (static_cast<uint8_t>(b[i]) != 0xFF || static_cast<uint8_t>(b[i + 1]) == 0xFF) {
       ++i;

@@ -50,6 +50,7 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> go, Transform* parent)
   GameObject* raw = go.get();
   if (parent && parent->GetGameObject().IsAlive()) {
     raw->transform_->parent_ = parent;
+    raw->transform_->StampChange();  // stamps inside it must reach the new chain
     parent->children_.push_back(std::move(go));
     parent->OnTransformChanged();
   } else {
@@ -108,6 +109,8 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
   t->localRotation_ = old->localRotation_;
   t->localScale_ = old->localScale_;
   t->parent_ = old->parent_;
+  t->poseEpoch_ = old->poseEpoch_;
+  t->belowEpoch_ = old->belowEpoch_;
   t->children_ = std::move(old->children_);
   for (auto& c : t->children_) c->transform_->parent_ = t;
   transform_ = t;

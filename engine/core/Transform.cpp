@@ -63,6 +63,7 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 uint64_t Transform::axesCounter_ = 0;
 uint64_t Transform::placements_ = 0;
+uint64_t Transform::changeEpoch_ = 1;
 
 Transform::~Transform() { Notify(TransformWatcher::Change::Destroyed); }
 
@@ -80,17 +81,19 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  StampChange();
+  NotifyMoved();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   if (r == localRotation_) return;
   localRotation_ = r;
   axesDirty_ = true;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  StampChange();
+  NotifyMoved();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  if (PlaceLocal(p, r)) Notify(TransformWatcher::Change::Moved);
+  if (PlaceLocal(p, r)) NotifyMoved();
 }
 void Transform::SetLocalPositionAndRotationUnheard(const glm::vec3& p, const glm::quat& r) { PlaceLocal(p, r); }
 bool Transform::PlaceLocal(const glm::vec3& p, const glm::quat& r) {
@@ -99,6 +102,7 @@ bool Transform::PlaceLocal(const glm::vec3& p, const glm::quat& r) {
   if (r != localRotation_) axesDirty_ = true;
   localRotation_ = r;
   MarkDirty();
+  StampChange();
   return true;
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -106,7 +110,8 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   axesDirty_ = true;
   MarkDirty();
-  Notify(TransformWatcher::Change::Moved);
+  StampChange();
+  NotifyMoved();
 }
 
 void Transform::Teleport(const glm::vec3& position) {
@@ -310,6 +315,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   glm::vec3 worldScale = LossyScale();
   Scene* scene = self.GetScene();
 
+  StampChange();  // the old chain loses what was below it
   std::unique_ptr<GameObject> owned;
   if (parent_) {
     auto& list = parent_->children_;
@@ -336,6 +342,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   dirty_ = false;  // force the subtree to be marked
   axesDirty_ = true;
   MarkDirty();
+  StampChange();
   Notify(TransformWatcher::Change::Reparented);
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -20,7 +20,9 @@ class Transform;
 
 // Told when a transform it watches changes: its own local pose, its parent, or its end. A
 // parent's move is not a change of its children (their local poses stay). One watcher per
-// transform; the engine's physics is the one.
+// transform; the engine's physics is the one. A watcher that reads a transform's pose each step
+// anyway (a group's root) need not hear its moves: it says so, and a road chunk sliding every
+// frame then costs no call.
 class TransformWatcher {
  public:
   enum class Change { Moved, Reparented, Destroyed };
@@ -114,11 +116,25 @@ class Transform : public Component {
     return axesVersion_;
   }
 
-  // One watcher at a time; `slot` is handed back with each change.
-  void SetWatcher(TransformWatcher* watcher, uint32_t slot) {
+  // One watcher at a time; `slot` is handed back with each change. It hears of moves only
+  // while it asks to (SetWatcherHearsMoves); reparenting and destruction always.
+  void SetWatcher(TransformWatcher* watcher, uint32_t slot, bool hearsMoves = true) {
     watcher_ = watcher;
     watchSlot_ = slot;
+    hearsMoves_ = hearsMoves;
   }
+  void SetWatcherHearsMoves(bool hears) { hearsMoves_ = hears; }
+  bool WatcherHearsMoves() const { return hearsMoves_; }
+
+  // Change stamps, for a reader that keeps what it worked out from world poses (the renderer's
+  // mesh groups). ChangeEpoch() is its clock, which it moves on each time it looks. A change of a
+  // transform's own pose or parent stamps it with the clock's reading (PoseEpoch), and every
+  // transform above it (BelowEpoch) up to the first that has that reading already.
+  static uint64_t ChangeEpoch() { return changeEpoch_; }
+  static uint64_t NextChangeEpoch() { return ++changeEpoch_; }
+  uint64_t PoseEpoch() const { return poseEpoch_; }
+  uint64_t BelowEpoch() const { return belowEpoch_; }
+
   TransformWatcher* Watcher() const { return watcher_; }
   uint32_t WatchSlot() const { return watchSlot_; }
 
@@ -138,6 +154,14 @@ class Transform : public Component {
   bool PlaceLocal(const glm::vec3& p, const glm::quat& r);
   void Notify(TransformWatcher::Change change) {
     if (watcher_) watcher_->OnWatchedChanged(watchSlot_, change);
+  }
+  void NotifyMoved() {
+    if (hearsMoves_ && watcher_) watcher_->OnWatchedChanged(watchSlot_, TransformWatcher::Change::Moved);
+  }
+  void StampChange() {
+    const uint64_t e = changeEpoch_;
+    poseEpoch_ = e;
+    for (Transform* p = parent_; p && p->belowEpoch_ != e; p = p->parent_) p->belowEpoch_ = e;
   }
 
   glm::vec3 localPosition_{0.0f};
@@ -165,6 +189,10 @@ class Transform : public Component {
   static uint64_t axesCounter_;  // defined once in Transform.cpp: modules share the count
   TransformWatcher* watcher_ = nullptr;
   uint32_t watchSlot_ = 0;
+  bool hearsMoves_ = true;
+  uint64_t poseEpoch_ = 0;
+  uint64_t belowEpoch_ = 0;
+  static uint64_t changeEpoch_;  // defined once in Transform.cpp, as the other counts
   uint64_t placedStamp_ = 0;
   static uint64_t placements_;
 };

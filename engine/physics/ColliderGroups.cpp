@@ -113,7 +113,7 @@ uint32_t ColliderGroups::Watch(Transform& t) {
     watched_.emplace_back();
   }
   watched_[slot] = Watched{&t, 0, -1, -1, true};
-  t.SetWatcher(this, slot);
+  t.SetWatcher(this, slot, false);  // a root's moves are read each step; a link's are heard
   return slot;
 }
 
@@ -186,7 +186,10 @@ int32_t ColliderGroups::FindOrMakeGroupFor(Collider& c) {
 void ColliderGroups::ReleaseChain(GroupMember& m) {
   for (const GroupLink& l : m.chain) {
     Watched& w = watched_[l.watch];
-    if (--w.links == 0) w.linkGroup = -1;
+    if (--w.links == 0) {
+      w.linkGroup = -1;
+      if (w.t) w.t->SetWatcherHearsMoves(false);
+    }
     ReleaseWatch(l.watch);
   }
   m.chain.clear();
@@ -200,7 +203,7 @@ void ColliderGroups::BuildChain(GroupMember& m, int32_t gi) {
   m.chain.reserve(links);
   for (Transform* t = &m.collider->GetTransform(); t && t != g.root; t = t->Parent()) {
     uint32_t w = Watch(*t);
-    ++watched_[w].links;
+    if (watched_[w].links++ == 0) t->SetWatcherHearsMoves(true);
     watched_[w].linkGroup = gi;
     m.chain.push_back({t, t->Parent(), w});
   }

@@ -228,8 +228,9 @@ class ColliderGroups : private TransformWatcher {
     bool changed = false;  // told of a change since the groups were last checked
   };
 
-  // A root's own moves are read each step: heard of, they need nothing, and every sliding
-  // chunk tells of one each frame. The rest is out of line.
+  // A root's own moves are read each step, so a watch hears moves only while some chain runs
+  // through it (a sliding chunk calls nothing); the check stays for a transform that is both.
+  // The rest is out of line.
   void OnWatchedChanged(uint32_t slot, Change change) override {
     if (change == Change::Moved && watched_[slot].links == 0) return;
     OnWatchedNews(slot, change);

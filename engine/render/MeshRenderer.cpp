@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
 namespace engine {
 
 void MeshRenderer::Fields(FieldVisitor& v) {
@@ -12,9 +15,31 @@ void MeshRenderer::Fields(FieldVisitor& v) {
   v("fadeNearCamera", material_.fadeNearCamera);
 }
 
+void MeshRenderer::SetPrimitive(PrimitiveType type) {
+  primitive_ = type;
+  MeshChanged();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
+  mesh_ = std::move(mesh);
+  MeshChanged();
+}
+
 void MeshRenderer::SetMeshAsset(std::shared_ptr<engine::Mesh> mesh) {
   meshAsset_.address = mesh ? mesh->Address() : std::string();
   meshAsset_.asset = std::move(mesh);
+  MeshChanged();
+}
+
+void MeshRenderer::MeshChanged() {
+  if (!InMeshTable()) return;
+  if (auto* rs = Engine::Current().FindSystem<RenderSystem>()) rs->OnMeshChanged(*this);
+}
+
+bool MeshRenderer::MeshSettled() const {
+  if (mesh_) return false;
+  if (meshAsset_.address.empty()) return true;
+  return meshAsset_.asset && assetMeshSource_ == meshAsset_.asset.get();
 }
 
 const MeshData* MeshRenderer::Mesh() const {

@@ -22,6 +22,11 @@ struct TextureImage {
   int height = 0;
   const uint8_t* rgba = nullptr;
   bool smooth = true;  // linear filtering; false for pixel art
+  // Rows [dirtyTop, dirtyBottom) are all that changed since version `dirtySince` (same size), so
+  // a device holding that version may send just those; dirtySince 0: send it whole.
+  uint32_t dirtySince = 0;
+  int dirtyTop = 0;
+  int dirtyBottom = 0;
   bool operator==(const TextureImage& o) const { return id == o.id; }
 };
 

@@ -1,9 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -77,6 +80,63 @@ bool OnUnlessSwitchedOff(const char* variable) {
   return !(off && *off && *off != '0');
 }
 
+// Whether the camera leaves out a layer; layers past the mask's bits are always drawn.
+bool Masked(int layer, int32_t mask) { return layer >= 0 && layer < 32 && !((mask >> layer) & 1); }
+
+// Half size of a box after a matrix, still axis-aligned: the matrix's axes scaled by the half size.
+glm::vec3 WorldExtent(const glm::mat4& m, const glm::vec3& extent) {
+  const glm::mat3 axes(m);
+  return glm::abs(axes[0]) * extent.x + glm::abs(axes[1]) * extent.y + glm::abs(axes[2]) * extent.z;
+}
+
+// A group root's world matrix applied to boxes in its space: a shift for an unturned root (a
+// chunk on the road), the box of the turned box otherwise.
+struct RootPlace {
+  const glm::mat4& m;
+  bool shift;
+  explicit RootPlace(const glm::mat4& world) : m(world), shift(glm::mat3(world) == glm::mat3(1.0f)) {}
+  glm::vec3 Center(const glm::vec3& c) const {
+    return shift ? c + glm::vec3(m[3]) : glm::vec3(m * glm::vec4(c, 1.0f));
+  }
+  glm::vec3 Extent(const glm::vec3& e) const { return shift ? e : WorldExtent(m, e); }
+};
+
+// A box kept in a root's space is taken there and back, each way rounded: grown by more than
+// that rounding, it never cuts what it holds.
+glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::vec3& rootPlace) {
+  const float reach = glm::max(glm::max(std::abs(center.x), std::abs(center.y)), std::abs(center.z)) +
+                      glm::max(glm::max(std::abs(rootPlace.x), std::abs(rootPlace.y)), std::abs(rootPlace.z));
+  return extent + extent * 1e-4f + glm::vec3(reach * 1e-6f + 1e-5f);
+}
+
+// One mesh renderer into the frame's lists, unless it has nothing to draw or (with a frustum)
+// its own box lies wholly outside the view.
+void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, const Frustum* frustum) {
+  const MeshData* mesh = mr.Mesh();
+  if (!mesh || mesh->indices.empty()) return;
+  MeshDraw d;
+  d.mesh = mesh;
+  d.model = mr.GetTransform().LocalToWorld();
+  const Material& material = mr.GetMaterial();
+  d.color = material.color.ToVec4();
+  if (d.color.w <= 0.0f) return;
+  if (frustum) {
+    const MeshData::Box& box = mesh->LocalBox();
+    const glm::vec3 center = glm::vec3(d.model * glm::vec4(box.center, 1.0f));
+    if (frustum->Outside(center, WorldExtent(d.model, box.extent))) {
+      ++frame.culledMeshes;
+      return;
+    }
+  }
+  d.rim = material.rim.ToVec4();
+  d.shading = material.shading;
+  d.sortingOrder = mr.SortingOrder();
+  d.distance = glm::length(glm::vec3(d.model[3]) - eye);
+  if (material.fadeNearCamera) d.color.w *= NearFade::Alpha(d.distance);
+  if (d.color.w <= 0.0f) return;
+  (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
+}
+
 // Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
 // draw a call of its own.
 void BuildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs, bool merge) {
@@ -112,6 +172,12 @@ void RenderSystem::Register(Renderer& r) {
   if (r.registryIndex_ >= 0) return;
   r.registryIndex_ = static_cast<int>(renderers_.size());
   renderers_.push_back(&r);
+  if (MeshRenderer* mr = r.AsMeshRenderer()) {
+    auto i = static_cast<int32_t>(meshes_.size());
+    r.meshIndex_ = i;
+    meshes_.push_back({mr, -1, -1, r.GetGameObject().GetLayer(), false});
+    AddToGroup(i, GroupFor(GroupRootOf(r.GetTransform())));
+  }
 }
 
 void RenderSystem::Unregister(Renderer& r) {
@@ -121,6 +187,173 @@ void RenderSystem::Unregister(Renderer& r) {
   renderers_[i]->registryIndex_ = static_cast<int>(i);
   renderers_.pop_back();
   r.registryIndex_ = -1;
+  if (r.meshIndex_ >= 0) {
+    const int32_t m = r.meshIndex_;
+    RemoveFromGroup(m);
+    const auto last = static_cast<int32_t>(meshes_.size() - 1);
+    if (m != last) {
+      MeshEntry& moved = meshes_[static_cast<size_t>(m)];
+      moved = meshes_.back();
+      moved.renderer->meshIndex_ = m;
+      groups_[static_cast<size_t>(moved.group)].members[static_cast<size_t>(moved.slot)] = m;
+    }
+    meshes_.pop_back();
+    r.meshIndex_ = -1;
+  }
+}
+
+void RenderSystem::OnLayerChanged(Renderer& r) {
+  if (r.meshIndex_ < 0) return;
+  meshes_[static_cast<size_t>(r.meshIndex_)].layer = r.GetGameObject().GetLayer();
+  MarkStale(r.meshIndex_);  // its group's layer bits
+}
+
+void RenderSystem::OnMeshChanged(MeshRenderer& r) {
+  if (r.meshIndex_ >= 0) MarkStale(r.meshIndex_);
+}
+
+void RenderSystem::MarkStale(int32_t entry) {
+  MeshEntry& e = meshes_[static_cast<size_t>(entry)];
+  e.stale = true;
+  groups_[static_cast<size_t>(e.group)].stale = true;
+}
+
+Transform& RenderSystem::GroupRootOf(Transform& t) {
+  Transform* root = &t;
+  while (root->Parent() && root->Parent()->Parent()) root = root->Parent();
+  return *root;
+}
+
+int32_t RenderSystem::GroupFor(Transform& root) {
+  if (auto it = groupOf_.find(&root); it != groupOf_.end()) return it->second;
+  int32_t gi;
+  if (!freeGroups_.empty()) {
+    gi = freeGroups_.back();
+    freeGroups_.pop_back();
+  } else {
+    gi = static_cast<int32_t>(groups_.size());
+    groups_.emplace_back();
+  }
+  MeshGroup& g = groups_[static_cast<size_t>(gi)];
+  g = MeshGroup{};
+  g.root = &root;
+  g.rootRef = &root;
+  groupOf_.emplace(&root, gi);
+  return gi;
+}
+
+// The root's address may have been taken by a newer group's root once it was freed.
+void RenderSystem::ForgetRoot(int32_t gi) {
+  MeshGroup& g = groups_[static_cast<size_t>(gi)];
+  if (auto it = groupOf_.find(g.root); it != groupOf_.end() && it->second == gi) groupOf_.erase(it);
+  g.root = nullptr;
+}
+
+void RenderSystem::AddToGroup(int32_t entry, int32_t gi) {
+  MeshGroup& g = groups_[static_cast<size_t>(gi)];
+  MeshEntry& e = meshes_[static_cast<size_t>(entry)];
+  e.group = gi;
+  e.slot = static_cast<int32_t>(g.members.size());
+  e.stale = true;
+  g.members.push_back(entry);
+  g.stale = true;
+}
+
+void RenderSystem::RemoveFromGroup(int32_t entry) {
+  MeshEntry& e = meshes_[static_cast<size_t>(entry)];
+  MeshGroup& g = groups_[static_cast<size_t>(e.group)];
+  const int32_t last = g.members.back();
+  g.members[static_cast<size_t>(e.slot)] = last;
+  meshes_[static_cast<size_t>(last)].slot = e.slot;
+  g.members.pop_back();
+  g.stale = true;  // its box may shrink
+  if (g.members.empty()) {
+    ForgetRoot(e.group);
+    g.rootRef.Reset();
+    freeGroups_.push_back(e.group);
+  }
+  e.group = e.slot = -1;
+}
+
+// Only groups with a change stamped below their root since they last looked are walked. A member
+// moved when its transform or one above it, below the root, changed since then; a member
+// reparented away, or one whose root is gone, goes to the group it belongs to now.
+void RenderSystem::FindMoved(uint64_t epoch) {
+  for (size_t gi = 0; gi < groups_.size(); ++gi) {
+    if (groups_[gi].members.empty()) continue;
+    const bool rootAlive = groups_[gi].rootRef.Get() != nullptr;
+    if (rootAlive && !groups_[gi].unsettled && groups_[gi].root->BelowEpoch() < groups_[gi].epoch) continue;
+    if (!rootAlive) ForgetRoot(static_cast<int32_t>(gi));  // no member is below it now
+    const uint64_t since = groups_[gi].epoch;
+    const bool all = !rootAlive || groups_[gi].unsettled;
+    groups_[gi].epoch = epoch;
+    for (size_t k = groups_[gi].members.size(); k-- > 0;) {
+      const int32_t m = groups_[gi].members[k];
+      MeshEntry& e = meshes_[static_cast<size_t>(m)];
+      Transform* t = &e.renderer->GetTransform();
+      bool moved = all;
+      for (Transform* p = t->Parent(); p && p->Parent(); t = p, p = p->Parent()) moved = moved || t->PoseEpoch() >= since;
+      if (t != groups_[gi].root) {
+        RemoveFromGroup(m);  // swaps an already walked member into k
+        AddToGroup(m, GroupFor(*t));
+        continue;
+      }
+      if (moved) {
+        e.stale = true;
+        groups_[gi].stale = true;
+      }
+    }
+  }
+}
+
+// The stale members' boxes worked out again in the root's space, and the group's around them all.
+void RenderSystem::BoxGroup(MeshGroup& g, const glm::mat4& rootWorld) {
+  const bool shift = glm::mat3(rootWorld) == glm::mat3(1.0f);
+  const glm::vec3 rootPlace(rootWorld[3]);
+  glm::mat4 inverse(1.0f);
+  bool inverted = false;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  g.countable = 0;
+  g.layerBits = 0;
+  g.unsettled = false;
+  for (int32_t m : g.members) {
+    MeshEntry& e = meshes_[static_cast<size_t>(m)];
+    if (e.stale) {
+      e.stale = false;
+      e.unsettled = !e.renderer->MeshSettled();
+      const MeshData* mesh = e.renderer->Mesh();
+      e.countable = mesh && !mesh->indices.empty();
+      if (e.countable) {
+        const glm::mat4& model = e.renderer->GetTransform().LocalToWorld();
+        const MeshData::Box& box = mesh->LocalBox();
+        glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
+        glm::vec3 extent = WorldExtent(model, box.extent);
+        if (shift) {
+          center -= rootPlace;
+        } else {
+          if (!inverted) inverse = glm::affineInverse(rootWorld);
+          inverted = true;
+          extent = WorldExtent(inverse, extent);
+          center = glm::vec3(inverse * glm::vec4(center, 1.0f));
+        }
+        e.center = center;
+        e.extent = Padded(extent, center, rootPlace);
+      }
+    }
+    g.unsettled = g.unsettled || e.unsettled;
+    if (!e.countable) continue;
+    ++g.countable;
+    if (e.layer >= 0 && e.layer < 32) g.layerBits |= 1u << e.layer;
+    lo = glm::min(lo, e.center - e.extent);
+    hi = glm::max(hi, e.center + e.extent);
+  }
+  g.stale = false;
+  g.boxed = g.countable > 0;
+  if (!g.boxed) return;
+  const glm::vec3 center = (lo + hi) * 0.5f;
+  const glm::vec3 extent = Padded((hi - lo) * 0.5f, center, rootPlace);
+  g.lo = center - extent;
+  g.hi = center + extent;
 }
 
 int RenderSystem::AddGatherer(int order, Gatherer gatherer) {
@@ -169,39 +402,54 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
 
   const glm::vec3 eye = frame.camera.position;
   const Frustum frustum(frame.camera.projection * frame.camera.view);
-  for (Renderer* r : renderers_) {
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr) continue;
-    int layer = mr->GetGameObject().GetLayer();
-    if (layer >= 0 && layer < 32 && !((frame.camera.cullingMask >> layer) & 1)) continue;
-    const MeshData* mesh = mr->Mesh();
-    if (!mesh || mesh->indices.empty()) continue;
-    MeshDraw d;
-    d.mesh = mesh;
-    d.model = mr->GetTransform().LocalToWorld();
-    const Material& material = mr->GetMaterial();
-    d.color = material.color.ToVec4();
-    if (d.color.w <= 0.0f) continue;
-    if (culling_) {
-      // The mesh's box in the world, still axis-aligned: the model's axes scaled by the half size.
-      const MeshData::Box& box = mesh->LocalBox();
-      const glm::vec3 center = glm::vec3(d.model * glm::vec4(box.center, 1.0f));
-      const glm::mat3 axes(d.model);
-      const glm::vec3 extent = glm::abs(axes[0]) * box.extent.x + glm::abs(axes[1]) * box.extent.y +
-                               glm::abs(axes[2]) * box.extent.z;
-      if (frustum.Outside(center, extent)) {
+  const int32_t mask = frame.camera.cullingMask;
+  const uint32_t hiddenLayers = ~static_cast<uint32_t>(mask);
+  FindMoved(Transform::NextChangeEpoch());
+  // What may be seen is marked by registry index and gathered in that order, so the lists come
+  // out as they would from a walk of every renderer; the kept boxes only ever leave out what its
+  // own box leaves out, which decides the rest.
+  drawMarks_.assign((renderers_.size() + 63) / 64, 0);
+  auto mark = [this](const MeshEntry& e) {
+    const auto i = static_cast<size_t>(e.renderer->registryIndex_);
+    drawMarks_[i / 64] |= uint64_t{1} << (i % 64);
+  };
+  for (MeshGroup& g : groups_) {
+    if (g.members.empty()) continue;
+    const glm::mat4& rootWorld = g.root->LocalToWorld();
+    if (g.stale) BoxGroup(g, rootWorld);
+    if (!g.boxed) continue;
+    if (!culling_) {
+      for (int32_t m : g.members)
+        if (!Masked(meshes_[static_cast<size_t>(m)].layer, mask)) mark(meshes_[static_cast<size_t>(m)]);
+      continue;
+    }
+    const RootPlace place(rootWorld);
+    if (frustum.Outside(place.Center((g.lo + g.hi) * 0.5f), place.Extent((g.hi - g.lo) * 0.5f))) {
+      if (!(g.layerBits & hiddenLayers)) {
+        frame.culledMeshes += g.countable;
+      } else {
+        for (int32_t m : g.members) {
+          const MeshEntry& e = meshes_[static_cast<size_t>(m)];
+          frame.culledMeshes += e.countable && !Masked(e.layer, mask) ? 1 : 0;
+        }
+      }
+      continue;
+    }
+    for (int32_t m : g.members) {
+      const MeshEntry& e = meshes_[static_cast<size_t>(m)];
+      if (!e.countable || Masked(e.layer, mask)) continue;
+      if (frustum.Outside(place.Center(e.center), place.Extent(e.extent))) {
         ++frame.culledMeshes;
         continue;
       }
+      mark(e);
     }
-    d.rim = material.rim.ToVec4();
-    d.shading = material.shading;
-    d.sortingOrder = mr->SortingOrder();
-    d.distance = glm::length(glm::vec3(d.model[3]) - eye);
-    if (material.fadeNearCamera) d.color.w *= NearFade::Alpha(d.distance);
-    if (d.color.w <= 0.0f) continue;
-    (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
   }
+  for (size_t w = 0; w < drawMarks_.size(); ++w)
+    for (uint64_t bits = drawMarks_[w]; bits; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
+    }
   std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
     return static_cast<int>(a.shading) < static_cast<int>(b.shading);
@@ -373,6 +621,7 @@ void RenderSystem::OnRender() {
   frame_.originY = viewport.y;
   stats_.Clear();
   backend_->Draw(frame_, stats_);
+  atlas_.EndFrame();
 }
 
 }  // namespace engine

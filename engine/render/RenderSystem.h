@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
@@ -24,6 +25,8 @@ namespace engine {
 
 class Camera;
 class Light;
+class MeshRenderer;
+class Transform;
 class Texture;
 class RenderSettings;
 class UISystem;
@@ -71,6 +74,8 @@ class RenderSystem : public EngineSystem {
   void Register(Renderer& r);
   void Unregister(Renderer& r);
   size_t RendererCount() const { return renderers_.size(); }
+  void OnLayerChanged(Renderer& r);
+  void OnMeshChanged(MeshRenderer& r);
   // The first enabled light and settings are the scene's (in enable order).
   void AddLight(Light& l) { lights_.push_back(&l); }
   void RemoveLight(Light& l) { std::erase(lights_, &l); }
@@ -78,6 +83,44 @@ class RenderSystem : public EngineSystem {
   void RemoveSettings(RenderSettings& s) { std::erase(settings_, &s); }
 
  private:
+  // Mesh renderers are grouped by the transform they move with: a child of a scene root (a road
+  // chunk, the hero's model) or the root itself. Each member keeps its box in that transform's
+  // space, and the group the box around them all, so a group wholly outside the view is left out
+  // with one test, and a member outside it with one more, neither read. Transform's change stamps
+  // tell which members moved within their group since it last looked.
+  struct MeshEntry {
+    MeshRenderer* renderer = nullptr;
+    int32_t group = -1;
+    int32_t slot = -1;  // in its group's members
+    int layer = 0;
+    bool stale = true;       // its box waits to be worked out again
+    bool countable = false;  // it has a mesh to draw
+    bool unsettled = false;  // its mesh may change unheard (MeshRenderer::MeshSettled)
+    glm::vec3 center{0.0f}, extent{0.0f};  // its box in the group root's space
+  };
+  struct MeshGroup {
+    Transform* root = nullptr;  // read only while rootRef resolves
+    Ref<Transform> rootRef;
+    std::vector<int32_t> members;  // into meshes_
+    uint64_t epoch = 0;            // the change epoch it last looked in
+    glm::vec3 lo{0.0f}, hi{0.0f};  // around its members' boxes, in the root's space
+    bool stale = true;             // some member's box, or who the members are, changed
+    bool boxed = false;            // some member has something to draw
+    bool unsettled = false;        // some member is: each is looked at every frame
+    int countable = 0;
+    uint32_t layerBits = 0;  // layers (below 32) of the countable members
+  };
+  static Transform& GroupRootOf(Transform& t);
+  int32_t GroupFor(Transform& root);
+  void AddToGroup(int32_t entry, int32_t group);
+  void RemoveFromGroup(int32_t entry);
+  void ForgetRoot(int32_t group);
+  void MarkStale(int32_t entry);
+  // Finds the members that moved within their group since it last looked, and those that now
+  // belong to another group (reparented, or their root is gone).
+  void FindMoved(uint64_t epoch);
+  void BoxGroup(MeshGroup& g, const glm::mat4& rootWorld);
+
   void GatherUi(UISystem& ui, RenderFrame& frame);
   TextureImage FontAtlasImage(const void* atlas);
 
@@ -94,6 +137,11 @@ class RenderSystem : public EngineSystem {
   std::vector<GathererEntry> gatherers_;
   int nextGathererId_ = 1;
   std::vector<Renderer*> renderers_;
+  std::vector<MeshEntry> meshes_;
+  std::vector<uint64_t> drawMarks_;  // by registry index: what the gather looks at closely
+  std::vector<MeshGroup> groups_;
+  std::vector<int32_t> freeGroups_;
+  std::unordered_map<const Transform*, int32_t> groupOf_;
   std::vector<UIDrawList> uiLists_;
   struct PendingUiBatch {
     UiBatch key;

@@ -19,6 +19,11 @@ void Renderer::OnDisable() {
   if (auto* rs = Engine::Current().FindSystem<RenderSystem>()) rs->Unregister(*this);
 }
 
+void Renderer::OnLayerChanged() {
+  if (meshIndex_ >= 0)
+    if (auto* rs = Engine::Current().FindSystem<RenderSystem>()) rs->OnLayerChanged(*this);
+}
+
 void Renderer::OnDestroy() {
   if (auto* rs = Engine::Current().FindSystem<RenderSystem>()) rs->Unregister(*this);
 }

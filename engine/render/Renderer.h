@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class MeshRenderer;
+
 class Renderer : public Behaviour {
  public:
   ~Renderer() override;
@@ -15,15 +17,21 @@ class Renderer : public Behaviour {
 
   void Fields(FieldVisitor& v) override;
 
+  // The mesh renderer this is, if any: the gather loop keeps those in a table of their own.
+  virtual MeshRenderer* AsMeshRenderer() { return nullptr; }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnLayerChanged() override;
+  bool InMeshTable() const { return meshIndex_ >= 0; }
 
  private:
   friend class RenderSystem;
   int sortingOrder_ = 0;
   int registryIndex_ = -1;
+  int meshIndex_ = -1;
 };
 
 }  // namespace engine

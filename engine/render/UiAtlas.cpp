@@ -13,7 +13,7 @@ uint64_t NextPageId() {
   return next++;
 }
 
-constexpr int kMinPageHeight = 256;
+constexpr int kMinPageHeight = 1024;  // a screen's sprites fit at once: no regrowing (and resending) while it opens
 constexpr int kWhiteSide = 4;
 const uint8_t* WhitePixels() {
   static const std::vector<uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
@@ -81,6 +81,9 @@ bool UiAtlas::Allocate(int w, int h, Slot& slot) {
   if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
   Page page;
   page.id = NextPageId();
+  // The whole page is reserved at once, so growing never moves what it holds (only rows
+  // taken are touched).
+  page.pixels.reserve(static_cast<size_t>(kPageWidth) * kMaxPageHeight * 4);
   pages_.push_back(std::move(page));
   return AllocateIn(static_cast<int>(pages_.size()) - 1, w, h, slot);
 }
@@ -133,7 +136,24 @@ void UiAtlas::Copy(const Slot& slot, const TextureImage& image) {
       std::memcpy(dst + srcRow + static_cast<size_t>(c - 1) * 4, src + srcRow - 4, 4);
     }
   }
+  if (page.dirtyBottom <= page.dirtyTop) {
+    page.dirtyTop = slot.y - kPad;
+    page.dirtyBottom = slot.y + slot.h + kPad;
+  } else {
+    page.dirtyTop = std::min(page.dirtyTop, slot.y - kPad);
+    page.dirtyBottom = std::max(page.dirtyBottom, slot.y + slot.h + kPad);
+  }
   ++page.version;
+}
+
+void UiAtlas::EndFrame() {
+  for (Page& page : pages_) {
+    if (page.cleanVersion == page.version) continue;
+    // A page that grew since is sent whole anyway (its size changed); the span starts over.
+    page.cleanVersion = page.version;
+    page.cleanHeight = page.height;
+    page.dirtyTop = page.dirtyBottom = 0;
+  }
 }
 
 TextureImage UiAtlas::ImageOf(const Page& page) const {
@@ -144,6 +164,11 @@ TextureImage UiAtlas::ImageOf(const Page& page) const {
   t.height = page.height;
   t.rgba = page.pixels.data();
   t.smooth = true;
+  if (page.cleanVersion != 0 && page.cleanHeight == page.height) {
+    t.dirtySince = page.cleanVersion;
+    t.dirtyTop = page.dirtyTop;
+    t.dirtyBottom = page.dirtyBottom;
+  }
   return t;
 }
 

@@ -36,6 +36,9 @@ class UiAtlas {
   bool Find(const TextureImage& image, Placement& out) const;
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // Starts a new span of changed rows on every page: call once the frame's draws are taken, so the
+  // next frame's pages tell a device which rows it lacks.
+  void EndFrame();
   // Drops every page and placement (the next frame packs what it draws again).
   void Clear();
 
@@ -48,6 +51,9 @@ class UiAtlas {
     uint32_t version = 1;
     int height = 0;  // rows allocated so far; grows by doubling
     std::vector<uint8_t> pixels;
+    uint32_t cleanVersion = 0;  // the version at the last EndFrame, and the rows changed since
+    int cleanHeight = 0;
+    int dirtyTop = 0, dirtyBottom = 0;
     std::vector<Shelf> shelves;
   };
   struct Slot {

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,10 +24,19 @@ void CanvasGroup::OnDisable() {
 }
 
 namespace {
+// Buttons ask every frame, up whole screen trees: the two common kinds are told apart by their
+// exact type, which costs a compare where a cast walks the class tree.
+RectTransform* AsRect(Transform& t) {
+  const std::type_info& type = typeid(t);
+  if (type == typeid(RectTransform)) return static_cast<RectTransform*>(&t);
+  if (type == typeid(Transform)) return nullptr;
+  return dynamic_cast<RectTransform*>(&t);
+}
+
 template <class Fn>
 void ForEachGroup(const GameObject& go, Fn&& fn) {
   for (const GameObject* g = &go; g; g = g->ParentObject()) {
-    auto* r = dynamic_cast<RectTransform*>(&g->GetTransform());
+    RectTransform* r = AsRect(g->GetTransform());
     CanvasGroup* group = r ? r->GroupHere() : nullptr;
     if (!group) continue;
     fn(*group);

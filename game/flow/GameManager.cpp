@@ -76,6 +76,9 @@ void GameManager::SetGameState(GameState state, bool flag) {
       ui.TryCloseUIWithAnim(UIType::Gaming);
       LoadLevel(flag);
       ui.OpenUI(UIType::GameBegin);
+      // Made while the start screen is up, so START and the run's first losses and finish only
+      // show them.
+      ui.PrepareUI({UIType::Gaming, UIType::GameRevive, UIType::GameEnd});
       break;
     case GameState::Gameing:
       ui.OpenUI(UIType::Gaming);
@@ -172,9 +175,10 @@ engine::Routine GameManager::WaitForNextLevel(bool isFinish) {
 void GameManager::BackToMain(bool isFinish) {
   if (isFinish) UserInfoManager::Instance().AddLevel(1);
   SetGameState(GameState::None, isFinish);
-  // The HUD's retry comes back without a result screen ever made: there is none to close then.
+  // The HUD's retry comes back without a result screen ever opened: there is none to close then.
   UIManager& ui = UIManager::Instance();
-  if (UICache* result = ui.GetCache(UIType::GameEnd); result && result->UI()) ui.CloseUI(UIType::GameEnd);
+  if (UICache* result = ui.GetCache(UIType::GameEnd); result && result->UI() && result->Opened())
+    ui.CloseUI(UIType::GameEnd);
 }
 
 ENGINE_REGISTER_COMPONENT(GameManager);

@@ -102,7 +102,7 @@ TEST_F(GameRun, BootsToTheStartScreen) {
   ASSERT_EQ(exit_, 0) << log_;
   EXPECT_TRUE(Logged("screen GameCoinFly created")) << log_;
   EXPECT_TRUE(Logged("screen GameBegin created")) << log_;
-  EXPECT_FALSE(Logged("screen Gaming created"));
+  EXPECT_TRUE(Logged("screen Gaming created ahead, hidden until opened")) << log_;  // made, not shown
   ASSERT_TRUE(HasShot()) << log_;
   EXPECT_TRUE(Greenish(shot_.At(kStartX, kStartY))) << "start button " << shot_.Describe(kStartX, kStartY);
   EXPECT_TRUE(Whitish(shot_.At(kLevelPillX, kLevelPillY))) << "level pill " << shot_.Describe(kLevelPillX, kLevelPillY);

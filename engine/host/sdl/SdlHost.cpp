@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchPhases.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/sdl/TtfFont.h"
@@ -72,6 +73,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     error = std::string("no display available (") + SDL_GetError() + ")";
     return nullptr;
   }
+  LaunchPhases::Mark("sdl");
   // With no display SDL falls back to drivers that draw nowhere; a window nobody can see is a
   // mistake unless asked for by name (SDL_VIDEODRIVER).
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -125,12 +127,14 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
+  LaunchPhases::Mark("window");
   host->context_ = SDL_GL_CreateContext(host->window_);
   if (!host->context_) {
     error = std::string(window.gles ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_GL_MakeCurrent(host->window_, host->context_);
+  LaunchPhases::Mark("gl context");
 
   host->vsyncAsked_ = window.vsync && !window.uncapped && SDL_GL_SetSwapInterval(1) == 0;
   if (window.uncapped) SDL_GL_SetSwapInterval(0);
@@ -157,11 +161,14 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) config.dpi = ddpi;
   host->engine_ = std::make_unique<Engine>(config);
   host->RefreshSize();  // the engine now knows the game's shape: the viewport within the window
+  LaunchPhases::Mark("engine");
 
   InstallTtfFonts(host->engine_->Config().assetsDir);
+  LaunchPhases::Mark("fonts");
   host->renderer_ = std::make_unique<gl::GlRenderer>(window.gles, window.msaaSamples);
   host->renderer_->SetDrawableSize(host->metrics_.drawableWidth, host->metrics_.drawableHeight);
   host->engine_->System<RenderSystem>().SetBackend(host->renderer_.get());
+  LaunchPhases::Mark("renderer");
   // Last, so the shaders compile while the device may still be opening; nothing plays before.
 #ifdef __EMSCRIPTEN__
   InstallSdlAudioBackend(std::move(webAudio));
@@ -169,6 +176,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(EngineConfig config, const WindowConfig
 #else
   InstallSdlAudioBackend(audio.get());  // without a device the silent backend stays (one log line)
 #endif
+  LaunchPhases::Mark("audio");
   Log::Info("host", "window ", host->metrics_.windowWidth, "x", host->metrics_.windowHeight, ", drawable ",
             host->metrics_.drawableWidth, "x", host->metrics_.drawableHeight, ", game ", Screen::Width(), "x",
             Screen::Height(), ", ", host->renderer_->Samples(), "x multisampling, ",
@@ -319,7 +327,17 @@ void SdlHost::BeginRun(int maxFrames, std::function<void()> afterLast) {
   engine_->SetStepLimit(maxFrames);
   engine_->SetPresent([this] {
     if (afterLast_ && maxFrames_ > 0 && engine_->StepsRun() >= maxFrames_) afterLast_();
+    // The first frames of the start, each as its step and its swap (where a software rasteriser
+    // does the drawing); whoever knows when the start screen is up reports the phases, else they
+    // are reported after these frames.
+    constexpr int kLaunchFrames = 10;
+    const int frame = engine_->StepsRun();
+    if (frame <= kLaunchFrames) LaunchPhases::Mark("frame " + std::to_string(frame));
     SDL_GL_SwapWindow(window_);
+    if (frame <= kLaunchFrames) {
+      LaunchPhases::Mark("swap");
+      if (frame == kLaunchFrames) LaunchPhases::Report("the first frames were on screen");
+    }
   });
 }
 

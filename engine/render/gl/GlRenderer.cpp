@@ -241,9 +241,23 @@ GLuint GlRenderer::TextureFor(const TextureImage& image) {
   GpuTexture& t = textures_[image.id];
   t.lastUsed = frameNumber_;
   if (t.id && t.version == image.version) return t.id;
+  if (t.id && image.dirtySince != 0 && t.version == image.dirtySince && t.width == image.width &&
+      t.height == image.height) {
+    // Only the rows that changed (an atlas page taking new sprites): a whole page is megabytes.
+    const int top = std::clamp(image.dirtyTop, 0, image.height), bottom = std::clamp(image.dirtyBottom, top, image.height);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bottom > top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.rgba + static_cast<size_t>(top) * static_cast<size_t>(image.width) * 4);
+    t.version = image.version;
+    return t.id;
+  }
   if (t.id) glDeleteTextures(1, &t.id);
   t.id = MakeTexture(image.width, image.height, image.rgba, image.smooth);
   t.version = image.version;
+  t.width = image.width;
+  t.height = image.height;
   return t.id;
 }
 

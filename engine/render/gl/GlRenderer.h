@@ -46,6 +46,7 @@ class GlRenderer : public RenderBackend {
   struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
+    int width = 0, height = 0;
     int64_t lastUsed = 0;
   };
 

@@ -22,14 +22,31 @@ void UICache::OpenAny(std::any arg, Callback callback) {
     return;
   }
   ui->GetGameObject().SetActive(true);
+  if (!opened_) {
+    // Made ahead: its first open goes as a first open does.
+    opened_ = true;
+    ui->OnOpen(uiType, openArg);
+    if (callback && UI()) callback(UI());
+    return;
+  }
   if (callback) callback(ui);
   // The callback may have closed or destroyed the screen; open only what is still there.
   if (UIBase* still = UI()) still->OnOpen(uiType, openArg);
 }
 
+void UICache::Prepare() {
+  if (UI() || isLoading) return;
+  preparing_ = true;
+  LoadAny({});
+}
+
 void UICache::LoadAny(Callback callback) {
-  // A second open while the first load is pending keeps only its argument.
-  if (isLoading) return;
+  // A second open while the first load is pending keeps only its argument; the first open
+  // during a Prepare keeps its callback too.
+  if (isLoading) {
+    if (preparing_ && !pendingCallback_) pendingCallback_ = std::move(callback);
+    return;
+  }
   isLoading = true;
   UIType type = uiType;
   engine::Ref<UIManager> owner(&UIManager::Instance());
@@ -43,8 +60,12 @@ void UICache::LoadAny(Callback callback) {
   });
 }
 
-void UICache::OnLoaded(engine::GameObject* object, const Callback& callback) {
+void UICache::OnLoaded(engine::GameObject* object, const Callback& loadCallback) {
   isLoading = false;
+  const bool ahead = preparing_ && !isShow_;
+  const Callback callback = preparing_ ? std::move(pendingCallback_) : loadCallback;
+  preparing_ = false;
+  pendingCallback_ = {};
   UIManager& manager = UIManager::Instance();
   UIBase* ui = object ? manager.InitScreen(uiType, *object) : nullptr;
   if (!ui) {
@@ -60,6 +81,13 @@ void UICache::OnLoaded(engine::GameObject* object, const Callback& callback) {
     return;
   }
   ui_ = ui;
+  if (ahead) {
+    ui->GetGameObject().SetActive(false);
+    engine::Log::Info("ui", "screen ", EnumUtil::GetName(uiType), " created ahead, hidden until opened");
+    manager.onScreenCreated.Emit(uiType);
+    return;
+  }
+  opened_ = true;
   ui->GetGameObject().SetActive(true);
   ui->OnOpen(uiType, openArg);
   if (isMaskOwner) TakeBlackMask();

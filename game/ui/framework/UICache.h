@@ -1,7 +1,9 @@
 #pragma once
 // One screen type's slot in the UI manager: whether its screen exists, is loading, counts as
-// open, and whether it holds the dimming mask. The screen is created once, on the first open,
-// and from then on only shown and hidden.
+// open, and whether it holds the dimming mask. The screen is created once, on the first open or
+// ahead of it (hidden, so that opening it costs only the open), and from then on only shown and
+// hidden. A screen made ahead opens the first time as a freshly loaded one does: OnOpen, then
+// the open's callback.
 #include <any>
 #include <functional>
 #include <string>
@@ -30,6 +32,8 @@ class UICache {
 
   UIBase* UI() const { return ui_.Get(); }
   bool IsShow() const { return isShow_; }
+  // Whether the screen has been opened since it was made (a screen made ahead is not, yet).
+  bool Opened() const { return opened_; }
   void SetIsShow(bool show) { isShow_ = show; }
   std::string Address() const;
 
@@ -44,6 +48,9 @@ class UICache {
   }
   void OpenAny(std::any arg, Callback callback);
   void LoadAny(Callback callback);
+  // Makes the screen now, hidden and not open; nothing when it exists or is on its way. An open
+  // that comes while it loads is kept, callback and all, and shows it when it arrives.
+  void Prepare();
   void Close();
   void TakeBlackMask();
 
@@ -65,6 +72,9 @@ class UICache {
 
   engine::Ref<UIBase> ui_;
   bool isShow_ = false;
+  bool opened_ = false;
+  bool preparing_ = false;     // the pending load is a Prepare's
+  Callback pendingCallback_;   // of the first open that came during it
 };
 
 }  // namespace game

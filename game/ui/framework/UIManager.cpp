@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasScaler.h"
@@ -112,6 +114,24 @@ UICache* UIManager::GetCache(UIType type) {
 
 void UIManager::LogMissingCache(UIType type) const {
   engine::Log::Error("ui", "no screen cache for type ", static_cast<int>(type));
+}
+
+void UIManager::PrepareUI(std::initializer_list<UIType> types) {
+  toPrepare_.insert(toPrepare_.end(), types.begin(), types.end());
+  if (!IsRoutineRunning("PrepareScreens")) StartRoutine("PrepareScreens", PrepareScreens());
+}
+
+engine::Routine UIManager::PrepareScreens() {
+  auto loaderIdle = [] { return !engine::Engine::Current().System<engine::AssetLoader>().Busy(); };
+  while (!toPrepare_.empty()) {
+    co_await engine::WaitUntil(loaderIdle);
+    const UIType type = toPrepare_.front();
+    toPrepare_.erase(toPrepare_.begin());
+    UICache* cache = GetCache(type);
+    if (!cache || cache->UI() || cache->isLoading) continue;
+    cache->Prepare();
+    co_await engine::WaitUntil([cache] { return !cache->isLoading; });
+  }
 }
 
 void UIManager::CloseUI(UIType type) {

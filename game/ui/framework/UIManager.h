@@ -8,9 +8,11 @@
 // framework depends on no screen.
 #include <any>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -67,6 +69,11 @@ class UIManager : public SingleBehaviour<UIManager> {
   }
   void OpenUI(UIType type, std::any arg = {}) { OpenUI<UIBase>(type, std::move(arg), {}); }
 
+  // Makes the screens of `types` ahead of their first open, hidden, so that opening one later
+  // costs only the open. One at a time, each when no load is in flight: what the player waits
+  // for loads first, and no frame makes more than one screen.
+  void PrepareUI(std::initializer_list<UIType> types);
+
   void CloseUI(UIType type);
   bool TryCloseUIWithAnim(UIType type);
   UICache* GetCache(UIType type);
@@ -106,6 +113,9 @@ class UIManager : public SingleBehaviour<UIManager> {
   void LogMissingCache(UIType type) const;
   // To the toast layer at once when it is there, else once the toast screen has opened.
   void DeliverToast(std::function<void(ToastSink&)> show);
+  engine::Routine PrepareScreens();
+
+  std::vector<UIType> toPrepare_;
 
   engine::ScopedConnection sceneLoaded_;
   engine::ScopedConnection saveFailed_;

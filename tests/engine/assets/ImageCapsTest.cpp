@@ -83,10 +83,12 @@ TEST(ImageCaps, FilesThatCannotHoldTheirPictureOrBreakTheDecoderAreRefused) {
       // The decoder's quantization tables start as whatever the heap held.
       {"JPEG whose scan uses a quantization table never defined", Seed("fuzz-jpg/scan-without-quantization-table.jpg"),
        ".jpg", "not a readable JPEG image (a JPEG scan uses a quantization table no segment before it defines)"},
-      // The decoder takes fill bytes before the start marker for a JPEG, whatever the name says.
-      {"JPEG with Huffman counts past 256 behind fill bytes, named .tga", Seed("fuzz-tga/jpeg-behind-fill-bytes.tga"),
-       ".tga", "not a TGA file (it is JPEG)"},
-      {"the same named .jpg", Seed("fuzz-tga/jpeg-behind-fill-bytes.tga"), ".jpg", "not a readable JPEG image (a JPEG "},
+      // The decoder takes fill bytes before a JPEG's start marker, so the sniff must too.
+      {"JPEG after fill bytes, named TGA", Seed("fuzz-tga/jpeg-after-fill-bytes.tga"), ".tga",
+       "not a TGA file (it is JPEG)"},
+      {"JPEG after fill bytes, Huffman counts past 256", Seed("fuzz-tga/jpeg-after-fill-bytes.tga"), ".jpg",
+       "not a readable JPEG image ("},
+      {"small JPEG after fill bytes", "\xff\xff" + Seed("fuzz-jpg/rgba-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small JPEG", Seed("fuzz-jpg/rgba-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small grey JPEG", Seed("fuzz-jpg/grey-4x3.jpg"), ".jpg", "ok 4x3"},
       {"small TGA, run-length", Seed("fuzz-tga/rle-4x3.tga"), ".tga", "ok 4x3"},

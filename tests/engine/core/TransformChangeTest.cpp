@@ -196,3 +196,69 @@ TEST(TransformChange, WorldAxesStandThroughMovesAndFollowEveryTurnAbove) {
     obstacle.SetLocalScale({1, 1, 1});
   }
 }
+
+// A watcher that reads a transform's pose each step anyway asks not to hear its moves; it still
+// hears of a new parent and of the end, and hears moves again once it asks.
+TEST(TransformChange, AWatcherHearsMovesOnlyWhileItAsks) {
+  Heard heard;
+  engine::HeadlessHost host;
+  Transform& chunk = GameObject::Create("chunk")->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  chunk.SetWatcher(&heard, 3, false);
+  using C = engine::TransformWatcher::Change;
+  chunk.SetLocalPosition({1, 0, 0});
+  chunk.SetLocalEulerAngles({0, 10, 0});
+  chunk.SetLocalScale({2, 2, 2});
+  chunk.SetLocalPositionAndRotation({2, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(heard.Count(3, C::Moved), 0);
+  chunk.SetParent(&other);
+  EXPECT_EQ(heard.Count(3, C::Reparented), 1);
+  chunk.SetWatcherHearsMoves(true);
+  chunk.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(heard.Count(3, C::Moved), 1);
+  engine::Object::Destroy(&chunk.GetGameObject());
+  host.RunFrames(1);
+  EXPECT_EQ(heard.Count(3, C::Destroyed), 1);
+}
+
+// A change (pose, scale, parent) stamps the transform and every one above it with the clock's
+// reading, whatever was stamped on the way before; a transform's own move stamps only above it.
+TEST(TransformChange, ChangeStampsRiseUpTheWholeChain) {
+  engine::HeadlessHost host;
+  Transform& road = GameObject::Create("road")->GetTransform();
+  Transform& chunk = GameObject::Create("chunk", &road)->GetTransform();
+  Transform& row = GameObject::Create("row", &chunk)->GetTransform();
+  Transform& coin = GameObject::Create("coin", &row)->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Transform* changed;
+    bool road, chunk, row, other;  // stamped below
+  };
+  const Case cases[] = {
+      {"chunk slides", [&] { chunk.SetLocalPosition({1, 0, 0}); }, &chunk, true, false, false, false},
+      {"coin spins", [&] { coin.SetLocalEulerAngles({0, 40, 0}); }, &coin, true, true, true, false},
+      {"coin shrinks", [&] { coin.SetLocalScale({0.5f, 0.5f, 0.5f}); }, &coin, true, true, true, false},
+      {"row moves", [&] { row.SetLocalPositionAndRotation({0, 1, 0}, glm::quat(1, 0, 0, 0)); }, &row, true, true,
+       false, false},
+      {"coin flies to other", [&] { coin.SetParent(&other); }, &coin, true, true, true, true},
+      {"coin comes back", [&] { coin.SetParent(&row); }, &coin, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t now = Transform::NextChangeEpoch();
+    c.change();
+    EXPECT_EQ(c.changed->PoseEpoch(), now) << c.what;
+    EXPECT_EQ(road.BelowEpoch() == now, c.road) << c.what;
+    EXPECT_EQ(chunk.BelowEpoch() == now, c.chunk) << c.what;
+    EXPECT_EQ(row.BelowEpoch() == now, c.row) << c.what;
+    EXPECT_EQ(other.BelowEpoch() == now, c.other) << c.what;
+  }
+  // Stamped above already in this reading: a change below still stamps its own part of the chain.
+  const uint64_t now = Transform::NextChangeEpoch();
+  chunk.SetLocalPosition({2, 0, 0});
+  coin.SetLocalPosition({0, 0, 2});
+  EXPECT_EQ(row.BelowEpoch(), now);
+  EXPECT_EQ(chunk.BelowEpoch(), now);
+  EXPECT_EQ(road.BelowEpoch(), now);
+}

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <tuple>
+
 #include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -98,6 +104,137 @@ TEST_F(RenderSystemTest, MeshesWhollyOutsideTheViewAreLeftOut) {
   EXPECT_EQ(frame.opaque.size(), std::size(cases));
   EXPECT_EQ(frame.transparent.size(), 1u);
   EXPECT_EQ(frame.culledMeshes, 0);
+}
+
+// Meshes are culled by the transform they move with (a chunk on the road) before one by one:
+// whatever changes inside a chunk wholly out of view, what comes into view is drawn.
+TEST_F(RenderSystemTest, WhatComesIntoViewInsideAnUnseenChunkIsDrawn) {
+  Transform& road = GameObject::Create("road")->GetTransform();
+  const glm::vec3 seen{0, 0, 5};
+  struct Case {
+    const char* what;
+    std::function<void(Transform& chunk, MeshRenderer& coin)> change;
+  };
+  const Case cases[] = {
+      {"the coin moves into view", [&](Transform&, MeshRenderer& coin) { coin.GetTransform().SetPosition(seen); }},
+      {"its row moves it into view",
+       [&](Transform&, MeshRenderer& coin) {
+         Transform& row = *coin.GetTransform().Parent();
+         row.SetPosition(row.Position() + seen - coin.GetTransform().Position());
+       }},
+      {"it grows into view", [&](Transform&, MeshRenderer& coin) { coin.GetTransform().SetLocalScale({400, 1, 1}); }},
+      {"it flies to the hero and its chunk goes",
+       [&](Transform& chunk, MeshRenderer& coin) {
+         coin.GetTransform().SetParent(&GameObject::Create("hero")->GetTransform());
+         coin.GetTransform().SetPosition(seen);
+         Object::Destroy(&chunk.GetGameObject());
+       }},
+      {"a shape appears where the chunk is seen",
+       [&](Transform& chunk, MeshRenderer&) {
+         MeshRenderer* blank = nullptr;
+         for (MeshRenderer* mr : chunk.GetComponentsInChildren<MeshRenderer>())
+           if (mr->Primitive() == PrimitiveType::None) blank = mr;
+         blank->SetPrimitive(PrimitiveType::Box);
+       }},
+  };
+  for (const Case& c : cases) {
+    // A chunk whose meshes lie far to the left, but for an empty one in view.
+    GameObject* chunk = GameObject::Create("chunk", &road);
+    Transform* row = &GameObject::Create("row", &chunk->GetTransform())->GetTransform();
+    row->SetLocalPosition({-60, 0, 5});
+    auto* coin = GameObject::Create("coin", row)->AddComponent<MeshRenderer>();
+    GameObject::Create("stone", &chunk->GetTransform())->AddComponent<MeshRenderer>()->GetTransform().SetPosition({-60, 0, 9});
+    auto* blank = GameObject::Create("blank", &chunk->GetTransform())->AddComponent<MeshRenderer>();
+    blank->SetPrimitive(PrimitiveType::None);
+    blank->GetTransform().SetPosition(seen);
+    host.Step();
+    rs.Gather(frame, 540, 960);
+    ASSERT_TRUE(frame.opaque.empty()) << c.what;
+    EXPECT_EQ(frame.culledMeshes, 2) << c.what;
+
+    Ref<GameObject> chunkRef(chunk);
+    Ref<MeshRenderer> coinRef(coin);
+    c.change(chunk->GetTransform(), *coin);
+    rs.Gather(frame, 540, 960);
+    EXPECT_EQ(frame.opaque.size(), 1u) << c.what;
+    host.Step();  // the chunk's end, if it went, is flushed before the next gather
+    rs.Gather(frame, 540, 960);
+    EXPECT_EQ(frame.opaque.size(), 1u) << c.what;
+    if (MeshRenderer* left = coinRef.Get())
+      if (Transform& top = left->GetTransform().Root(); &top != &road) Object::Destroy(&top.GetGameObject());
+    if (GameObject* left = chunkRef.Get()) Object::Destroy(left);
+    host.Step();
+  }
+}
+
+// Whatever happens to a road of chunks, rows and meshes from frame to frame - moves, turns,
+// scales, new parents, new shapes, meshes made, hidden and destroyed - the groups kept from
+// frame to frame draw and leave out exactly what groups worked out afresh do.
+TEST_F(RenderSystemTest, KeptGroupsDrawWhatFreshOnesDraw) {
+  std::mt19937 rng(12345);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto any = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  Transform& road = GameObject::Create("road")->GetTransform();
+  std::vector<Transform*> holders;  // chunks and rows
+  std::vector<MeshRenderer*> meshes;
+  auto addMesh = [&](Transform* parent) {
+    auto* mr = GameObject::Create("m", parent)->AddComponent<MeshRenderer>();
+    mr->GetTransform().SetLocalPosition({pick(-8, 8), pick(-1, 3), pick(-8, 8)});
+    meshes.push_back(mr);
+  };
+  for (int c = 0; c < 8; ++c) {
+    Transform& chunk = GameObject::Create("chunk", &road)->GetTransform();
+    chunk.SetLocalPosition({0, 0, pick(-40, 120)});
+    holders.push_back(&chunk);
+    for (int r = 0; r < 2; ++r) {
+      Transform& row = GameObject::Create("row", &chunk)->GetTransform();
+      row.SetLocalPosition({pick(-30, 30), 0, 0});
+      holders.push_back(&row);
+      for (int m = 0; m < 3; ++m) addMesh(&row);
+    }
+  }
+  for (int m = 0; m < 4; ++m) addMesh(nullptr);  // scene roots of their own
+
+  auto drawn = [](const RenderFrame& f) {
+    std::vector<std::tuple<const void*, float, float, float>> out;
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const MeshDraw& d : *list) out.emplace_back(d.mesh, d.model[3].x, d.model[3].y, d.model[3].z);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::function<void()> changes[] = {
+      [&] { holders[any(holders.size())]->SetLocalPosition({pick(-40, 40), pick(-2, 2), pick(-40, 120)}); },
+      [&] { holders[any(holders.size())]->SetLocalEulerAngles({0, pick(0, 360), 0}); },
+      [&] { holders[any(holders.size())]->SetLocalScale(glm::vec3(pick(0.2f, 3))); },
+      [&] { meshes[any(meshes.size())]->GetTransform().SetLocalPosition({pick(-60, 60), 0, pick(-30, 90)}); },
+      [&] { meshes[any(meshes.size())]->GetTransform().SetParent(holders[any(holders.size())], pick(0, 1) < 0.5f); },
+      [&] { meshes[any(meshes.size())]->GetTransform().SetParent(nullptr); },
+      [&] { meshes[any(meshes.size())]->SetPrimitive(static_cast<PrimitiveType>(any(4))); },
+      [&] {
+        GameObject& go = meshes[any(meshes.size())]->GetGameObject();
+        go.SetActive(!go.ActiveSelf());
+      },
+      [&] { addMesh(holders[any(holders.size())]); },
+      [&] {
+        size_t i = any(meshes.size());
+        Object::Destroy(&meshes[i]->GetGameObject());
+        meshes.erase(meshes.begin() + static_cast<std::ptrdiff_t>(i));
+      },
+  };
+  for (int frameNo = 0; frameNo < 300 && meshes.size() > 4; ++frameNo) {
+    for (int k = 0; k < 3; ++k) changes[any(std::size(changes))]();
+    host.Step();  // gathers with the groups as they were kept
+    const auto kept = drawn(rs.LastFrame());
+    const int keptCulled = rs.LastFrame().culledMeshes;
+    for (MeshRenderer* mr : meshes) {  // every group made afresh
+      if (!mr->IsActiveAndEnabled()) continue;
+      mr->SetEnabled(false);
+      mr->SetEnabled(true);
+    }
+    rs.Gather(frame, Screen::Width(), Screen::Height());
+    ASSERT_EQ(kept, drawn(frame)) << "frame " << frameNo;
+    ASSERT_EQ(keptCulled, frame.culledMeshes) << "frame " << frameNo;
+  }
 }
 
 TEST_F(RenderSystemTest, OpaqueGroupedByMeshAndSeeThroughSortedBackToFront) {

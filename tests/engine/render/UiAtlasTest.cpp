@@ -84,7 +84,7 @@ TEST(UiAtlas, GrowingPagesKeepWhatTheyHoldAndNewPixelsReplaceOld) {
   UiAtlas::Placement before;
   atlas.Find(first.image, before);
   std::vector<Picture> more;
-  for (uint64_t i = 0; i < 12; ++i) more.emplace_back(100 + i, 500, 200, static_cast<uint8_t>(i));
+  for (uint64_t i = 0; i < 12; ++i) more.emplace_back(100 + i, 500, 400, static_cast<uint8_t>(i));
   for (const Picture& p : more) ASSERT_TRUE(atlas.Place(p.image));
   UiAtlas::Placement after;
   atlas.Find(first.image, after);
@@ -127,4 +127,34 @@ TEST(UiAtlas, WhatDoesNotFitKeepsItsOwnTexture) {
   ExpectSameThroughPage(atlas, full[0].image);
   UiAtlas::Placement none;
   EXPECT_FALSE(atlas.Find(full[63].image, none));
+}
+
+// After a frame is taken, a page names the rows new images changed, so a device holding the
+// page as it was sends only those.
+TEST(UiAtlas, APageNamesTheRowsChangedSinceTheLastFrame) {
+  UiAtlas atlas;
+  Picture first(1, 64, 64), third(3, 40, 10);
+  ASSERT_TRUE(atlas.Place(first.image));
+  UiAtlas::Placement p;
+  atlas.Find(first.image, p);
+  EXPECT_EQ(p.page.dirtySince, 0u) << "a new page goes whole";
+  atlas.EndFrame();
+  const uint32_t taken = p.page.version;
+  const int heightBefore = p.page.height;
+
+  std::vector<Picture> large;  // shelves below, past the page's first height: it grows
+  for (uint64_t i = 0; i < 4; ++i) large.emplace_back(10 + i, UiAtlas::kMaxSide, UiAtlas::kMaxSide);
+  for (const Picture& l : large) ASSERT_TRUE(atlas.Place(l.image));
+  atlas.Find(large[0].image, p);
+  ASSERT_GT(p.page.height, heightBefore);
+  EXPECT_EQ(p.page.dirtySince, 0u) << "a page that grew goes whole";
+  atlas.EndFrame();
+
+  ASSERT_TRUE(atlas.Place(third.image));
+  atlas.Find(third.image, p);
+  EXPECT_NE(p.page.version, taken);
+  ASSERT_NE(p.page.dirtySince, 0u);
+  const int top = static_cast<int>(std::lround((1.0f - p.uvTransform.y - p.uvTransform.w) * static_cast<float>(p.page.height)));
+  EXPECT_EQ(p.page.dirtyTop, top - UiAtlas::kPad);
+  EXPECT_EQ(p.page.dirtyBottom, top + 10 + UiAtlas::kPad);
 }

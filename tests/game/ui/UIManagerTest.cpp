@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,6 +225,68 @@ TEST(UIManager, ClosingBeforeTheScreenExistsIsLoggedAndTheScreenStillShows) {
   EXPECT_TRUE(f.Screen(UIType::GameEnd)->GetGameObject().ActiveSelf());
   EXPECT_TRUE(f.ui.GetCache(UIType::GameEnd)->IsShow());
   EXPECT_FALSE(f.ui.TryCloseUIWithAnim(UIType::Gaming));
+}
+
+TEST(UIManager, AScreenMadeAheadWaitsHiddenAndItsFirstOpenGoesAsAFreshLoadDoes) {
+  Fixture f;
+  int created = 0, mostInAFrame = 0;
+  auto watch = f.ui.onScreenCreated.Connect(&f.ui, [&](UIType) { ++created; });
+  f.ui.PrepareUI({UIType::Gaming, UIType::GameRevive, UIType::GameEnd});
+  auto& loader = engine::Engine::Current().System<engine::AssetLoader>();
+  for (int i = 0; i < 200 && (created < 3 || loader.Busy()); ++i) {
+    const int before = created;
+    f.host.Step();
+    mostInAFrame = std::max(mostInAFrame, created - before);
+  }
+  EXPECT_EQ(created, 3);
+  EXPECT_EQ(mostInAFrame, 1) << "one screen a frame";
+  for (UIType t : {UIType::Gaming, UIType::GameRevive, UIType::GameEnd}) {
+    ASSERT_NE(f.Probe(t), nullptr) << game::EnumUtil::GetName(t);
+    EXPECT_FALSE(f.Screen(t)->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(f.ui.GetCache(t)->IsShow());
+    EXPECT_FALSE(f.ui.GetCache(t)->Opened());
+  }
+  EXPECT_TRUE(gEvents.empty()) << gEvents.front();
+
+  // The first open: OnOpen, then the callback, as when the open had loaded it; later ones the other way.
+  f.ui.OpenUI<ProbeScreen>(UIType::GameEnd, std::any(true), [&](ProbeScreen*) { gEvents.push_back("callback"); });
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"GameEnd:top", "GameEnd:open", "callback"}));
+  EXPECT_TRUE(f.Screen(UIType::GameEnd)->GetGameObject().ActiveSelf());
+  EXPECT_EQ(f.MaskOwner(), "GameEnd");
+  EXPECT_TRUE(game::UIBase::ArgBool(f.Probe(UIType::GameEnd)->lastArg, false));
+  f.ui.CloseUI(UIType::GameEnd);
+  gEvents.clear();
+  f.ui.OpenUI<ProbeScreen>(UIType::GameEnd, std::any(true), [&](ProbeScreen*) { gEvents.push_back("callback"); });
+  ASSERT_FALSE(gEvents.empty());
+  EXPECT_EQ(gEvents.front(), "callback");
+  f.ui.PrepareUI({UIType::GameEnd});  // made already: stays as it is
+  f.Settle();
+  EXPECT_TRUE(f.Screen(UIType::GameEnd)->GetGameObject().ActiveSelf());
+}
+
+TEST(UIManager, AnOpenWhileItsScreenIsMadeAheadShowsItWithItsCallback) {
+  Fixture f;
+  engine::LogCapture log;
+  int called = 0;
+  f.ui.GetCache(UIType::GameRevive)->Prepare();
+  f.ui.PrepareUI({UIType::ToastUI});  // no file for the toasts in the fixture
+  ASSERT_TRUE(f.ui.GetCache(UIType::GameRevive)->isLoading);
+  f.ui.OpenUI<ProbeScreen>(UIType::GameRevive, std::any(false), [&](ProbeScreen* p) { called += p != nullptr; });
+  f.Settle();
+  ASSERT_NE(f.Probe(UIType::GameRevive), nullptr);
+  EXPECT_TRUE(f.Screen(UIType::GameRevive)->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(f.ui.GetCache(UIType::GameRevive)->Opened());
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(game::UIBase::ArgBool(f.Probe(UIType::GameRevive)->lastArg, true));
+  EXPECT_EQ(f.MaskOwner(), "GameRevive");
+
+  // A screen that cannot be made ahead is logged and left to its first open, which tries again.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UI/Screens/ToastUI.prefab"));
+  EXPECT_FALSE(f.ui.GetCache(UIType::ToastUI)->isLoading);
+  log.Clear();
+  f.ui.OpenUI(UIType::ToastUI);
+  f.Settle();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UI/Screens/ToastUI.prefab"));
 }
 
 TEST(UIBase, TheStackTellsTheOldAndNewTopAndReopeningMovesAScreenUp) {
