@@ -469,7 +469,7 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   if (placed) {
     origin = placed->LocalPosition();
     const glm::vec3& s = placed->LocalScale();
-    scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    scale = std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
   }
   if (!parent) {
     center = origin;
@@ -482,7 +482,7 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   if (const Transform* above = parent->Parent()) {
     const glm::vec3& s = parent->LocalScale();
     origin = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
-    scale *= std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    scale *= std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
     parent = above;
   }
   const glm::mat4& m = parent->LocalToWorld();
@@ -500,9 +500,10 @@ bool Animator::InSight(const SightPlanes& view) {
   glm::vec3 c;
   float r;
   if (!CullingSphere(c, r)) return true;
-  bool outside = false;  // all six at once, then one look at the signs
-  for (int i = 0; i < 6; ++i) outside |= view.x[i] * c.x + view.y[i] * c.y + view.z[i] * c.z + view.w[i] < -r;
-  return !outside;
+  // Near and far come first: what lies past the far plane or behind the eye is out at once.
+  for (int i = 0; i < 6; ++i)
+    if (view.x[i] * c.x + view.y[i] * c.y + view.z[i] * c.z + view.w[i] < -r) return false;
+  return true;
 }
 
 }  // namespace engine

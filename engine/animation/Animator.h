@@ -34,8 +34,8 @@ namespace engine {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
-// A view volume as six planes facing inwards with unit normals, each coordinate in a row of its
-// own so the six tests run side by side.
+// A view volume as six planes facing inwards with unit normals (near, far, then the sides), each
+// coordinate in a row of its own.
 struct SightPlanes {
   float x[6], y[6], z[6], w[6];
 };
