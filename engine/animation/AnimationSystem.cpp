@@ -60,22 +60,14 @@ class ViewVolume {
     known_ = true;
   }
   bool Known() const { return known_; }
-  bool Sees(Animator& a) const {
-    glm::vec3 c;
-    float r;
-    if (!a.CullingSphere(c, r)) return true;
-    // All six at once (the compiler lays them side by side), then one look at the signs.
-    bool outside = false;
-    for (int i = 0; i < 6; ++i) outside |= x_[i] * c.x + y_[i] * c.y + z_[i] * c.z + w_[i] < -r;
-    return !outside;
-  }
+  bool Sees(Animator& a) const { return a.InSight(planes_); }
 
  private:
   void Set(int i, const glm::vec3& normal, float offset) {
-    x_[i] = normal.x, y_[i] = normal.y, z_[i] = normal.z, w_[i] = offset;
+    planes_.x[i] = normal.x, planes_.y[i] = normal.y, planes_.z[i] = normal.z, planes_.w[i] = offset;
   }
 
-  float x_[6], y_[6], z_[6], w_[6];  // the planes' normals and offsets, each in a row of its own
+  SightPlanes planes_{};
   bool known_ = false;
 };
 
@@ -88,20 +80,17 @@ bool CullingFromEnvironment() {
 
 AnimationSystem::AnimationSystem() : culling_(CullingFromEnvironment()) {}
 
+// Sight is told once a frame, once the camera is placed: an animator seen then is posed with the
+// others the next frame, before LateUpdate reads it; one not seen is left unposed until the
+// camera's look finds it, and then posed before the frame is drawn.
 void AnimationSystem::OnAnimate() {
   float scaled = Time::DeltaTime();
   float unscaled = Time::UnscaledDeltaTime();
-  culled_ = 0;
   if (culling_) {
-    const ViewVolume view;
     animators_.Walk([&](Animator& a) {
       a.Step(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-      if (!view.Known() || view.Sees(a)) {
-        a.Evaluate();
-      } else {
-        a.MarkPoseStale();
-        ++culled_;
-      }
+      if (a.Seen()) a.Evaluate();
+      else a.MarkPoseStale();
     });
   } else {
     animators_.Walk([&](Animator& a) { a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
@@ -110,12 +99,16 @@ void AnimationSystem::OnAnimate() {
 }
 
 void AnimationSystem::OnCamera() {
-  if (culled_ == 0) return;
+  culled_ = 0;
+  if (!culling_) return;
   const ViewVolume view;
   animators_.Walk([&](Animator& a) {
-    if (a.PoseStale() && view.Sees(a)) {
+    const bool seen = !view.Known() || view.Sees(a);
+    a.SetSeen(seen);
+    if (!seen) {
+      if (a.PoseStale()) ++culled_;
+    } else if (a.PoseStale()) {
       a.Evaluate();
-      --culled_;
     }
   });
 }

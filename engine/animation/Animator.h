@@ -34,6 +34,12 @@ namespace engine {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
+// A view volume as six planes facing inwards with unit normals, each coordinate in a row of its
+// own so the six tests run side by side.
+struct SightPlanes {
+  float x[6], y[6], z[6], w[6];
+};
+
 class Animator : public Behaviour {
   ENGINE_COMPONENT(Animator)
  public:
@@ -84,11 +90,16 @@ class Animator : public Behaviour {
   // Whether the last step left the pose unwritten (the animator was out of sight).
   bool PoseStale() const { return poseStale_; }
   void MarkPoseStale() { poseStale_ = true; }
+  // Whether the camera saw it when last asked (the animation system asks once a frame).
+  bool Seen() const { return seen_; }
+  void SetSeen(bool seen) { seen_ = seen; }
 
   // A sphere in the world that holds every mesh below the animator in every pose its clips can
   // give, for telling whether it can be seen; false when the animator must write its pose
   // whether seen or not (see above).
   bool CullingSphere(glm::vec3& center, float& radius);
+  // Whether the sphere reaches into `view` (always true when there is no sphere).
+  bool InSight(const SightPlanes& view);
 
  protected:
   void Awake() override;
@@ -133,6 +144,7 @@ class Animator : public Behaviour {
   std::vector<std::string> warned_;
   bool wasDisabled_ = false;
   bool poseStale_ = false;
+  bool seen_ = true;
   // What CullingSphere works from, measured once per binding: the farthest any mesh can reach
   // from the origin of the animator's transform (or of its parent, when the clips move the
   // animator's own transform), in that space's units.
@@ -142,11 +154,6 @@ class Animator : public Behaviour {
   float reach_ = 0;
   uint64_t scaleAxes_ = 0;  // AxesVersion the world scale below was read at
   float worldScale_ = 1;
-  // The last sphere's centre and what it was worked out from.
-  const Transform* sphereParent_ = nullptr;
-  uint64_t sphereVersion_ = 0;
-  glm::vec3 sphereOrigin_{0.0f}, sphereCenter_{0.0f};
-  float sphereScale_ = 0;
 };
 
 }  // namespace engine

@@ -222,4 +222,16 @@ const MeshData& PrimitiveMesh(PrimitiveType type) {
   return meshes[static_cast<int>(type)];
 }
 
+const MeshData* CoarserMesh(const MeshData* mesh) {
+  static const MeshData coarse[] = {
+      BuildPrimitive(PrimitiveType::Sphere, 8),
+      BuildPrimitive(PrimitiveType::Cylinder, 8),
+      BuildPrimitive(PrimitiveType::Capsule, 8),
+  };
+  if (mesh == &PrimitiveMesh(PrimitiveType::Sphere)) return &coarse[0];
+  if (mesh == &PrimitiveMesh(PrimitiveType::Cylinder)) return &coarse[1];
+  if (mesh == &PrimitiveMesh(PrimitiveType::Capsule)) return &coarse[2];
+  return nullptr;
+}
+
 }  // namespace engine

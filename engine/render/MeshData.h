@@ -59,6 +59,9 @@ enum class PrimitiveType { None, Box, Sphere, Cylinder, Capsule, Plane };
 
 // Shared, built on first use and kept for the life of the process.
 const MeshData& PrimitiveMesh(PrimitiveType type);
+// The same shape with half the sides, for a round primitive drawn only a few pixels across (where
+// the two cannot be told apart); nullptr for a mesh that has none.
+const MeshData* CoarserMesh(const MeshData* mesh);
 MeshData BuildPrimitive(PrimitiveType type, int segments = 16);
 
 }  // namespace engine

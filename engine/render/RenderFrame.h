@@ -22,11 +22,11 @@ struct TextureImage {
   int height = 0;
   const uint8_t* rgba = nullptr;
   bool smooth = true;  // linear filtering; false for pixel art
-  // Rows [dirtyTop, dirtyBottom) are all that changed since version `dirtySince` (same size), so
-  // a device holding that version may send just those; dirtySince 0: send it whole.
+  // The rectangle [dirtyLeft, dirtyRight) x [dirtyTop, dirtyBottom) (pixels, rows from the top) is
+  // all that changed since version `dirtySince` (same size), so a device holding that version may
+  // send just it; dirtySince 0: send it whole.
   uint32_t dirtySince = 0;
-  int dirtyTop = 0;
-  int dirtyBottom = 0;
+  int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
   bool operator==(const TextureImage& o) const { return id == o.id; }
 };
 
@@ -135,6 +135,9 @@ struct RenderFrame {
   std::vector<UiVertex> uiVertices;
   std::vector<UiBatch> uiBatches;
   int culledMeshes = 0;  // mesh renderers left out as wholly outside the view
+  // Opaque runs go near to far and the sky after them, so pixels hidden behind nearer ones are
+  // never shaded; off, the order of old (for comparing).
+  bool fillOrder = true;
 
   void Clear();
 };

@@ -159,6 +159,88 @@ void BuildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs, bo
 
 }  // namespace
 
+// A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
+// of 8 sides strays from a circle by 7.6 % of its radius, under one pixel below this size.
+void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
+  constexpr float kCoarseBelowPixels = 10;  // radius on screen
+  const float pixelsPerUnitAtOne = frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height);
+  const bool orthographic = frame.camera.projection[3][3] != 0.0f;  // sizes on screen do not shrink with distance
+  for (auto* list : {&frame.opaque, &frame.transparent})
+    for (MeshDraw& d : *list) {
+      const MeshData* coarse = CoarserMesh(d.mesh);
+      if (!coarse) continue;
+      const glm::mat3 axes(d.model);
+      const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+      const float radius = scale * glm::length(d.mesh->LocalBox().extent);
+      const bool small = orthographic ? radius * pixelsPerUnitAtOne < kCoarseBelowPixels
+                                      : d.distance > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * d.distance;
+      if (small) d.mesh = coarse;
+    }
+}
+
+// See-through draws blend in back-to-front order, but only where they cover the same pixels. A
+// draw joins the latest run of its mesh and shading when no run after that one overlaps it on
+// screen (by the box around it), so the picture is the one the sorted order gives; the list is
+// then laid out run by run.
+void RenderSystem::GroupSeeThrough(RenderFrame& frame) {
+  constexpr size_t kLookBack = 16;  // runs searched for a partner; bounds the cost per draw
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  struct Group {
+    const MeshData* mesh;
+    Shading shading;
+    glm::vec2 lo, hi;  // normalised device coordinates
+    size_t firstMember;
+  };
+  std::vector<Group> groups;
+  seeThroughMembers_.clear();  // (group, draw) pairs
+  for (size_t i = 0; i < frame.transparent.size(); ++i) {
+    const MeshDraw& d = frame.transparent[i];
+    const MeshData::Box& box = d.mesh->LocalBox();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+      const glm::vec4 clip = viewProjection * (d.model * glm::vec4(box.center + sign * box.extent, 1.0f));
+      if (clip.w <= 1e-4f) {  // reaches behind the eye: it may cover anything
+        lo = glm::vec2(-1e30f);
+        hi = glm::vec2(1e30f);
+        break;
+      }
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    Group* target = nullptr;
+    for (size_t g = groups.size(); g-- > 0 && groups.size() - g <= kLookBack;) {
+      Group& candidate = groups[g];
+      if (candidate.mesh == d.mesh && candidate.shading == d.shading) {
+        target = &candidate;
+        break;
+      }
+      if (lo.x < candidate.hi.x && candidate.lo.x < hi.x && lo.y < candidate.hi.y && candidate.lo.y < hi.y) break;
+    }
+    if (!target) {
+      groups.push_back({d.mesh, d.shading, lo, hi, 0});
+      target = &groups.back();
+    } else {
+      target->lo = glm::min(target->lo, lo);
+      target->hi = glm::max(target->hi, hi);
+    }
+    seeThroughMembers_.emplace_back(static_cast<uint32_t>(target - groups.data()), static_cast<uint32_t>(i));
+  }
+  // Members in run order, each run's draws in their sorted order.
+  std::stable_sort(seeThroughMembers_.begin(), seeThroughMembers_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  seeThroughScratch_.clear();
+  for (size_t m = 0; m < seeThroughMembers_.size(); ++m) {
+    const uint32_t group = seeThroughMembers_[m].first;
+    if (m == 0 || seeThroughMembers_[m - 1].first != group)
+      frame.transparentRuns.push_back({static_cast<uint32_t>(m), 0});
+    ++frame.transparentRuns.back().count;
+    seeThroughScratch_.push_back(frame.transparent[seeThroughMembers_[m].second]);
+  }
+  frame.transparent.swap(seeThroughScratch_);
+}
+
 RenderSystem::RenderSystem()
     : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")), batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")) {}
 
@@ -459,6 +541,7 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
     }
+  SwapInCoarserMeshes(frame);
   std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
     return static_cast<int>(a.shading) < static_cast<int>(b.shading);
@@ -467,10 +550,24 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
-  // Opaque draws of one mesh were always one call; batching also joins neighbouring see-through
-  // ones (only neighbours, so the back-to-front order stands).
+  // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
+  // mesh, where that changes no order that shows.
   BuildRuns(frame.opaque, frame.opaqueRuns, true);
-  BuildRuns(frame.transparent, frame.transparentRuns, batching_);
+  if (batching_)
+    GroupSeeThrough(frame);
+  else
+    BuildRuns(frame.transparent, frame.transparentRuns, false);
+  frame.fillOrder = batching_;
+  if (batching_) {
+    // Near to far within each run and between runs, so the depth test rejects what is hidden
+    // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
+    for (const MeshRun& run : frame.opaqueRuns)
+      std::sort(frame.opaque.begin() + run.first, frame.opaque.begin() + run.first + run.count,
+                [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [&](const MeshRun& a, const MeshRun& b) {
+      return frame.opaque[a.first].distance < frame.opaque[b.first].distance;
+    });
+  }
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
 
@@ -521,7 +618,7 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   if (batching_)
     for (const UIDrawList& list : uiLists_)
       for (const UIDrawCommand& cmd : list.commands)
-        if (!cmd.fontAtlas && cmd.vertexCount >= 4) atlas_.Place(ImageOf(cmd.texture));
+        if (cmd.vertexCount >= 4) atlas_.Place(cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture));
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -530,7 +627,7 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
       UiBatch key;
       key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
       UiAtlas::Placement placement;
-      bool atlased = batching_ && !cmd.fontAtlas && atlas_.Find(key.texture, placement);
+      bool atlased = batching_ && atlas_.Find(key.texture, placement);
       key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
       key.clipped = cmd.clipped;
       if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};

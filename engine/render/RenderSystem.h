@@ -122,6 +122,8 @@ class RenderSystem : public EngineSystem {
   void BoxGroup(MeshGroup& g, const glm::mat4& rootWorld);
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
+  static void SwapInCoarserMeshes(RenderFrame& frame);
+  void GroupSeeThrough(RenderFrame& frame);
   TextureImage FontAtlasImage(const void* atlas);
 
   RenderBackend* backend_ = nullptr;
@@ -151,6 +153,8 @@ class RenderSystem : public EngineSystem {
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
   std::vector<UiVertex> uiRun_;
   UiAtlas atlas_;
+  std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
+  std::vector<MeshDraw> seeThroughScratch_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;

@@ -136,12 +136,17 @@ void UiAtlas::Copy(const Slot& slot, const TextureImage& image) {
       std::memcpy(dst + srcRow + static_cast<size_t>(c - 1) * 4, src + srcRow - 4, 4);
     }
   }
+  const int left = slot.x - kPad, top = slot.y - kPad, right = slot.x + slot.w + kPad, bottom = slot.y + slot.h + kPad;
   if (page.dirtyBottom <= page.dirtyTop) {
-    page.dirtyTop = slot.y - kPad;
-    page.dirtyBottom = slot.y + slot.h + kPad;
+    page.dirtyLeft = left;
+    page.dirtyTop = top;
+    page.dirtyRight = right;
+    page.dirtyBottom = bottom;
   } else {
-    page.dirtyTop = std::min(page.dirtyTop, slot.y - kPad);
-    page.dirtyBottom = std::max(page.dirtyBottom, slot.y + slot.h + kPad);
+    page.dirtyLeft = std::min(page.dirtyLeft, left);
+    page.dirtyTop = std::min(page.dirtyTop, top);
+    page.dirtyRight = std::max(page.dirtyRight, right);
+    page.dirtyBottom = std::max(page.dirtyBottom, bottom);
   }
   ++page.version;
 }
@@ -152,7 +157,7 @@ void UiAtlas::EndFrame() {
     // A page that grew since is sent whole anyway (its size changed); the span starts over.
     page.cleanVersion = page.version;
     page.cleanHeight = page.height;
-    page.dirtyTop = page.dirtyBottom = 0;
+    page.dirtyLeft = page.dirtyTop = page.dirtyRight = page.dirtyBottom = 0;
   }
 }
 
@@ -166,7 +171,9 @@ TextureImage UiAtlas::ImageOf(const Page& page) const {
   t.smooth = true;
   if (page.cleanVersion != 0 && page.cleanHeight == page.height) {
     t.dirtySince = page.cleanVersion;
+    t.dirtyLeft = page.dirtyLeft;
     t.dirtyTop = page.dirtyTop;
+    t.dirtyRight = page.dirtyRight;
     t.dirtyBottom = page.dirtyBottom;
   }
   return t;

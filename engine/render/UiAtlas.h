@@ -1,7 +1,7 @@
 #pragma once
 // Shared pages for the UI's sprites, packed at first sight: the images a screen draws (panels,
-// buttons, icons, plain rectangles) land on one texture, so the screen draws in a call or two
-// instead of one per image. The sprite files stay what they are; only the frame's draws point
+// buttons, icons, plain rectangles, the fonts' glyph pages) land on one texture, so the screen
+// draws in a call or two instead of one per image. The sprite files stay what they are; only the frame's draws point
 // into a page. Each image is copied with its edge pixels repeated around it, so linear filtering
 // reads what clamping to the image's own edge read, and the picture stays the same.
 #include <cstdint>
@@ -18,7 +18,8 @@ class UiAtlas {
  public:
   static constexpr int kPageWidth = 2048;  // every GL ES 3.0 device takes textures this large
   static constexpr int kMaxPageHeight = 2048;
-  static constexpr int kMaxSide = 512;  // bigger images (backgrounds) gain nothing and keep their own
+  // Bigger images (backgrounds) gain nothing and keep their own; a font's glyph page fits.
+  static constexpr int kMaxSide = 1024;
   static constexpr int kPad = 2;        // repeated edge pixels around each image
   static constexpr int kMaxPages = 2;   // past that, new images keep their own texture
 
@@ -53,7 +54,7 @@ class UiAtlas {
     std::vector<uint8_t> pixels;
     uint32_t cleanVersion = 0;  // the version at the last EndFrame, and the rows changed since
     int cleanHeight = 0;
-    int dirtyTop = 0, dirtyBottom = 0;
+    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
     std::vector<Shelf> shelves;
   };
   struct Slot {

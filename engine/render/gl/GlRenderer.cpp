@@ -184,7 +184,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(skyProgram_);
 }
 
-void GlRenderer::DrawSky(const RenderFrame& frame) {
+// Behind what is drawn, the sky is tested against the depth buffer (it lies on the far plane),
+// so only the pixels nothing covers are shaded.
+void GlRenderer::DrawSky(const RenderFrame& frame, bool behindDrawn) {
   glUseProgram(skyProgram_);
   glm::mat4 inverseVp = glm::inverse(frame.camera.projection * frame.camera.view);
   glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
@@ -192,12 +194,18 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
   glUniform3fv(glGetUniformLocation(skyProgram_, "uEye"), 1, glm::value_ptr(frame.camera.position));
   glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(frame.lighting.skyTop));
   glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(frame.lighting.skyHorizon));
-  glDisable(GL_DEPTH_TEST);
+  if (behindDrawn) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 
@@ -243,13 +251,16 @@ GLuint GlRenderer::TextureFor(const TextureImage& image) {
   if (t.id && t.version == image.version) return t.id;
   if (t.id && image.dirtySince != 0 && t.version == image.dirtySince && t.width == image.width &&
       t.height == image.height) {
-    // Only the rows that changed (an atlas page taking new sprites): a whole page is megabytes.
+    // Only the part that changed (an atlas page taking new sprites): a whole page is megabytes.
     const int top = std::clamp(image.dirtyTop, 0, image.height), bottom = std::clamp(image.dirtyBottom, top, image.height);
+    const int left = std::clamp(image.dirtyLeft, 0, image.width), right = std::clamp(image.dirtyRight, left, image.width);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (bottom > top)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                      image.rgba + static_cast<size_t>(top) * static_cast<size_t>(image.width) * 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+    if (bottom > top && right > left)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.rgba + (static_cast<size_t>(top) * static_cast<size_t>(image.width) + static_cast<size_t>(left)) * 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     t.version = image.version;
     return t.id;
   }
@@ -272,9 +283,15 @@ void GlRenderer::BindInstances(GLsizeiptr firstInstance) {
                           reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(i * 4 * sizeof(float))));
 }
 
-void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
+void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool skyAfterOpaque) {
   size_t total = frame.opaque.size() + frame.transparent.size();
-  if (total == 0) return;
+  auto sky = [&] {
+    if (!skyAfterOpaque) return;
+    DrawSky(frame, true);
+    stats.AddCall(RenderPass::Sky, 1);
+    glUseProgram(meshProgram_);
+  };
+  if (total == 0) return sky();
   instanceData_.resize(total * kInstanceFloats);
   float* out = instanceData_.data();
   auto put = [&](const MeshDraw& d) {
@@ -320,6 +337,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawRuns(frame.opaque, frame.opaqueRuns, 0, RenderPass::Opaque);
+  sky();
   if (!frame.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -461,7 +479,7 @@ void GlRenderer::FillOutsideViewport(const RenderFrame& frame, int width, int he
   const Color& c = frame.camera.clearColor;
   glClearColor(c.r, c.g, c.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (ready_ && frame.camera.sky) DrawSky(frame);
+  if (ready_ && frame.camera.sky) DrawSky(frame, false);
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
@@ -503,11 +521,14 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   if (clear) glClear(clear);
   glDisable(GL_SCISSOR_TEST);
   if (!ready_) return;
-  if (frame.camera.sky) {
-    DrawSky(frame);
+  // The sky goes behind the opaque meshes when the depth buffer starts clear (it then knows what
+  // they cover), else first as a backdrop.
+  const bool skyLast = frame.camera.sky && frame.fillOrder && frame.camera.clearDepthBuffer;
+  if (frame.camera.sky && !skyLast) {
+    DrawSky(frame, false);
     stats.AddCall(RenderPass::Sky, 1);
   }
-  DrawMeshes(frame, stats);
+  DrawMeshes(frame, stats, skyLast);
   DrawParticles(frame, stats);
   if (msaa) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);

@@ -53,7 +53,7 @@ class GlRenderer : public RenderBackend {
   GpuMesh& MeshFor(const MeshData& mesh);
   GLuint TextureFor(const TextureImage& image);
   void BindInstances(GLsizeiptr firstInstance);
-  void DrawMeshes(const RenderFrame& frame, RenderStats& stats);
+  void DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool skyAfterOpaque);
   void DrawParticles(const RenderFrame& frame, RenderStats& stats);
   void DrawUi(const RenderFrame& frame, RenderStats& stats);
   void Collect();
@@ -65,7 +65,7 @@ class GlRenderer : public RenderBackend {
   bool ready_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   int64_t frameNumber_ = 0;
-  void DrawSky(const RenderFrame& frame);
+  void DrawSky(const RenderFrame& frame, bool behindDrawn);
 
   GLuint meshProgram_ = 0, spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
   GLuint emptyVao_ = 0;

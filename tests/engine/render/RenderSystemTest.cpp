@@ -399,11 +399,12 @@ TEST_F(RenderSystemTest, DebrisFadesAsItComesAtTheCameraAndTheRimReachesTheDraw)
 }
 
 // Neighbouring see-through draws of one mesh and shading become one instanced run; a mesh between
-// them parts the run, so back to front still holds. Batching off gives each its own call.
+// them that covers the later one parts the run, so back to front still holds. Batching off gives
+// each its own call.
 TEST_F(RenderSystemTest, NeighbouringSeeThroughDrawsOfOneMeshShareARun) {
   const Color glass{1, 1, 1, 0.5f};
   for (float z : {30.0f, 25.0f, 20.0f}) MakeMesh("far box", PrimitiveType::Box, {0, 0, z}, glass);
-  MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 15}, glass);
+  MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 15}, glass)->GetTransform().SetLocalScale(glm::vec3(8));
   MakeMesh("near box", PrimitiveType::Box, {0, 0, 10}, glass);
   MakeMesh("unlit box", PrimitiveType::Box, {0, 0, 5}, glass)->GetMaterial().shading = Shading::Unlit;
   MakeMesh("solid", PrimitiveType::Box, {0, 0, 8});
@@ -425,5 +426,51 @@ TEST_F(RenderSystemTest, NeighbouringSeeThroughDrawsOfOneMeshShareARun) {
   rs.Gather(frame, 540, 960);
   EXPECT_EQ(runs(frame.transparentRuns), (Runs{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
   EXPECT_EQ(runs(frame.opaqueRuns), (Runs{{0, 2}})) << "opaque meshes were always instanced";
+  rs.SetBatching(true);
+}
+
+// A round primitive a few pixels across draws with the coarser mesh; near, or a box, it stays.
+TEST_F(RenderSystemTest, SmallRoundShapesDrawWithFewerSides) {
+  MakeMesh("far ball", PrimitiveType::Sphere, {0, 0, 150});
+  MakeMesh("near ball", PrimitiveType::Sphere, {0, 0, 4});
+  MakeMesh("far box", PrimitiveType::Box, {0, 0, 150});
+  MakeMesh("far glass ball", PrimitiveType::Capsule, {0, 0, 150}, {1, 1, 1, 0.5f});
+  auto* big = MakeMesh("far big ball", PrimitiveType::Sphere, {0, 0, 150});
+  big->GetTransform().SetLocalScale(glm::vec3(20));
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  const MeshData& sphere = PrimitiveMesh(PrimitiveType::Sphere);
+  int coarse = 0, fine = 0;
+  for (const MeshDraw& d : frame.opaque) {
+    if (d.mesh == CoarserMesh(&sphere)) ++coarse;
+    if (d.mesh == &sphere) ++fine;
+  }
+  EXPECT_EQ(coarse, 1);
+  EXPECT_EQ(fine, 2) << "the near ball and the big one keep every side";
+  EXPECT_LT(CoarserMesh(&sphere)->TriangleCount(), sphere.TriangleCount());
+  ASSERT_EQ(frame.transparent.size(), 1u);
+  EXPECT_EQ(frame.transparent[0].mesh, CoarserMesh(&PrimitiveMesh(PrimitiveType::Capsule)));
+  EXPECT_EQ(CoarserMesh(&PrimitiveMesh(PrimitiveType::Box)), nullptr);
+}
+
+// See-through draws of one mesh on different parts of the screen join one run across a draw in
+// between that covers neither; what overlaps keeps its order (the test above).
+TEST_F(RenderSystemTest, SeeThroughDrawsApartOnScreenJoinAcrossOthers) {
+  const Color glass{1, 1, 1, 0.5f};
+  MakeMesh("left far", PrimitiveType::Box, {-3, 0, 20}, glass);
+  MakeMesh("ball", PrimitiveType::Sphere, {0, 0, 18}, glass);
+  MakeMesh("right near", PrimitiveType::Box, {3, 0, 16}, glass);
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.transparent.size(), 3u);
+  ASSERT_EQ(frame.transparentRuns.size(), 2u);
+  EXPECT_EQ(frame.transparentRuns[0].count, 2u);
+  EXPECT_EQ(frame.transparent[0].mesh, frame.transparent[1].mesh);
+  EXPECT_GT(frame.transparent[0].distance, frame.transparent[1].distance) << "a run keeps back to front";
+  EXPECT_EQ(frame.transparent[2].mesh, &PrimitiveMesh(PrimitiveType::Sphere));
+
+  rs.SetBatching(false);
+  rs.Gather(frame, 540, 960);
+  EXPECT_EQ(frame.transparentRuns.size(), 3u);
   rs.SetBatching(true);
 }

@@ -118,18 +118,18 @@ TEST(UiAtlas, WhatDoesNotFitKeepsItsOwnTexture) {
 
   // Pages fill up to their limit; past it an image stays on its own and those placed stay put.
   std::vector<Picture> full;
-  for (uint64_t i = 0; i < 64; ++i) full.emplace_back(10 + i, UiAtlas::kMaxSide, UiAtlas::kMaxSide);
+  for (uint64_t i = 0; i < 8; ++i) full.emplace_back(10 + i, UiAtlas::kMaxSide, UiAtlas::kMaxSide);
   int placed = 0;
   for (const Picture& p : full) placed += atlas.Place(p.image);
   EXPECT_EQ(atlas.PageCount(), UiAtlas::kMaxPages);
-  EXPECT_LT(placed, 64);
+  EXPECT_LT(placed, 8);
   EXPECT_GT(placed, 0);
   ExpectSameThroughPage(atlas, full[0].image);
   UiAtlas::Placement none;
-  EXPECT_FALSE(atlas.Find(full[63].image, none));
+  EXPECT_FALSE(atlas.Find(full[7].image, none));
 }
 
-// After a frame is taken, a page names the rows new images changed, so a device holding the
+// After a frame is taken, a page names the part new images changed, so a device holding the
 // page as it was sends only those.
 TEST(UiAtlas, APageNamesTheRowsChangedSinceTheLastFrame) {
   UiAtlas atlas;
@@ -143,7 +143,7 @@ TEST(UiAtlas, APageNamesTheRowsChangedSinceTheLastFrame) {
   const int heightBefore = p.page.height;
 
   std::vector<Picture> large;  // shelves below, past the page's first height: it grows
-  for (uint64_t i = 0; i < 4; ++i) large.emplace_back(10 + i, UiAtlas::kMaxSide, UiAtlas::kMaxSide);
+  for (uint64_t i = 0; i < 4; ++i) large.emplace_back(10 + i, 512, 512);
   for (const Picture& l : large) ASSERT_TRUE(atlas.Place(l.image));
   atlas.Find(large[0].image, p);
   ASSERT_GT(p.page.height, heightBefore);
@@ -155,6 +155,9 @@ TEST(UiAtlas, APageNamesTheRowsChangedSinceTheLastFrame) {
   EXPECT_NE(p.page.version, taken);
   ASSERT_NE(p.page.dirtySince, 0u);
   const int top = static_cast<int>(std::lround((1.0f - p.uvTransform.y - p.uvTransform.w) * static_cast<float>(p.page.height)));
+  const int left = static_cast<int>(std::lround(p.uvTransform.x * static_cast<float>(p.page.width)));
   EXPECT_EQ(p.page.dirtyTop, top - UiAtlas::kPad);
   EXPECT_EQ(p.page.dirtyBottom, top + 10 + UiAtlas::kPad);
+  EXPECT_EQ(p.page.dirtyLeft, left - UiAtlas::kPad);
+  EXPECT_EQ(p.page.dirtyRight, left + 40 + UiAtlas::kPad);
 }
