@@ -1,8 +1,10 @@
-// The image decoder, in a file of its own so that it can be built with the one sanitizer check it
+// The image decoder, in a file of its own so that it can be built without the sanitizer checks it
 // trips on its own: it copies zero bytes to a null buffer for an empty first image-data chunk, which
-// is harmless and legal in a PNG; and on broken JPEG entropy data its bit buffer is shifted by 32
-// (a shift the processor takes modulo 32: garbage pixels, no memory touched). Everything that
-// reaches memory is checked before the decoder runs (Texture.cpp); our code stays under every check.
+// is harmless and legal in a PNG; on broken JPEG entropy data its bit buffer is shifted by 32 (a
+// shift the processor takes modulo 32), and DC values summed without bound overflow when scaled by
+// their quantization table (built with -fwrapv, so they wrap): garbage pixels, no memory touched.
+// Everything that reaches memory is checked before the decoder runs (Texture.cpp); our code stays
+// under every check.
 //
 // Only the formats the Texture kind names; everything else stb_image reads stays out.
 #define STBI_ONLY_PNG

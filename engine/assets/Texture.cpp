@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/AssetLimits.h"
@@ -74,8 +75,24 @@ uint32_t Le(const std::string& b, size_t at, int n) {
 
 // The decoder's Huffman tables hold 256 codes and it trusts a table's sixteen counts: every table
 // is read here first, those between the scans too, and one that does not fit its segment is refused.
+// Its quantization tables and component planes are never cleared: a component whose table no
+// segment defined, or that no scan codes, would be made of whatever the heap held before.
 std::string CheckJpegSegments(const std::string& b) {
   bool defined[2][4] = {};  // [DC, AC][slot]
+  bool quantized[4] = {};
+  struct Component {
+    uint8_t id, table;
+    bool scanned;
+  };
+  std::vector<Component> frame;
+  bool progressive = false;
+  auto finish = [&]() -> std::string {
+    for (const Component& c : frame) {
+      if (!c.scanned) return "a JPEG component is coded in no scan";
+      if (!quantized[c.table]) return "a JPEG component uses a quantization table no segment defines";
+    }
+    return {};
+  };
   size_t i = JpegDataStart(b);
   while (i + 2 <= b.size()) {
     if (static_cast<uint8_t>(b[i]) != 0xFF) {  // the decoder skips stray bytes to the next marker
@@ -89,10 +106,31 @@ std::string CheckJpegSegments(const std::string& b) {
     }
     i += 2;
     if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9) return {};
+    if (marker == 0xD9) return finish();
     if (i + 2 > b.size()) return "a JPEG segment is cut short";
     const size_t length = Be(b, i, 2);
     if (length < 2 || i + length > b.size()) return "a JPEG segment is longer than the file";
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      const size_t components = length >= 8 ? static_cast<uint8_t>(b[i + 7]) : 0;
+      if (length < 8 + 3 * components) return "a JPEG frame header is cut short";
+      frame.clear();
+      progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      for (size_t c = 0; c < components; ++c) {
+        const uint8_t table = static_cast<uint8_t>(b[i + 10 + 3 * c]);
+        if (table > 3) return "a JPEG component names quantization table " + std::to_string(table) + "; there are four, 0 to 3";
+        frame.push_back({static_cast<uint8_t>(b[i + 8 + 3 * c]), table, false});
+      }
+    }
+    if (marker == 0xDB) {
+      for (size_t at = i + 2, end = i + length; at < end;) {
+        const uint8_t precision = static_cast<uint8_t>(b[at]) >> 4, slot = static_cast<uint8_t>(b[at]) & 15;
+        if (precision > 1 || slot > 3) return "a JPEG quantization table has precision or slot out of range";
+        const size_t size = precision ? 129 : 65;
+        if (at + size > end) return "a JPEG quantization table is longer than its segment";
+        quantized[slot] = true;
+        at += size;
+      }
+    }
     if (marker == 0xDA) {
       // A scan may only name tables defined before it: the decoder would read one it never filled.
       const size_t components = length >= 3 ? static_cast<uint8_t>(b[i + 2]) : 0;
@@ -105,6 +143,12 @@ std::string CheckJpegSegments(const std::string& b) {
         const bool dc = start == 0 && high == 0, ac = end > 0;
         if ((dc && ((tables >> 4) > 3 || !defined[0][tables >> 4])) || (ac && ((tables & 15) > 3 || !defined[1][tables & 15])))
           return "a JPEG scan uses a Huffman table no segment before it defines";
+        for (Component& f : frame) {
+          if (f.id != static_cast<uint8_t>(b[i + 3 + 2 * c])) continue;
+          // A sequential scan dequantizes as it decodes; a progressive one at the end (checked there).
+          if (!progressive && !quantized[f.table]) return "a JPEG scan uses a quantization table no segment before it defines";
+          f.scanned = true;
+        }
       }
       // Entropy-coded data follows up to the next marker (0xFF00 is a data byte, 0xFFD0-D7 restarts);
       // a progressive file brings more tables between its scans.
@@ -134,7 +178,7 @@ std::string CheckJpegSegments(const std::string& b) {
     }
     i += length;
   }
-  return {};
+  return finish();
 }
 
 // A baseline or extended sequential frame codes every 8 x 8 block of a scan's component with a
@@ -142,7 +186,7 @@ std::string CheckJpegSegments(const std::string& b) {
 // longer: a whole file holds two bits at least per block of its smallest component. Progressive
 // frames may leave scans out, so they have no such floor (0).
 uint64_t JpegLeastBytes(const std::string& b, int w, int h) {
-  size_t i = 2;
+  size_t i = JpegDataStart(b);
   while (i + 4 <= b.size()) {
     if (static_cast<uint8_t>(b[i]) != 0xFF || static_cast<uint8_t>(b[i + 1]) == 0xFF) {
       ++i;

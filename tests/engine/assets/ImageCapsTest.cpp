@@ -80,6 +80,9 @@ TEST(ImageCaps, FilesThatCannotHoldTheirPictureOrBreakTheDecoderAreRefused) {
        "not a readable BMP image (the file holds 154 bytes"},
       {"JPEG with a Huffman table past 256 codes after stray bytes", Seed("fuzz-jpg/huffman-table-between-scans.jpg"),
        ".jpg", "not a readable JPEG image ("},
+      // The decoder's quantization tables start as whatever the heap held.
+      {"JPEG whose scan uses a quantization table never defined", Seed("fuzz-jpg/scan-without-quantization-table.jpg"),
+       ".jpg", "not a readable JPEG image (a JPEG scan uses a quantization table no segment before it defines)"},
       // The decoder takes fill bytes before a JPEG's start marker, so the sniff must too.
       {"JPEG after fill bytes, named TGA", Seed("fuzz-tga/jpeg-after-fill-bytes.tga"), ".tga",
        "not a TGA file (it is JPEG)"},
