@@ -143,7 +143,7 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, cons
   if (material.fadeNearCamera) color.w *= NearFade::Alpha(distance);
   if (color.w <= 0.0f) return;
   (color.w < 1.0f ? frame.transparent : frame.opaque)
-      .emplace_back(mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance);
+      .push_back(MeshDraw{mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance});
 }
 
 // Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
