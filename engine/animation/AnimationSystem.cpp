@@ -60,22 +60,14 @@ class ViewVolume {
     known_ = true;
   }
   bool Known() const { return known_; }
-  bool Sees(Animator& a) const {
-    glm::vec3 c;
-    float r;
-    if (!a.CullingSphere(c, r)) return true;
-    // All six at once (the compiler lays them side by side), then one look at the signs.
-    bool outside = false;
-    for (int i = 0; i < 6; ++i) outside |= x_[i] * c.x + y_[i] * c.y + z_[i] * c.z + w_[i] < -r;
-    return !outside;
-  }
+  bool Sees(Animator& a) const { return a.InSight(planes_); }
 
  private:
   void Set(int i, const glm::vec3& normal, float offset) {
-    x_[i] = normal.x, y_[i] = normal.y, z_[i] = normal.z, w_[i] = offset;
+    planes_.x[i] = normal.x, planes_.y[i] = normal.y, planes_.z[i] = normal.z, planes_.w[i] = offset;
   }
 
-  float x_[6], y_[6], z_[6], w_[6];  // the planes' normals and offsets, each in a row of its own
+  SightPlanes planes_{};
   bool known_ = false;
 };
 

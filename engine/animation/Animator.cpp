@@ -455,42 +455,54 @@ void Animator::MeasureReach() {
 bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   if (reachKind_ == Reach::Unknown) MeasureReach();
   if (reachKind_ != Reach::Meshes) return false;
-  // Placed through the parent's matrix, not the animator's own: reading a matrix keeps it worked
+  // Placed through an ancestor's matrix, not the animator's own: reading a matrix keeps it worked
   // out from then on, and a hidden figure's own one is wanted by nothing else.
   const Transform& own = GetTransform();
   const Transform* parent = own.Parent();
+  const Transform* placed = &own;
+  if (reachFromParent_) {
+    placed = parent;
+    parent = parent ? parent->Parent() : nullptr;
+  }
   glm::vec3 origin(0.0f);
   float scale = 1.0f;
-  if (reachFromParent_) {
-    const Transform* grand = parent ? parent->Parent() : nullptr;
-    if (parent) origin = parent->LocalPosition(), scale = glm::compMax(glm::abs(parent->LocalScale()));
-    parent = grand;
-  } else {
-    origin = own.LocalPosition();
-    scale = glm::compMax(glm::abs(own.LocalScale()));
+  if (placed) {
+    origin = placed->LocalPosition();
+    const glm::vec3& s = placed->LocalScale();
+    scale = std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
   }
   if (!parent) {
     center = origin;
     radius = reach_ * scale;
     return true;
   }
-  // Asked again in the same frame (once the camera has moved), nothing below has moved.
-  const uint64_t version = parent->WorldVersion();
-  if (parent != sphereParent_ || version != sphereVersion_ || origin != sphereOrigin_ || scale != sphereScale_) {
-    const glm::mat4& m = parent->LocalToWorld();
-    if (parent->AxesVersion() != scaleAxes_) {
-      scaleAxes_ = parent->AxesVersion();
-      worldScale_ = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
-    }
-    sphereParent_ = parent;
-    sphereVersion_ = version;
-    sphereOrigin_ = origin;
-    sphereScale_ = scale;
-    sphereCenter_ = glm::vec3(m * glm::vec4(origin, 1.0f));
+  // One more level by hand, from the parent's own place: a figure under an enemy under a sliding
+  // chunk reads only the chunk's matrix, which the chunk's own code reads anyway, and the
+  // chunk's next move has no worked-out children to mark.
+  if (const Transform* above = parent->Parent()) {
+    const glm::vec3& s = parent->LocalScale();
+    origin = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
+    scale *= std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+    parent = above;
   }
-  center = sphereCenter_;
+  const glm::mat4& m = parent->LocalToWorld();
+  if (const uint64_t axes = parent->AxesVersion(); axes != scaleAxes_) {
+    scaleAxes_ = axes;
+    worldScale_ = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+  }
+  center = glm::vec3(m[0]) * origin.x + glm::vec3(m[1]) * origin.y + glm::vec3(m[2]) * origin.z + glm::vec3(m[3]);
   radius = reach_ * scale * worldScale_;
+  return true;
+}
+
+bool Animator::InSight(const SightPlanes& view) {
+  glm::vec3 c;
+  float r;
+  if (!CullingSphere(c, r)) return true;
+  // Near and far come first: what lies past the far plane or behind the eye is out at once.
+  for (int i = 0; i < 6; ++i)
+    if (view.x[i] * c.x + view.y[i] * c.y + view.z[i] * c.z + view.w[i] < -r) return false;
   return true;
 }
 

@@ -34,6 +34,12 @@ namespace engine {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
+// A view volume as six planes facing inwards with unit normals (near, far, then the sides), each
+// coordinate in a row of its own.
+struct SightPlanes {
+  float x[6], y[6], z[6], w[6];
+};
+
 class Animator : public Behaviour {
   ENGINE_COMPONENT(Animator)
  public:
@@ -92,6 +98,8 @@ class Animator : public Behaviour {
   // give, for telling whether it can be seen; false when the animator must write its pose
   // whether seen or not (see above).
   bool CullingSphere(glm::vec3& center, float& radius);
+  // Whether the sphere reaches into `view` (always true when there is no sphere).
+  bool InSight(const SightPlanes& view);
 
  protected:
   void Awake() override;
@@ -146,11 +154,6 @@ class Animator : public Behaviour {
   float reach_ = 0;
   uint64_t scaleAxes_ = 0;  // AxesVersion the world scale below was read at
   float worldScale_ = 1;
-  // The last sphere's centre and what it was worked out from.
-  const Transform* sphereParent_ = nullptr;
-  uint64_t sphereVersion_ = 0;
-  glm::vec3 sphereOrigin_{0.0f}, sphereCenter_{0.0f};
-  float sphereScale_ = 0;
 };
 
 }  // namespace engine

@@ -46,6 +46,8 @@ void GlyphAtlas::Clear() {
   FillBlank(pixels_, 0);
   shelves_.clear();
   ++version_;
+  changes_.clear();
+  wholeSince_ = version_;
 }
 
 bool GlyphAtlas::Grow() {
@@ -55,6 +57,8 @@ bool GlyphAtlas::Grow() {
   pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   FillBlank(pixels_, old);
   ++version_;
+  changes_.clear();
+  wholeSince_ = version_;
   return true;
 }
 
@@ -86,6 +90,24 @@ bool GlyphAtlas::Add(int w, int h, const uint8_t* coverage, int pitch, glm::ivec
       pixels_[at + 3] = coverage[static_cast<size_t>(row) * static_cast<size_t>(pitch) + static_cast<size_t>(col)];
     }
   ++version_;
+  constexpr size_t kChangesKept = 512;  // glyphs a copy may lag behind and still take only them
+  if (changes_.size() == kChangesKept) {
+    wholeSince_ = changes_.front().version;
+    changes_.erase(changes_.begin());
+  }
+  changes_.push_back({version_, rect});
+  return true;
+}
+
+bool GlyphAtlas::ChangedSince(uint32_t version, glm::ivec4& bounds) const {
+  if (version < wholeSince_ || version > version_) return false;
+  glm::ivec2 lo(width_, height_), hi(0, 0);
+  for (const Change& c : changes_) {
+    if (c.version <= version) continue;
+    lo = glm::min(lo, glm::ivec2(c.rect.x, c.rect.y));
+    hi = glm::max(hi, glm::ivec2(c.rect.x + c.rect.z, c.rect.y + c.rect.w));
+  }
+  bounds = hi.x > lo.x && hi.y > lo.y ? glm::ivec4(lo, hi - lo) : glm::ivec4(0);
   return true;
 }
 

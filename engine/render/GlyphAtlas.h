@@ -33,6 +33,10 @@ class GlyphAtlas {
   glm::vec4 UvRect(const glm::ivec4& rect) const;
   // The page as a texture; its version changes whenever pixels were added or it grew.
   TextureImage Image() const;
+  // The box around the glyphs added after `version` (x, y from the top-left, w, h; empty when
+  // none), so a copy of the page can take just those; false when the page was cleared or grew
+  // since (or it is too long ago to tell) and must be taken whole.
+  bool ChangedSince(uint32_t version, glm::ivec4& bounds) const;
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
  private:
@@ -46,6 +50,12 @@ class GlyphAtlas {
   std::vector<Shelf> shelves_;
   uint64_t id_;
   uint32_t version_ = 1;
+  struct Change {
+    uint32_t version;  // the page's version once the glyph was in
+    glm::ivec4 rect;
+  };
+  std::vector<Change> changes_;  // since the last clear or growth, the latest kept
+  uint32_t wholeSince_ = 0;      // older versions take the page whole
 };
 
 }  // namespace engine

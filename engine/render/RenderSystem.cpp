@@ -53,23 +53,36 @@ CameraView DefaultView(int width, int height) {
 }
 
 // The six planes of a view's box, from its clip matrix: a point p is inside when
-// dot(plane.xyz, p) + plane.w >= 0 for every one.
+// dot(plane.xyz, p) + plane.w >= 0 for every one. A box is tested against four planes at once
+// (the last two twice over), each lane summing in the same order as one plane alone would.
 struct Frustum {
-  glm::vec4 planes[6];
+  using Lanes = float __attribute__((vector_size(16)));
+  Lanes x[2], y[2], z[2], w[2], ax[2], ay[2], az[2];
   explicit Frustum(const glm::mat4& clip) {
     const glm::mat4 m = glm::transpose(clip);  // rows of the clip matrix
-    planes[0] = m[3] + m[0];
-    planes[1] = m[3] - m[0];
-    planes[2] = m[3] + m[1];
-    planes[3] = m[3] - m[1];
-    planes[4] = m[3] + m[2];
-    planes[5] = m[3] - m[2];
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec4& p = planes[k < 6 ? k : k - 2];
+      x[k / 4][k % 4] = p.x;
+      y[k / 4][k % 4] = p.y;
+      z[k / 4][k % 4] = p.z;
+      w[k / 4][k % 4] = p.w;
+      ax[k / 4][k % 4] = std::abs(p.x);
+      ay[k / 4][k % 4] = std::abs(p.y);
+      az[k / 4][k % 4] = std::abs(p.z);
+    }
   }
   // Whether a box (centre, half size, both in world space and axis-aligned) lies wholly outside.
   bool Outside(const glm::vec3& c, const glm::vec3& e) const {
-    for (const glm::vec4& p : planes)
-      if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z < 0)
-        return true;
+    for (int h = 0; h < 2; ++h) {
+      const Lanes d = x[h] * c.x + y[h] * c.y + z[h] * c.z + w[h] + ax[h] * e.x + ay[h] * e.y + az[h] * e.z;
+      const auto out = d < 0;
+#if defined(__SSE__)
+      if (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(out))) return true;
+#else
+      if (out[0] || out[1] || out[2] || out[3]) return true;
+#endif
+    }
     return false;
   }
 };
@@ -114,27 +127,23 @@ glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::ve
 void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, const Frustum* frustum) {
   const MeshData* mesh = mr.Mesh();
   if (!mesh || mesh->indices.empty()) return;
-  MeshDraw d;
-  d.mesh = mesh;
-  d.model = mr.GetTransform().LocalToWorld();
+  const glm::mat4& model = mr.GetTransform().LocalToWorld();
   const Material& material = mr.GetMaterial();
-  d.color = material.color.ToVec4();
-  if (d.color.w <= 0.0f) return;
+  glm::vec4 color = material.color.ToVec4();
+  if (color.w <= 0.0f) return;
   if (frustum) {
     const MeshData::Box& box = mesh->LocalBox();
-    const glm::vec3 center = glm::vec3(d.model * glm::vec4(box.center, 1.0f));
-    if (frustum->Outside(center, WorldExtent(d.model, box.extent))) {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
+    if (frustum->Outside(center, WorldExtent(model, box.extent))) {
       ++frame.culledMeshes;
       return;
     }
   }
-  d.rim = material.rim.ToVec4();
-  d.shading = material.shading;
-  d.sortingOrder = mr.SortingOrder();
-  d.distance = glm::length(glm::vec3(d.model[3]) - eye);
-  if (material.fadeNearCamera) d.color.w *= NearFade::Alpha(d.distance);
-  if (d.color.w <= 0.0f) return;
-  (d.color.w < 1.0f ? frame.transparent : frame.opaque).push_back(d);
+  const float distance = glm::length(glm::vec3(model[3]) - eye);
+  if (material.fadeNearCamera) color.w *= NearFade::Alpha(distance);
+  if (color.w <= 0.0f) return;
+  (color.w < 1.0f ? frame.transparent : frame.opaque)
+      .emplace_back(mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance);
 }
 
 // Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
@@ -609,7 +618,12 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   if (batching_)
     for (const UIDrawList& list : uiLists_)
       for (const UIDrawCommand& cmd : list.commands)
-        if (cmd.vertexCount >= 4) atlas_.Place(cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture));
+        if (cmd.vertexCount >= 4) {
+          if (cmd.fontAtlas)
+            atlas_.Place(FontAtlasImage(cmd.fontAtlas), GlyphsChangedSince, cmd.fontAtlas);
+          else
+            atlas_.Place(ImageOf(cmd.texture));
+        }
   for (const UIDrawList& list : uiLists_) {
     bool world = list.renderMode == RenderMode::WorldSpace;
     for (const UIDrawCommand& cmd : list.commands) {
@@ -693,6 +707,11 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
     frame.uiBatches.push_back(batch);
   }
+}
+
+bool RenderSystem::GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds) {
+  const GlyphAtlas* atlas = GlyphAtlas::FindLive(page);
+  return atlas && atlas->ChangedSince(version, bounds);
 }
 
 TextureImage RenderSystem::FontAtlasImage(const void* page) {

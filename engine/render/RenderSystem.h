@@ -125,6 +125,7 @@ class RenderSystem : public EngineSystem {
   static void SwapInCoarserMeshes(RenderFrame& frame);
   void GroupSeeThrough(RenderFrame& frame);
   TextureImage FontAtlasImage(const void* atlas);
+  static bool GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds);
 
   RenderBackend* backend_ = nullptr;
   bool culling_ = true;

@@ -13,7 +13,9 @@ uint64_t NextPageId() {
   return next++;
 }
 
-constexpr int kMinPageHeight = 1024;  // a screen's sprites fit at once: no regrowing (and resending) while it opens
+// Pages grow in steps of this many rows: no taller than what they hold (a page is sent whole when
+// it grows, and a start screen waits for that), in few steps.
+constexpr int kPageHeightStep = 256;
 constexpr int kWhiteSide = 4;
 const uint8_t* WhitePixels() {
   static const std::vector<uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
@@ -22,7 +24,7 @@ const uint8_t* WhitePixels() {
 
 }  // namespace
 
-bool UiAtlas::Place(const TextureImage& given) {
+bool UiAtlas::Place(const TextureImage& given, ChangedSince changedSince, const void* source) {
   TextureImage image = given;
   if (image.id == 0) {  // untextured quads sample a white block of the first page
     image.width = image.height = kWhiteSide;
@@ -37,8 +39,14 @@ bool UiAtlas::Place(const TextureImage& given) {
     Slot& slot = it->second;
     if (slot.version == image.version) return true;
     if (slot.w == image.width && slot.h == image.height) {  // new pixels, same place
+      glm::ivec4 part;
+      const bool inside = changedSince && changedSince(source, slot.version, part) && part.x > 0 && part.y > 0 &&
+                          part.x + part.z < image.width && part.y + part.w < image.height;
       slot.version = image.version;
-      Copy(slot, image);
+      if (inside)
+        CopyPart(slot, image, part);
+      else
+        Copy(slot, image);
       return true;
     }
   }
@@ -81,9 +89,9 @@ bool UiAtlas::Allocate(int w, int h, Slot& slot) {
   if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
   Page page;
   page.id = NextPageId();
-  // The whole page is reserved at once, so growing never moves what it holds (only rows
-  // taken are touched).
-  page.pixels.reserve(static_cast<size_t>(kPageWidth) * kMaxPageHeight * 4);
+  // The whole page at once, so growing never moves what it holds.
+  page.pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(kPageWidth) * kMaxPageHeight, 4)));
+  if (!page.pixels) return false;
   pages_.push_back(std::move(page));
   return AllocateIn(static_cast<int>(pages_.size()) - 1, w, h, slot);
 }
@@ -108,10 +116,8 @@ bool UiAtlas::AllocateIn(int pageIndex, int w, int h, Slot& slot) {
   }
   const int bottom = shelf->y + needH;
   if (bottom > page.height) {
-    int height = std::max(page.height, kMinPageHeight);
-    while (height < bottom) height *= 2;
+    const int height = (bottom + kPageHeightStep - 1) / kPageHeightStep * kPageHeightStep;
     page.height = std::min(height, kMaxPageHeight);
-    page.pixels.resize(static_cast<size_t>(kPageWidth) * static_cast<size_t>(page.height) * 4, 0);
   }
   slot.page = pageIndex;
   slot.x = shelf->x + kPad;
@@ -129,14 +135,28 @@ void UiAtlas::Copy(const Slot& slot, const TextureImage& image) {
   for (int r = -kPad; r < slot.h + kPad; ++r) {
     const int from = std::clamp(r, 0, slot.h - 1);
     const uint8_t* src = image.rgba + static_cast<size_t>(from) * srcRow;
-    uint8_t* dst = page.pixels.data() + static_cast<size_t>(slot.y + r) * pageRow + static_cast<size_t>(slot.x) * 4;
+    uint8_t* dst = page.pixels.get() + static_cast<size_t>(slot.y + r) * pageRow + static_cast<size_t>(slot.x) * 4;
     std::memcpy(dst, src, srcRow);
     for (int c = 1; c <= kPad; ++c) {
       std::memcpy(dst - c * 4, src, 4);
       std::memcpy(dst + srcRow + static_cast<size_t>(c - 1) * 4, src + srcRow - 4, 4);
     }
   }
-  const int left = slot.x - kPad, top = slot.y - kPad, right = slot.x + slot.w + kPad, bottom = slot.y + slot.h + kPad;
+  MarkDirty(page, slot.x - kPad, slot.y - kPad, slot.x + slot.w + kPad, slot.y + slot.h + kPad);
+}
+
+void UiAtlas::CopyPart(const Slot& slot, const TextureImage& image, const glm::ivec4& r) {
+  if (r.z <= 0 || r.w <= 0) return;
+  Page& page = pages_[static_cast<size_t>(slot.page)];
+  const size_t pageRow = static_cast<size_t>(kPageWidth) * 4;
+  const size_t srcRow = static_cast<size_t>(image.width) * 4;
+  for (int row = r.y; row < r.y + r.w; ++row)
+    std::memcpy(page.pixels.get() + static_cast<size_t>(slot.y + row) * pageRow + static_cast<size_t>(slot.x + r.x) * 4,
+                image.rgba + static_cast<size_t>(row) * srcRow + static_cast<size_t>(r.x) * 4, static_cast<size_t>(r.z) * 4);
+  MarkDirty(page, slot.x + r.x, slot.y + r.y, slot.x + r.x + r.z, slot.y + r.y + r.w);
+}
+
+void UiAtlas::MarkDirty(Page& page, int left, int top, int right, int bottom) {
   if (page.dirtyBottom <= page.dirtyTop) {
     page.dirtyLeft = left;
     page.dirtyTop = top;
@@ -167,7 +187,7 @@ TextureImage UiAtlas::ImageOf(const Page& page) const {
   t.version = page.version;
   t.width = kPageWidth;
   t.height = page.height;
-  t.rgba = page.pixels.data();
+  t.rgba = page.pixels.get();
   t.smooth = true;
   if (page.cleanVersion != 0 && page.cleanHeight == page.height) {
     t.dirtySince = page.cleanVersion;

@@ -5,6 +5,8 @@
 // into a page. Each image is copied with its edge pixels repeated around it, so linear filtering
 // reads what clamping to the image's own edge read, and the picture stays the same.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +34,10 @@ class UiAtlas {
 
   // Packs `image` (id 0: plain white) unless it is there already at its version; false when it
   // keeps its own texture (too large, pixel-art filtering, no room).
-  bool Place(const TextureImage& image);
+  // `changedSince`, when given, names the part of the image changed after a version (see
+  // GlyphAtlas::ChangedSince), so new pixels are copied as that part alone.
+  using ChangedSince = bool (*)(const void* source, uint32_t version, glm::ivec4& bounds);
+  bool Place(const TextureImage& image, ChangedSince changedSince = nullptr, const void* source = nullptr);
   // Where a placed image sits now; pages grow, so ask after every Place of the frame.
   bool Find(const TextureImage& image, Placement& out) const;
 
@@ -50,8 +55,13 @@ class UiAtlas {
   struct Page {
     uint64_t id = 0;
     uint32_t version = 1;
-    int height = 0;  // rows allocated so far; grows by doubling
-    std::vector<uint8_t> pixels;
+    int height = 0;  // rows allocated so far
+    // The whole page, zeroed by calloc: the system hands out zero pages as rows are first
+    // touched, so an unused row costs nothing.
+    struct Free {
+      void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> pixels;
     uint32_t cleanVersion = 0;  // the version at the last EndFrame, and the rows changed since
     int cleanHeight = 0;
     int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
@@ -65,6 +75,9 @@ class UiAtlas {
   bool Allocate(int w, int h, Slot& slot);
   bool AllocateIn(int pageIndex, int w, int h, Slot& slot);
   void Copy(const Slot& slot, const TextureImage& image);
+  // The part `r` (x, y from the top-left, w, h) of the image, wholly inside it and off its edges.
+  void CopyPart(const Slot& slot, const TextureImage& image, const glm::ivec4& r);
+  void MarkDirty(Page& page, int left, int top, int right, int bottom);
   TextureImage ImageOf(const Page& page) const;
 
   std::vector<Page> pages_;

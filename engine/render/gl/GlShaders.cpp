@@ -80,7 +80,11 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The normal matrix up to its scale (the cofactors of the model's 3x3): the fragment stage
+  // normalises and turns the normal to the eye, so scale and sign do not matter, and it costs
+  // three cross products a vertex instead of an inverse.
+  mat3 m = mat3(model);
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vColor = iColor * aColor;
   gl_Position = uViewProjection * world;
 }

@@ -206,3 +206,23 @@ TEST(AnimatorCulling, SightDoesNotDependOnTheWindow) {
     EXPECT_TRUE(outside.animator->PoseStale()) << w.width << "x" << w.height;
   }
 }
+
+// A figure deep in a tree is seen where it really is: through a turned parent under a moved
+// grandparent, as an enemy sits on a chunk of the sliding road.
+TEST(AnimatorCulling, AFigureDeepInATurnedTreeIsSeenWhereItIs) {
+  HeadlessHost host;
+  MainCamera();
+  GameObject* chunk = GameObject::Create("Chunk");
+  GameObject* enemy = GameObject::Create("Enemy", &chunk->GetTransform());
+  enemy->GetTransform().SetLocalPosition({0, 0, 40});
+  enemy->GetTransform().SetLocalEulerAngles({0, -90, 0});  // its +x is the world's +z
+  Figure f(Controller(), {});
+  f.root->GetTransform().SetParent(&enemy->GetTransform(), false);
+  f.root->GetTransform().SetLocalPosition({20, 0, 0});
+  for (auto [chunkZ, seen] : {std::pair{-50.0f, true}, std::pair{-100.0f, false}}) {
+    // At -50 the figure stands 10 m ahead; taken as unturned it would be 10 m behind.
+    chunk->GetTransform().SetPosition({0, 0, chunkZ});
+    host.RunFrames(2);
+    EXPECT_EQ(f.animator->PoseStale(), !seen) << "chunk at z = " << chunkZ;
+  }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiAtlas.h"
 
 using namespace engine;
@@ -160,4 +161,34 @@ TEST(UiAtlas, APageNamesTheRowsChangedSinceTheLastFrame) {
   EXPECT_EQ(p.page.dirtyBottom, top + 10 + UiAtlas::kPad);
   EXPECT_EQ(p.page.dirtyLeft, left - UiAtlas::kPad);
   EXPECT_EQ(p.page.dirtyRight, left + 40 + UiAtlas::kPad);
+}
+
+// A font's page takes only the glyphs added since it was copied, and the copy still reads the same.
+TEST(UiAtlas, AGlyphPageTakesOnlyItsNewGlyphs) {
+  GlyphAtlas glyphs(256, 128);
+  std::vector<uint8_t> coverage(10 * 12, 200);
+  glm::ivec4 first, second;
+  ASSERT_TRUE(glyphs.Add(10, 12, coverage.data(), 10, first));
+  auto changed = [](const void* page, uint32_t version, glm::ivec4& bounds) {
+    return static_cast<const GlyphAtlas*>(page)->ChangedSince(version, bounds);
+  };
+  UiAtlas atlas;
+  ASSERT_TRUE(atlas.Place(glyphs.Image(), changed, &glyphs));
+  atlas.EndFrame();
+
+  ASSERT_TRUE(glyphs.Add(10, 12, coverage.data(), 10, second));
+  glm::ivec4 bounds;
+  ASSERT_TRUE(glyphs.ChangedSince(glyphs.Image().version - 1, bounds));
+  EXPECT_EQ(bounds, second);
+  ASSERT_TRUE(atlas.Place(glyphs.Image(), changed, &glyphs));
+  UiAtlas::Placement p;
+  ASSERT_TRUE(atlas.Find(glyphs.Image(), p));
+  EXPECT_EQ(p.page.dirtyRight - p.page.dirtyLeft, second.z);
+  EXPECT_EQ(p.page.dirtyBottom - p.page.dirtyTop, second.w);
+  ExpectSameThroughPage(atlas, glyphs.Image());
+
+  glyphs.Clear();  // cleared: taken whole again
+  EXPECT_FALSE(glyphs.ChangedSince(glyphs.Image().version - 1, bounds));
+  ASSERT_TRUE(atlas.Place(glyphs.Image(), changed, &glyphs));
+  ExpectSameThroughPage(atlas, glyphs.Image());
 }
