@@ -14,10 +14,27 @@ namespace {
 struct TextChecks {
   std::mutex mutex;
   std::vector<TextFileCheck> list;
+  std::vector<LoadedAssetCheck> loaded;
 };
 TextChecks& Checks() {
   static TextChecks checks;
   return checks;
+}
+
+void CheckLoadedAsset(const std::string& address, const Asset& asset, std::vector<AssetFault>& faults) {
+  std::vector<LoadedAssetCheck> checks;
+  {
+    auto& c = Checks();
+    std::lock_guard lock(c.mutex);
+    checks = c.loaded;
+  }
+  for (const auto& check : checks) {
+    try {
+      check(address, asset, faults);
+    } catch (const std::exception& e) {
+      faults.push_back({address, {}, {}, std::string("could not be checked: ") + e.what()});
+    }
+  }
 }
 
 void CheckJsonText(const std::string& address, const std::string& path, std::vector<AssetFault>& faults) {
@@ -49,6 +66,13 @@ bool RegisterTextFileCheck(TextFileCheck check) {
   auto& c = Checks();
   std::lock_guard lock(c.mutex);
   c.list.push_back(std::move(check));
+  return true;
+}
+
+bool RegisterLoadedAssetCheck(LoadedAssetCheck check) {
+  auto& c = Checks();
+  std::lock_guard lock(c.mutex);
+  c.loaded.push_back(std::move(check));
   return true;
 }
 
@@ -92,11 +116,14 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader) {
     }
     // Each file on a budget of its own, as if a scene load asked for it first: a folder holds
     // more than one scene load decodes.
-    if (!loader.LoadNowAs(address, typeid(Asset), nullptr, std::make_shared<LoadBudget>(address))) {
+    auto asset = loader.LoadNowAs(address, typeid(Asset), nullptr, std::make_shared<LoadBudget>(address));
+    if (!asset) {
       const auto& faults = loader.Faults(address);
       if (faults.empty()) report.faults.push_back({address, {}, {}, "did not load"});
       report.faults.insert(report.faults.end(), faults.begin(), faults.end());
+      continue;
     }
+    CheckLoadedAsset(address, *asset, report.faults);
   }
   return report;
 }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Asset;
 class AssetLoader;
 
 struct AssetCheckReport {
@@ -26,5 +27,10 @@ AssetCheckReport CheckAssetFolder(AssetLoader& loader);
 // addresses it knows and adds faults for them. A throw from it is a fault of that file.
 using TextFileCheck = std::function<void(const std::string& address, const std::string& text, std::vector<AssetFault>& faults)>;
 bool RegisterTextFileCheck(TextFileCheck check);
+
+// A further check run on every asset file that loads (a program's data assets held to the ranges
+// it checks them to when it loads them), as TextFileCheck.
+using LoadedAssetCheck = std::function<void(const std::string& address, const Asset& asset, std::vector<AssetFault>& faults)>;
+bool RegisterLoadedAssetCheck(LoadedAssetCheck check);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The asset checker reads each configuration table as its manager does (the same row reader),
 // then holds the rows to what the game relies on: the hero rows to the checks the hero manager
 // runs as the table loads (LoadChecks), level and other rows to play order with rising ids, no
-// id repeated.
+// id repeated. Tuning assets get the checks the game runs when it loads one (LoadChecks too).
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "game/data/LoadChecks.h"
 #include "game/data/LevelInfoManager.h"
 #include "game/data/Sheet1Manager.h"
+#include "game/flow/GameConfigBean.h"
 
 namespace game {
 namespace {
@@ -46,6 +47,15 @@ void CheckTable(const std::string& address, const std::string& text, std::vector
       CheckTable<HeroInfoManager, HeroInfoBean>(address, text, faults);
       CheckTable<LevelInfoManager, LevelInfoBean>(address, text, faults);
       CheckTable<Sheet1Manager, Sheet1Bean>(address, text, faults);
+    });
+
+[[maybe_unused]] const bool kTuningChecks = engine::RegisterLoadedAssetCheck(
+    [](const std::string& address, const engine::Asset& asset, std::vector<engine::AssetFault>& faults) {
+      const auto* config = dynamic_cast<const GameConfigBean*>(&asset);
+      if (!config) return;
+      GameConfigBean copy = *config;  // the checks set bad values back; the loaded one stays as read
+      auto found = CheckGameConfig(address, copy);
+      faults.insert(faults.end(), found.begin(), found.end());
     });
 
 }  // namespace

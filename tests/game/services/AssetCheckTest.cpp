@@ -74,6 +74,9 @@ TEST(AssetCheck, TablesAreCheckedAsTheirManagersReadThem) {
             "Tables/HeroInfo.json: [1].id: id 2147483647 makes no skin key (0 to 2147482647)"},
            {"Tables/HeroInfo.json", R"([{"id": 0, "UnlockCount": -5}])",
             "Tables/HeroInfo.json: [0].UnlockCount: price -5 is negative; using 0"},
+           // Tuning gets the ranges the game holds it to when it loads.
+           {"Config/GameConfig.asset", R"({"type": "GameConfigBean", "fields": {"numberForMoneyFly": 5000}})",
+            "Config/GameConfig.asset: numberForMoneyFly: 5000 coins to fly; from 0 to 1000, using 10"},
            {"Tables/LevelInfo.json", R"([{"id": 1}, {"id": 1}])", "Tables/LevelInfo.json: [1].id: id 1 is repeated"},
            {"Tables/LevelInfo.json", R"([{"id": 2}, {"id": 1}])",
             "Tables/LevelInfo.json: [1].id: id 1 comes after 2; rows are in order of rising ids"},
