@@ -726,7 +726,10 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     UiBatch batch = uiPending_[b].key;
     batch.firstVertex = static_cast<uint32_t>(frame.uiVertices.size());
     batch.vertexCount = static_cast<uint32_t>(uiPending_[b].vertices.size());
-    frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
+    if (frame.uiVertices.empty())  // a screen on one page is one batch: hand its vertices over whole
+      frame.uiVertices.swap(uiPending_[b].vertices);
+    else
+      frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
     frame.uiBatches.push_back(batch);
   }
 }
