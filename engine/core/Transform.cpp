@@ -219,7 +219,21 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQu
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
+bool Transform::ChainUnturned(bool withSelf) const {
+  const glm::quat none(1, 0, 0, 0);
+  if (withSelf && localRotation_ != none) return false;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    if (t->localRotation_ != none || t->localScale_ != glm::vec3(1.0f)) return false;
+  return true;
+}
+
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+  // Nothing turned or scaled above (a chunk sliding on the road): the move is the delta as it
+  // stands, with the same bits the full working-out below gives, and no matrix is read.
+  if (ChainUnturned(relativeTo == Space::Self)) {
+    SetLocalPosition(localPosition_ + delta);
+    return;
+  }
   glm::vec3 world = relativeTo == Space::World ? delta : Rotation() * delta;
   // A move in the world is the same move in the parent's axes: its own matrix is not needed.
   if (parent_) {

@@ -183,6 +183,8 @@ class Transform : public Component {
   // child asks.
   mutable int8_t axesIdentity_ = -1;
   bool AxesUnturned() const;
+  // No rotation (its own too, with withSelf) and no scale on the way up to the root.
+  bool ChainUnturned(bool withSelf) const;
   mutable AxesKind axesKind_ = AxesKind::Root;
   mutable uint64_t axesVersion_ = 0;
   mutable uint64_t parentAxesSeen_ = 0;  // the parent's AxesVersion our axes were worked out from

@@ -19,7 +19,13 @@ void RunnerChunk::OnEnable() {
 
 void RunnerChunk::Update() {
   ChunkSpawner* road = spawner.Get();
-  if (!road || !GameManager::Instance().IsRunning()) return;
+  if (!road) return;
+  GameManager* game = game_.Get();
+  if (!game) {
+    game = &GameManager::Instance();
+    game_ = game;
+  }
+  if (!game->IsRunning()) return;
   GetTransform().Translate(road->moveDirection * road->movingSpeed * engine::Time::DeltaTime(), engine::Space::Self);
 }
 

@@ -8,6 +8,7 @@
 namespace game {
 
 class ChunkSpawner;
+class GameManager;
 class LevelEndCheck;
 
 class RunnerChunk : public BaseComponent {
@@ -26,6 +27,8 @@ class RunnerChunk : public BaseComponent {
 
  private:
   bool mRegistered = false;
+  // The game kept at hand: every chunk asks it each frame whether the run goes on.
+  engine::Ref<GameManager> game_;
 };
 
 }  // namespace game

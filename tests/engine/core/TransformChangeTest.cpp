@@ -110,6 +110,58 @@ TEST(TransformChange, TranslateMovesByTheVectorWhateverTheParent) {
   }
 }
 
+// A move under a chain with nothing turned or scaled takes a shortcut; it must land on exactly
+// the bits the full working-out gives, and leave the shortcut wherever anything up the chain is
+// turned or scaled (also two levels up, and a flip that leaves the parent's matrix plain).
+TEST(TransformChange, TranslateShortcutMatchesTheFullMoveAndKnowsWhenNotToTakeIt) {
+  engine::HeadlessHost host;
+  const glm::quat flipZ = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
+  struct Case {
+    const char* name;
+    glm::quat topTurn;
+    glm::vec3 topScale;
+    glm::quat ownTurn;
+    glm::vec3 ownScale;
+  };
+  const glm::quat none(1, 0, 0, 0);
+  const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+  for (const Case& c : {Case{"plain", none, {1, 1, 1}, none, {1, 1, 1}},
+                        Case{"own scale only", none, {1, 1, 1}, none, {2, 3, 4}},
+                        Case{"own turn", none, {1, 1, 1}, turned, {1, 1, 1}},
+                        Case{"top turned", turned, {1, 1, 1}, none, {1, 1, 1}},
+                        Case{"top scaled", none, {2, 1, 0.5f}, none, {1, 1, 1}},
+                        Case{"top flipped", flipZ, {-1, -1, 1}, none, {1, 1, 1}}}) {
+    for (engine::Space space : {engine::Space::Self, engine::Space::World}) {
+      Transform& top = GameObject::Create("top")->GetTransform();
+      top.SetLocalPosition({0.3f, -7.1f, 2.9f});
+      top.SetLocalRotation(c.topTurn);
+      top.SetLocalScale(c.topScale);
+      Transform& mid = GameObject::Create("mid", &top)->GetTransform();
+      mid.SetLocalPosition({1.7f, 0.1f, -3.3f});
+      Transform& t = GameObject::Create("chunk", &mid)->GetTransform();
+      t.SetLocalPosition({0.1f, 0.2f, 30.7f});
+      t.SetLocalRotation(c.ownTurn);
+      t.SetLocalScale(c.ownScale);
+      const glm::vec3 delta(0.013f, 0, -0.2173f);
+      for (int frame = 0; frame < 3; ++frame) {
+        const glm::vec3 world = space == engine::Space::World ? delta : t.Rotation() * delta;
+        const glm::vec3 want = t.LocalPosition() + glm::inverse(glm::mat3(mid.LocalToWorld())) * world;
+        t.Translate(delta, space);
+        if (c.topTurn == none && c.topScale == glm::vec3(1) && (space == engine::Space::World || c.ownTurn == none)) {
+          EXPECT_EQ(t.LocalPosition(), want) << c.name;
+        } else {
+          EXPECT_NEAR(glm::length(t.LocalPosition() - want), 0, 1e-5f) << c.name;
+        }
+      }
+      // What the world sees follows the local move.
+      glm::vec3 before = t.Position();
+      t.Translate(delta, engine::Space::World);
+      EXPECT_NEAR(glm::length(t.Position() - (before + delta)), 0, 1e-4f) << c.name;
+      engine::Object::Destroy(&top.GetGameObject());
+    }
+  }
+}
+
 // Setting what a transform already holds (an animation writing a still pose) is no change: its
 // watcher hears of real moves only.
 TEST(TransformChange, SettingTheSamePoseTellsTheWatcherNothing) {
