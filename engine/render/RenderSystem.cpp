@@ -154,8 +154,12 @@ void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
   constexpr float kCoarseBelowPixels = 10;  // radius on screen
   const float pixelsPerUnitAtOne = frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height);
   const bool orthographic = frame.camera.projection[3][3] != 0.0f;  // sizes on screen do not shrink with distance
+  // Only these have a coarser mesh; asked once, not per draw.
+  const MeshData* const round[] = {&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
+                                   &PrimitiveMesh(PrimitiveType::Capsule)};
   for (auto* list : {&frame.opaque, &frame.transparent})
     for (MeshDraw& d : *list) {
+      if (d.mesh != round[0] && d.mesh != round[1] && d.mesh != round[2]) continue;
       const MeshData* coarse = CoarserMesh(d.mesh);
       if (!coarse) continue;
       const glm::mat3 axes(d.model);
