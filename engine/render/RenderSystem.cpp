@@ -146,17 +146,6 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, cons
       .push_back(MeshDraw{mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance});
 }
 
-// Splits a sorted list into the runs one instanced call draws each; `merge` false gives every
-// draw a call of its own.
-void BuildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs, bool merge) {
-  for (size_t i = 0; i < list.size();) {
-    size_t j = i + 1;
-    while (merge && j < list.size() && list[j].mesh == list[i].mesh && list[j].shading == list[i].shading) ++j;
-    runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
-    i = j;
-  }
-}
-
 }  // namespace
 
 // A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
@@ -182,7 +171,7 @@ void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
 // draw joins the latest run of its mesh and shading when no run after that one overlaps it on
 // screen (by the box around it), so the picture is the one the sorted order gives; the list is
 // then laid out run by run.
-void RenderSystem::GroupSeeThrough(RenderFrame& frame) {
+void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order) {
   constexpr size_t kLookBack = 16;  // runs searched for a partner; bounds the cost per draw
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   struct Group {
@@ -193,8 +182,8 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame) {
   };
   std::vector<Group> groups;
   seeThroughMembers_.clear();  // (group, draw) pairs
-  for (size_t i = 0; i < frame.transparent.size(); ++i) {
-    const MeshDraw& d = frame.transparent[i];
+  for (size_t i = 0; i < order.size(); ++i) {
+    const MeshDraw& d = frame.transparent[order[i].draw];
     const MeshData::Box& box = d.mesh->LocalBox();
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
@@ -236,9 +225,67 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame) {
     if (m == 0 || seeThroughMembers_[m - 1].first != group)
       frame.transparentRuns.push_back({static_cast<uint32_t>(m), 0});
     ++frame.transparentRuns.back().count;
-    seeThroughScratch_.push_back(frame.transparent[seeThroughMembers_[m].second]);
+    seeThroughScratch_.push_back(frame.transparent[order[seeThroughMembers_[m].second].draw]);
   }
   frame.transparent.swap(seeThroughScratch_);
+}
+
+// The lists are sorted as small keys naming their draws, then laid out once: the same comparisons
+// on the same starting order give the same order the draws themselves would take, without
+// moving whole draws at every step.
+void RenderSystem::SortDraws(RenderFrame& frame) {
+  auto keysOf = [](const std::vector<MeshDraw>& list, std::vector<SortKey>& keys) {
+    keys.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      const MeshDraw& d = list[i];
+      keys[i] = {d.mesh->id, static_cast<int>(d.shading), d.sortingOrder, d.distance, static_cast<uint32_t>(i)};
+    }
+  };
+  auto layOut = [this](std::vector<MeshDraw>& list, const std::vector<SortKey>& keys) {
+    seeThroughScratch_.clear();
+    for (const SortKey& k : keys) seeThroughScratch_.push_back(list[k.draw]);
+    list.swap(seeThroughScratch_);
+  };
+
+  keysOf(frame.opaque, opaqueKeys_);
+  std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.meshId != b.meshId) return a.meshId < b.meshId;
+    return a.shading < b.shading;
+  });
+  // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
+  // mesh, where that changes no order that shows.
+  for (size_t i = 0; i < opaqueKeys_.size();) {
+    size_t j = i + 1;
+    while (j < opaqueKeys_.size() && opaqueKeys_[j].meshId == opaqueKeys_[i].meshId &&
+           opaqueKeys_[j].shading == opaqueKeys_[i].shading)
+      ++j;
+    frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+    i = j;
+  }
+  frame.fillOrder = batching_;
+  if (batching_) {
+    // Near to far within each run and between runs, so the depth test rejects what is hidden
+    // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
+    for (const MeshRun& run : frame.opaqueRuns)
+      std::sort(opaqueKeys_.begin() + run.first, opaqueKeys_.begin() + run.first + run.count,
+                [](const SortKey& a, const SortKey& b) { return a.distance < b.distance; });
+    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [this](const MeshRun& a, const MeshRun& b) {
+      return opaqueKeys_[a.first].distance < opaqueKeys_[b.first].distance;
+    });
+  }
+  layOut(frame.opaque, opaqueKeys_);
+
+  keysOf(frame.transparent, transparentKeys_);
+  std::sort(transparentKeys_.begin(), transparentKeys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+  if (batching_) {
+    GroupSeeThrough(frame, transparentKeys_);
+  } else {
+    for (uint32_t i = 0; i < transparentKeys_.size(); ++i) frame.transparentRuns.push_back({i, 1});
+    layOut(frame.transparent, transparentKeys_);
+  }
 }
 
 RenderSystem::RenderSystem()
@@ -542,32 +589,7 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
     }
   SwapInCoarserMeshes(frame);
-  std::sort(frame.opaque.begin(), frame.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
-    return static_cast<int>(a.shading) < static_cast<int>(b.shading);
-  });
-  std::sort(frame.transparent.begin(), frame.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
-  });
-  // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
-  // mesh, where that changes no order that shows.
-  BuildRuns(frame.opaque, frame.opaqueRuns, true);
-  if (batching_)
-    GroupSeeThrough(frame);
-  else
-    BuildRuns(frame.transparent, frame.transparentRuns, false);
-  frame.fillOrder = batching_;
-  if (batching_) {
-    // Near to far within each run and between runs, so the depth test rejects what is hidden
-    // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
-    for (const MeshRun& run : frame.opaqueRuns)
-      std::sort(frame.opaque.begin() + run.first, frame.opaque.begin() + run.first + run.count,
-                [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
-    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [&](const MeshRun& a, const MeshRun& b) {
-      return frame.opaque[a.first].distance < frame.opaque[b.first].distance;
-    });
-  }
+  SortDraws(frame);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
 
@@ -704,7 +726,10 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
     UiBatch batch = uiPending_[b].key;
     batch.firstVertex = static_cast<uint32_t>(frame.uiVertices.size());
     batch.vertexCount = static_cast<uint32_t>(uiPending_[b].vertices.size());
-    frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
+    if (frame.uiVertices.empty())  // a screen on one page is one batch: hand its vertices over whole
+      frame.uiVertices.swap(uiPending_[b].vertices);
+    else
+      frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
     frame.uiBatches.push_back(batch);
   }
 }

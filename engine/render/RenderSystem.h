@@ -123,7 +123,16 @@ class RenderSystem : public EngineSystem {
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
   static void SwapInCoarserMeshes(RenderFrame& frame);
-  void GroupSeeThrough(RenderFrame& frame);
+  // A draw as its list's sorting sees it.
+  struct SortKey {
+    uint64_t meshId;
+    int shading;
+    int sortingOrder;
+    float distance;
+    uint32_t draw;  // into its list, as gathered
+  };
+  void SortDraws(RenderFrame& frame);
+  void GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order);
   TextureImage FontAtlasImage(const void* atlas);
   static bool GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds);
 
@@ -156,6 +165,7 @@ class RenderSystem : public EngineSystem {
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
   std::vector<MeshDraw> seeThroughScratch_;
+  std::vector<SortKey> opaqueKeys_, transparentKeys_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;

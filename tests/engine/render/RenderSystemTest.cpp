@@ -474,3 +474,64 @@ TEST_F(RenderSystemTest, SeeThroughDrawsApartOnScreenJoinAcrossOthers) {
   EXPECT_EQ(frame.transparentRuns.size(), 3u);
   rs.SetBatching(true);
 }
+
+// Many draws of a few meshes and shadings: each list comes out whole and in its order, each draw
+// keeping its own place and colour.
+TEST_F(RenderSystemTest, BigListsSortWithEveryDrawIntact) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-4.0f, 4.0f), depth(3.0f, 60.0f);
+  const PrimitiveType types[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder};
+  for (int i = 0; i < 300; ++i) {
+    const float alpha = i % 3 == 0 ? 0.5f : 1.0f;
+    auto* mr = MakeMesh("thing", types[i % 3], {coord(rng), coord(rng), depth(rng)},
+                        {static_cast<float>(i) / 300.0f, 1, 1, alpha});
+    if (i % 4 == 0) mr->GetMaterial().shading = Shading::Unlit;
+    if (i % 7 == 0) mr->SetSortingOrder(i % 2);
+  }
+  host.Step();
+  // A draw is known by its colour and place, which gathering copies from its renderer.
+  auto ids = [](const std::vector<MeshDraw>& list) {
+    std::vector<std::tuple<float, float, float>> out;
+    for (const MeshDraw& d : list) out.emplace_back(d.color.x, d.model[3].x, d.model[3].z);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (bool batching : {true, false}) {
+    SCOPED_TRACE(batching ? "batching" : "no batching");
+    rs.SetBatching(batching);
+    rs.Gather(frame, 540, 960);
+    ASSERT_GT(frame.opaque.size(), 50u);
+    ASSERT_GT(frame.transparent.size(), 20u);
+    for (const MeshDraw& d : frame.opaque) EXPECT_EQ(d.color.w, 1.0f);
+    std::vector<int> drawnBy(frame.opaque.size(), 0);  // runs may be laid out in any order
+    float lastFirst = -1;
+    for (const MeshRun& run : frame.opaqueRuns) {
+      const MeshDraw& first = frame.opaque[run.first];
+      for (uint32_t k = run.first; k < run.first + run.count; ++k) ++drawnBy[k];
+      if (batching) {
+        EXPECT_GE(first.distance, lastFirst) << "runs near to far";
+      }
+      lastFirst = first.distance;
+      for (uint32_t k = run.first + 1; k < run.first + run.count; ++k) {
+        EXPECT_EQ(frame.opaque[k].mesh, first.mesh);
+        EXPECT_EQ(frame.opaque[k].shading, first.shading);
+        if (batching) {
+          EXPECT_GE(frame.opaque[k].distance, frame.opaque[k - 1].distance);
+        }
+      }
+    }
+    EXPECT_EQ(std::count(drawnBy.begin(), drawnBy.end(), 1), static_cast<long>(drawnBy.size())) << "each draw in one run";
+    if (!batching)
+      for (size_t k = 1; k < frame.transparent.size(); ++k) {
+        const MeshDraw& a = frame.transparent[k - 1];
+        const MeshDraw& b = frame.transparent[k];
+        EXPECT_TRUE(a.sortingOrder < b.sortingOrder || (a.sortingOrder == b.sortingOrder && a.distance >= b.distance));
+      }
+    // Nothing lost or doubled, whatever the order.
+    const auto opaqueIds = ids(frame.opaque), seeThroughIds = ids(frame.transparent);
+    EXPECT_EQ(std::adjacent_find(opaqueIds.begin(), opaqueIds.end()), opaqueIds.end());
+    EXPECT_EQ(std::adjacent_find(seeThroughIds.begin(), seeThroughIds.end()), seeThroughIds.end());
+    for (const MeshDraw& d : frame.transparent) EXPECT_EQ(d.color.w, 0.5f);
+  }
+  rs.SetBatching(true);
+}
