@@ -536,7 +536,7 @@ void ColliderGroups::Revalidate() {
 const glm::mat4& ColliderGroups::InverseOf(int32_t gi, uint64_t step) {
   Group& g = At(gi);
   if (g.inverseStep != step) {
-    g.inverse = glm::affineInverse(Pose(gi).world);
+    g.inverse = physics::InverseOfPlacement(Pose(gi).world);
     g.inverseStep = step;
   }
   return g.inverse;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 namespace engine::physics {
 namespace {
 
@@ -137,6 +139,15 @@ Aabb BoundsOf(const WorldShape& s) {
   if (s.kind == ShapeKind::Sphere) return {s.center - glm::vec3(s.radius), s.center + glm::vec3(s.radius)};
   glm::vec3 e = glm::abs(s.axes[0]) * s.half.x + glm::abs(s.axes[1]) * s.half.y + glm::abs(s.axes[2]) * s.half.z;
   return {s.center - e, s.center + e};
+}
+
+glm::mat4 InverseOfPlacement(const glm::mat4& m) {
+  Lanes m0 = LanesOf(m[0]), m1 = LanesOf(m[1]), m2 = LanesOf(m[2]);
+  auto unturned = (m0 == Lanes{1, 0, 0, 0}) & (m1 == Lanes{0, 1, 0, 0}) & (m2 == Lanes{0, 0, 1, 0});
+  if (!(unturned[0] & unturned[1] & unturned[2] & unturned[3])) return glm::affineInverse(m);
+  glm::mat4 inverse(1.0f);
+  inverse[3] = glm::vec4(-glm::vec3(m[3]), 1.0f);
+  return inverse;
 }
 
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {

@@ -43,6 +43,9 @@ WorldShape PlaceShape(const LocalShape& local, const glm::mat4& toWorld);
 Aabb BoundsOf(const WorldShape& s);
 // An axis-aligned box around `box` after `m` maps it.
 Aabb TransformAabb(const Aabb& box, const glm::mat4& m);
+// The inverse of a collider-to-world matrix (last row 0, 0, 0, 1). A plain move (a road chunk)
+// only takes the move back; anything turned or scaled is inverted in full.
+glm::mat4 InverseOfPlacement(const glm::mat4& m);
 
 bool Overlap(const WorldShape& a, const WorldShape& b);
 // Whether `a`, moving by `motion` to where it is now (so it started at a.center - motion),

@@ -4,7 +4,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ShapeTests.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 using namespace physics_test;
@@ -168,4 +170,34 @@ TEST(ShapeTests, SweptTestsCatchWhatPassesBetweenSteps) {
   EXPECT_TRUE(SweptOverlap(box, {6, 0, 0}, wall));
   box.center = {3, 2.5f, 0};
   EXPECT_FALSE(SweptOverlap(box, {6, 0, 0}, wall));
+}
+
+// The inverse of a placement: a plain move takes a shortcut that must agree with the full
+// inversion, and anything turned, scaled or flipped (even one lane) is inverted in full.
+TEST(ShapeTests, InverseOfAPlacementUndoesItWhateverItHolds) {
+  using engine::physics::InverseOfPlacement;
+  const glm::vec3 at(3.5f, -0.25f, 41.75f);
+  const glm::mat4 moved = glm::translate(glm::mat4(1.0f), at);
+  struct Case {
+    const char* name;
+    glm::mat4 m;
+  };
+  for (const Case& c : {Case{"moved", moved}, Case{"still", glm::mat4(1.0f)},
+                        Case{"turned", glm::rotate(moved, glm::radians(30.0f), glm::vec3(0, 1, 0))},
+                        Case{"scaled", glm::scale(moved, glm::vec3(1, 2, 1))},
+                        Case{"flipped", glm::scale(moved, glm::vec3(1, 1, -1))},
+                        Case{"sheared", [&] {
+                          glm::mat4 m = moved;
+                          m[1][0] = 0.5f;
+                          return m;
+                        }()}}) {
+    const glm::mat4 inverse = InverseOfPlacement(c.m);
+    const glm::mat4 full = glm::affineInverse(c.m);
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) EXPECT_NEAR(inverse[col][row], full[col][row], 1e-6f) << c.name;
+    const glm::vec3 p(-2, 7, 0.5f);
+    EXPECT_NEAR(glm::length(glm::vec3(inverse * (c.m * glm::vec4(p, 1))) - p), 0, 1e-4f) << c.name;
+  }
+  // The shortcut gives the same numbers as the full inversion, not merely close ones.
+  EXPECT_EQ(glm::vec3(InverseOfPlacement(moved)[3]), glm::vec3(glm::affineInverse(moved)[3]));
 }
