@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/core/FreeSlots.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -68,26 +69,15 @@ Rigidbody* ColliderGroups::RegisteredBodyOn(const GameObject& go) const {
 }
 
 int32_t ColliderGroups::NewMember() {
-  if (!freeMembers_.empty()) {
-    int32_t i = freeMembers_.back();
-    freeMembers_.pop_back();
-    return i;
-  }
-  members_.emplace_back();
-  return static_cast<int32_t>(members_.size() - 1);
+  return ReuseOrGrow(freeMembers_, members_.size(), [&] { members_.emplace_back(); });
 }
 
 int32_t ColliderGroups::NewGroup(Transform* root, Rigidbody* body) {
-  int32_t i;
-  if (!freeGroups_.empty()) {
-    i = freeGroups_.back();
-    freeGroups_.pop_back();
-  } else {
+  const int32_t i = ReuseOrGrow(freeGroups_, groups_.size(), [&] {
     groups_.emplace_back();
     poses_.emplace_back();
     boxes_.emplace_back();
-    i = static_cast<int32_t>(groups_.size() - 1);
-  }
+  });
   Group& g = groups_[static_cast<size_t>(i)];
   ResetGroup(i);
   g.live = true;
@@ -104,14 +94,7 @@ int32_t ColliderGroups::NewGroup(Transform* root, Rigidbody* body) {
 
 uint32_t ColliderGroups::Watch(Transform& t) {
   if (t.Watcher() == this) return t.WatchSlot();
-  uint32_t slot;
-  if (!freeWatched_.empty()) {
-    slot = freeWatched_.back();
-    freeWatched_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(watched_.size());
-    watched_.emplace_back();
-  }
+  const uint32_t slot = ReuseOrGrow(freeWatched_, watched_.size(), [&] { watched_.emplace_back(); });
   watched_[slot] = Watched{&t, 0, -1, -1, true};
   t.SetWatcher(this, slot, false);  // a root's moves are read each step; a link's are heard
   return slot;

@@ -12,6 +12,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreeSlots.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlyphAtlas.h"
@@ -368,14 +369,7 @@ Transform& RenderSystem::GroupRootOf(Transform& t) {
 
 int32_t RenderSystem::GroupFor(Transform& root) {
   if (auto it = groupOf_.find(&root); it != groupOf_.end()) return it->second;
-  int32_t gi;
-  if (!freeGroups_.empty()) {
-    gi = freeGroups_.back();
-    freeGroups_.pop_back();
-  } else {
-    gi = static_cast<int32_t>(groups_.size());
-    groups_.emplace_back();
-  }
+  const int32_t gi = ReuseOrGrow(freeGroups_, groups_.size(), [&] { groups_.emplace_back(); });
   MeshGroup& g = groups_[static_cast<size_t>(gi)];
   g = MeshGroup{};
   g.root = &root;

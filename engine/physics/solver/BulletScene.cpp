@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include "engine/core/FreeSlots.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -118,13 +119,7 @@ void BulletScene::Release(int32_t gi) {
 
 BulletScene::Object& BulletScene::MakeObject(int32_t gi) {
   auto& g = groups_.At(gi);
-  if (!free_.empty()) {
-    g.bullet = free_.back();
-    free_.pop_back();
-  } else {
-    objects_.emplace_back();
-    g.bullet = static_cast<int32_t>(objects_.size() - 1);
-  }
+  g.bullet = ReuseOrGrow(free_, objects_.size(), [&] { objects_.emplace_back(); });
   objects_[static_cast<size_t>(g.bullet)] = std::make_unique<Object>();
   held_.insert(std::lower_bound(held_.begin(), held_.end(), gi), gi);
   return *objects_[static_cast<size_t>(g.bullet)];
