@@ -207,6 +207,15 @@ class Pickup : public GameplayTest {
     coin->mAnimationSpeed = speed;
     return coin;
   }
+  // The hero picks up a magnet that widens the coin reach by `rate` for `seconds`.
+  void TakeMagnet(float rate, float seconds) {
+    GameObject* magnet = GameObject::Create("Magnet");
+    auto* p = magnet->AddComponent<game::LevelPrpoBase>();
+    p->mPropType = game::PropType::Magnet;
+    p->mValue = rate;
+    p->mPropTime = seconds;
+    player_->OnGetProp(*magnet);
+  }
 };
 
 TEST_F(Pickup, ACoinFliesForItsDistanceTimeAndCountsOnce) {
@@ -238,12 +247,7 @@ TEST_F(Pickup, TheCoinSensorStartsTheFlightOnceAndTheMagnetWidensItForItsTime) {
   Frames(2);
   EXPECT_FALSE(coin->mCollider->Enabled());
   EXPECT_TRUE(coin->IsFlying() || !coin->GetGameObject().ActiveSelf());
-  GameObject* magnet = GameObject::Create("Magnet");
-  auto* p = magnet->AddComponent<game::LevelPrpoBase>();
-  p->mPropType = game::PropType::Magnet;
-  p->mValue = 0.5f;
-  p->mPropTime = 1;
-  player_->OnGetProp(*magnet);
+  TakeMagnet(0.5f, 1);
   EXPECT_FLOAT_EQ(sensor->mCollider->Radius(), 1.5f * base);
   Frames(55);
   EXPECT_FLOAT_EQ(sensor->mCollider->Radius(), base);
@@ -264,12 +268,7 @@ TEST_F(Pickup, EachSensorSizesByItsOwnHeroFactorAndTheMagnetWidensOnlyTheCoinOne
   const float propRadius = props->mDefaultRange * hero.prop_range;
   EXPECT_FLOAT_EQ(coins->mCollider->Radius(), coins->mDefaultRange * hero.coin_Range);
   EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
-  GameObject* magnet = GameObject::Create("Magnet");
-  auto* p = magnet->AddComponent<game::LevelPrpoBase>();
-  p->mPropType = game::PropType::Magnet;
-  p->mValue = 0.5f;
-  p->mPropTime = 1;
-  player_->OnGetProp(*magnet);
+  TakeMagnet(0.5f, 1);
   EXPECT_FLOAT_EQ(coins->mCollider->Radius(), 1.5f * coins->mDefaultRange * hero.coin_Range);
   EXPECT_FLOAT_EQ(props->mCollider->Radius(), propRadius);
 }
