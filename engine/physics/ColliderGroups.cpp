@@ -594,6 +594,7 @@ inline void ColliderGroups::BoxGroup(int32_t gi) {
   b.endMax = endMax;
   g.endKnown = true;
   if (g.sweepAt >= 0) sweepKeys[static_cast<size_t>(g.sweepAt)] = {b.min[0], b.max[0]};
+  widestX_ = std::max(widestX_, b.max[0] - b.min[0]);
   // What bounds the look for solids near a body: how far a root moved.
   maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - p.prevWorld[3].x));
 }
@@ -609,17 +610,20 @@ void ColliderGroups::Sync() {
   bool matrixChanged = seenMatrix_ != matrix_.Version();
   seenMatrix_ = matrix_.Version();
   maxMotionX_ = 0;
-  const bool quiet = !teleports && !matrixChanged;
+  widestX_ = 0;
+  float motion = 0, width = 0;  // the sliding groups' share, kept apart from what BoxGroup widens
+  const bool quiet = shortcuts && !teleports && !matrixChanged;
   const size_t n = groups_.size();  // nothing below makes or frees a group
   for (size_t i = 0; i < n; ++i) {
     Group& g = groups_[i];
     if (quiet && Slides(g)) {
-      SlideGroup(g);  // most of a road: read, boxed, keyed
+      SlideGroup(g, motion, width);  // most of a road: read, boxed, keyed
       continue;
     }
     if (!g.live) continue;
     auto gi = static_cast<int32_t>(i);
     GroupPose p = Pose(gi);
+    g.axesInBoth = false;
     g.sweeps = g.placed;
     if (teleports)
       for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
@@ -639,29 +643,48 @@ void ColliderGroups::Sync() {
     if (g.refresh || matrixChanged) Refresh(g);
     if (!g.dynamic) BoxGroup(gi);
   }
+  maxMotionX_ = std::max(maxMotionX_, motion);
+  widestX_ = std::max(widestX_, width);
   seenPlacements_ = Transform::Placements();
 }
 
 // The sync of a group that met steps before, with nothing to work out again and no body: what
-// BoxGroup does, for the case that is most of a road, without its questions.
-inline void ColliderGroups::SlideGroup(Group& g) {
+// BoxGroup does, for the case that is most of a road, without its questions. While the root's
+// axes stand, only its position is read and copied (the root's matrix is not worked out), and
+// whether they turn is known.
+inline void ColliderGroups::SlideGroup(Group& g, float& motion, float& width) {
   using physics::Lanes;
   const auto i = static_cast<size_t>(g.index);
-  const glm::mat4& w = g.root->LocalToWorld();
   GroupPoses& poses = poses_[i];
-  poses.at[parity_] = w;
+  glm::mat4& now = poses.at[parity_];
+  glm::vec3 position;
+  uint64_t axes = 0;
+  if (g.axesInBoth && g.root->PositionOnStandingAxes(position, axes) && axes == g.axesSeen) [[likely]] {
+    now[3] = glm::vec4(position, 1.0f);
+  } else {
+    const glm::mat4& w = g.root->LocalToWorld();
+    now = w;
+    axes = g.root->AxesVersion();
+    if (axes == g.axesSeen) {
+      g.axesInBoth = true;
+    } else {
+      g.axesSeen = axes;
+      g.axesInBoth = false;
+      auto unturned = (ColumnOf(w, 0) == Lanes{1, 0, 0, 0}) & (ColumnOf(w, 1) == Lanes{0, 1, 0, 0}) &
+                      (ColumnOf(w, 2) == Lanes{0, 0, 1, 0});
+      g.unturned = physics::AllLanes(unturned);
+    }
+  }
   g.sweeps = true;
   g.worldStale = false;
   GroupBoxes& b = boxes_[i];
-  Lanes c0 = ColumnOf(w, 0), c1 = ColumnOf(w, 1), c2 = ColumnOf(w, 2);
-  Lanes t = ColumnOf(w, 3);
-  auto unturned = (c0 == Lanes{1, 0, 0, 0}) & (c1 == Lanes{0, 1, 0, 0}) & (c2 == Lanes{0, 0, 1, 0});
+  const Lanes t = ColumnOf(now, 3);
   Lanes endMin, endMax;
-  if (physics::AllLanes(unturned)) [[likely]] {
+  if (g.unturned) [[likely]] {
     endMin = b.localMin + t;
     endMax = b.localMax + t;
   } else {
-    physics::Aabb end = physics::TransformAabb(g.localBounds, w);
+    physics::Aabb end = physics::TransformAabb(g.localBounds, now);
     endMin = physics::LanesOf(end.min);
     endMax = physics::LanesOf(end.max);
   }
@@ -671,7 +694,8 @@ inline void ColliderGroups::SlideGroup(Group& g) {
   b.endMin = endMin;
   b.endMax = endMax;
   sweepKeys[static_cast<size_t>(g.sweepAt)] = {min[0], max[0]};
-  maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - poses.at[parity_ ^ 1][3].x));
+  width = std::max(width, max[0] - min[0]);
+  motion = std::max(motion, std::abs(t[0] - poses.at[parity_ ^ 1][3].x));
 }
 
 void ColliderGroups::BoxBodies() {
