@@ -282,8 +282,12 @@ class ColliderGroups : private TransformWatcher {
   void UpdateInertia(Group& g);
   // Its boxes for this step, swept from where the last step left it.
   void BoxGroup(int32_t gi);
-  // Widens `motion` and `width` as BoxGroup widens maxMotionX_ and widestX_.
-  void SlideGroup(Group& g, float& motion, float& width);
+  // Widens `moved` and `span` as BoxGroup widens maxMotionX_ and widestX_ (lane 0; the other
+  // lanes are not read).
+  bool SlideAlong(Group& g, GroupPoses& poses, GroupBoxes& b, SweepKey* keys, unsigned parity, physics::Lanes& moved,
+                  physics::Lanes& span);
+  [[gnu::noinline]] void SlideGroup(Group& g, size_t i);
+  [[gnu::noinline]] void SyncGroup(size_t i, bool teleports, bool matrixChanged);
   void SetLocalBounds(Group& g, const physics::Aabb& bounds);
 
   const LayerCollisionMatrix& matrix_;

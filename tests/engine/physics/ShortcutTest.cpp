@@ -102,8 +102,8 @@ int CountOf(const Trace& t, const std::string& text) {
 
 }  // namespace
 
-// A chunk slides under a level root past a sensor; mid-run something about it changes. Its
-// group must follow the change whatever the shortcut knew of it.
+// A chunk slides under a level root past a sensor; mid-run, in two frames running, something
+// about it changes. Its group must follow the change whatever the shortcut knew of it.
 TEST(Shortcut, SlidingGroupsFollowEveryChangeAsTheGeneralWayDoes) {
   struct Scene {
     Transform* level = nullptr;
@@ -120,6 +120,11 @@ TEST(Shortcut, SlidingGroupsFollowEveryChangeAsTheGeneralWayDoes) {
       {"chunk turns",
        [](Scene& s) {
          s.chunk->SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"chunk turns, then back the next frame",
+       [](Scene& s) {
+         bool plain = s.chunk->LocalRotation() == glm::quat(1, 0, 0, 0);
+         s.chunk->SetLocalEulerAngles(plain ? glm::vec3(0, 30, 0) : glm::vec3(0));
        }},
       {"chunk turns and is read at once",
        [](Scene& s) {
@@ -174,7 +179,7 @@ TEST(Shortcut, SlidingGroupsFollowEveryChangeAsTheGeneralWayDoes) {
         MakeBox("wall", {3, 1, -1.2f}, {4, 2, 0.4f}, false, scene.chunk);
       };
       auto change = [&](int frame) {
-        if (frame == at) c.change(scene);
+        if (frame == at || frame == at + 1) c.change(scene);
       };
       Trace fast = RunOnce(true, 40, build, change);
       Trace general = RunOnce(false, 40, build, change);
