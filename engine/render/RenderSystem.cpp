@@ -599,10 +599,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   });
 }
 
-namespace {
-
 // Engine textures carry a slot for the renderer: it holds the cache id, given on first sight.
-TextureImage ImageOf(const Texture* t) {
+TextureImage RenderSystem::ImageOf(const Texture* t) {
   TextureImage img;
   if (!t || t->Width() <= 0 || t->Height() <= 0 || t->Pixels().empty()) return img;
   static uint32_t nextId = 1;
@@ -616,7 +614,114 @@ TextureImage ImageOf(const Texture* t) {
   return img;
 }
 
+namespace {
+// Whether the atlas takes both alike: same image, size and kind (new pixels aside).
+bool SamePlaceable(const TextureImage& a, const TextureImage& b) {
+  return a.id == b.id && a.width == b.width && a.height == b.height && a.smooth == b.smooth &&
+         (a.rgba != nullptr) == (b.rgba != nullptr);
+}
 }  // namespace
+
+bool RenderSystem::CollectUiSources() {
+  uiLastSources_.swap(uiSources_);
+  uiSources_.clear();
+  for (const UIDrawList& list : uiLists_)
+    for (const UIDrawCommand& cmd : list.commands) {
+      if (cmd.vertexCount < 4) continue;
+      const UiSource key{cmd.texture, cmd.fontAtlas, {}};
+      if (std::find(uiSources_.rbegin(), uiSources_.rend(), key) != uiSources_.rend()) continue;
+      uiSources_.push_back(key);
+      uiSources_.back().image = SourceImage(cmd.fontAtlas, cmd.texture);
+    }
+  // Every image of the frame is packed before any quad takes its place: a page that grows moves
+  // the places of what it held.
+  if (batching_)
+    for (const UiSource& source : uiSources_) {
+      if (source.fontAtlas)
+        atlas_.Place(source.image, GlyphsChangedSince, source.fontAtlas);
+      else
+        atlas_.Place(source.image);
+    }
+  bool same = true;
+  for (const UiSource& source : uiSources_) {
+    auto last = std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
+    same = same && (last == uiLastSources_.end() || SamePlaceable(last->image, source.image));
+  }
+  return same;
+}
+
+TextureImage RenderSystem::BatchTexture(const UiSource& source, bool atlased) {
+  const auto it = std::find(uiSources_.begin(), uiSources_.end(), source);
+  const TextureImage image = it != uiSources_.end() ? it->image : SourceImage(source.fontAtlas, source.texture);
+  UiAtlas::Placement placement;
+  if (atlased && atlas_.Find(image, placement)) return placement.page;
+  return image;
+}
+
+// A list's commands as runs of triangles in pixels, each with its texture's place in the atlas.
+void RenderSystem::MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection,
+                              glm::vec2 screen) {
+  out.version = list.version;
+  out.runs.clear();
+  out.vertices.clear();
+  const bool world = list.renderMode == RenderMode::WorldSpace;
+  for (const UIDrawCommand& cmd : list.commands) {
+    if (cmd.vertexCount < 4) continue;
+    if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
+    UiRun run;
+    run.source = {cmd.texture, cmd.fontAtlas, {}};
+    run.key.texture = SourceImage(cmd.fontAtlas, cmd.texture);
+    UiAtlas::Placement placement;
+    bool atlased = batching_ && atlas_.Find(run.key.texture, placement);
+    run.key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
+    run.key.clipped = cmd.clipped;
+    if (cmd.clipped) run.key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
+    run.first = static_cast<uint32_t>(out.vertices.size());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    const uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
+    for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
+      UiVertex v[4];
+      bool visible = true;
+      for (int k = 0; k < 4; ++k) {
+        const UIVertex& src = list.vertices[q + static_cast<uint32_t>(k)];
+        glm::vec2 p(src.position);
+        if (world) {
+          glm::vec4 clip = viewProjection * glm::vec4(src.position, 1.0f);
+          if (clip.w <= 1e-5f) visible = false;
+          p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
+        }
+        v[k] = {p, src.uv, src.color};
+        // Only texture coordinates inside the image find it in a page (clamping reached no further).
+        constexpr float kSlack = 1e-4f;
+        atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
+                  src.uv.y <= 1 + kSlack;
+      }
+      if (!visible) continue;
+      for (int k : {0, 1, 2, 2, 3, 0}) out.vertices.push_back(v[k]);
+      for (const auto& corner : v) {
+        lo = glm::min(lo, corner.position);
+        hi = glm::max(hi, corner.position);
+      }
+    }
+    run.count = static_cast<uint32_t>(out.vertices.size()) - run.first;
+    if (run.count == 0) continue;
+    if (atlased) {
+      run.key.texture = placement.page;
+      const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
+      const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
+      for (uint32_t k = run.first; k < run.first + run.count; ++k)
+        out.vertices[k].uv = offset + out.vertices[k].uv * scale;
+    }
+    if (run.key.clipped) {  // what the clip hides cannot overlap anything
+      lo = glm::max(lo, glm::vec2(run.key.clip));
+      hi = glm::min(hi, glm::vec2(run.key.clip) + glm::vec2(run.key.clip.z, run.key.clip.w));
+    }
+    run.atlased = atlased;
+    run.lo = lo;
+    run.hi = hi;
+    out.runs.push_back(run);
+  }
+}
 
 // Canvases draw in their sorting order above the 3-D pass. A run of quads joins the latest batch
 // with its texture, material and clip when no batch drawn after that one overlaps it, so widgets
@@ -628,108 +733,87 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   ui.BuildDrawLists(uiLists_);
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
-  size_t used = 0;
+  const bool sourcesSame = CollectUiSources();
+  const bool runsHold = sourcesSame && uiRunsLayouts_ == atlas_.Layouts() && uiRunsBatching_ == batching_;
+  const bool viewSame = viewProjection == uiRunsViewProjection_ && screen == uiRunsScreen_;
+  bool made = uiRuns_.size() != uiLists_.size();
+  uiRuns_.resize(uiLists_.size());
+  for (size_t i = 0; i < uiLists_.size(); ++i) {
+    const UIDrawList& list = uiLists_[i];
+    UiListRuns& runs = uiRuns_[i];
+    if (runsHold && runs.version == list.version && (viewSame || list.renderMode != RenderMode::WorldSpace)) continue;
+    MakeUiRuns(list, runs, viewProjection, screen);
+    made = true;
+  }
+  uiRunsLayouts_ = atlas_.Layouts();
+  uiRunsBatching_ = batching_;
+  uiRunsViewProjection_ = viewProjection;
+  uiRunsScreen_ = screen;
+
+  if (!made && uiKept_) {
+    frame.uiVertices.assign(uiKeptVertices_.begin(), uiKeptVertices_.end());
+    frame.uiBatches.assign(uiKeptBatches_.begin(), uiKeptBatches_.end());
+    // Pages and images as they stand now: their versions say what a device must send again.
+    for (size_t b = 0; b < frame.uiBatches.size(); ++b)
+      frame.uiBatches[b].texture = BatchTexture(uiKeptBatchSources_[b].first, uiKeptBatchSources_[b].second);
+    return;
+  }
+
   auto sameKey = [](const UiBatch& a, const UiBatch& b) {
     return a.texture.id == b.texture.id && a.material == b.material && a.clipped == b.clipped &&
            (!a.clipped || a.clip == b.clip);
   };
-  // Every image of the frame is packed before any quad takes its place: a page that grows moves
-  // the places of what it held.
-  if (batching_)
-    for (const UIDrawList& list : uiLists_)
-      for (const UIDrawCommand& cmd : list.commands)
-        if (cmd.vertexCount >= 4) {
-          if (cmd.fontAtlas)
-            atlas_.Place(FontAtlasImage(cmd.fontAtlas), GlyphsChangedSince, cmd.fontAtlas);
-          else
-            atlas_.Place(ImageOf(cmd.texture));
-        }
-  for (const UIDrawList& list : uiLists_) {
-    bool world = list.renderMode == RenderMode::WorldSpace;
-    for (const UIDrawCommand& cmd : list.commands) {
-      if (cmd.vertexCount < 4) continue;
-      if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
-      UiBatch key;
-      key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
-      UiAtlas::Placement placement;
-      bool atlased = batching_ && atlas_.Find(key.texture, placement);
-      key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
-      key.clipped = cmd.clipped;
-      if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
-
-      uiRun_.clear();
-      glm::vec2 lo(1e30f), hi(-1e30f);
-      uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
-      for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
-        UiVertex v[4];
-        bool visible = true;
-        for (int k = 0; k < 4; ++k) {
-          const UIVertex& src = list.vertices[q + static_cast<uint32_t>(k)];
-          glm::vec2 p(src.position);
-          if (world) {
-            glm::vec4 clip = viewProjection * glm::vec4(src.position, 1.0f);
-            if (clip.w <= 1e-5f) visible = false;
-            p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
-          }
-          v[k] = {p, src.uv, src.color};
-          // Only texture coordinates inside the image find it in a page (clamping reached no further).
-          constexpr float kSlack = 1e-4f;
-          atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
-                    src.uv.y <= 1 + kSlack;
-        }
-        if (!visible) continue;
-        for (int k : {0, 1, 2, 2, 3, 0}) uiRun_.push_back(v[k]);
-        for (const auto& corner : v) {
-          lo = glm::min(lo, corner.position);
-          hi = glm::max(hi, corner.position);
-        }
-      }
-      if (uiRun_.empty()) continue;
-      if (atlased) {
-        key.texture = placement.page;
-        const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
-        const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
-        for (UiVertex& vertex : uiRun_) vertex.uv = offset + vertex.uv * scale;
-      }
-      if (key.clipped) {  // what the clip hides cannot overlap anything
-        lo = glm::max(lo, glm::vec2(key.clip));
-        hi = glm::min(hi, glm::vec2(key.clip) + glm::vec2(key.clip.z, key.clip.w));
-      }
-
+  size_t used = 0;
+  for (size_t li = 0; li < uiRuns_.size(); ++li) {
+    const std::vector<UiRun>& runs = uiRuns_[li].runs;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+      const UiRun& run = runs[ri];
       PendingUiBatch* target = nullptr;
       for (size_t b = used; b-- > 0 && used - b <= kLookBack;) {
         PendingUiBatch& candidate = uiPending_[b];
-        if (sameKey(candidate.key, key)) {
+        if (sameKey(candidate.key, run.key)) {
           target = &candidate;
           break;
         }
-        bool overlaps = lo.x < candidate.hi.x && candidate.lo.x < hi.x && lo.y < candidate.hi.y && candidate.lo.y < hi.y;
+        bool overlaps = run.lo.x < candidate.hi.x && candidate.lo.x < run.hi.x && run.lo.y < candidate.hi.y &&
+                        candidate.lo.y < run.hi.y;
         if (overlaps) break;
       }
       if (!target) {
         if (used == uiPending_.size()) uiPending_.emplace_back();
         target = &uiPending_[used++];
-        target->key = key;
-        target->vertices.clear();
-        target->lo = lo;
-        target->hi = hi;
+        target->key = run.key;
+        target->source = run.source;
+        target->atlased = run.atlased;
+        target->members.clear();
+        target->lo = run.lo;
+        target->hi = run.hi;
       } else {
-        target->lo = glm::min(target->lo, lo);
-        target->hi = glm::max(target->hi, hi);
+        target->lo = glm::min(target->lo, run.lo);
+        target->hi = glm::max(target->hi, run.hi);
       }
-      target->vertices.insert(target->vertices.end(), uiRun_.begin(), uiRun_.end());
+      target->members.emplace_back(static_cast<uint32_t>(li), static_cast<uint32_t>(ri));
     }
   }
+  uiKeptBatchSources_.clear();
   for (size_t b = 0; b < used; ++b) {
-    UiBatch batch = uiPending_[b].key;
+    const PendingUiBatch& pending = uiPending_[b];
+    UiBatch batch = pending.key;
+    batch.texture = BatchTexture(pending.source, pending.atlased);
     batch.firstVertex = static_cast<uint32_t>(frame.uiVertices.size());
-    batch.vertexCount = static_cast<uint32_t>(uiPending_[b].vertices.size());
-    if (frame.uiVertices.empty())  // a screen on one page is one batch: hand its vertices over whole
-      frame.uiVertices.swap(uiPending_[b].vertices);
-    else
-      frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
+    for (const auto& [li, ri] : pending.members) {
+      const UiListRuns& runs = uiRuns_[li];
+      const UiRun& run = runs.runs[ri];
+      frame.uiVertices.insert(frame.uiVertices.end(), runs.vertices.begin() + run.first,
+                              runs.vertices.begin() + run.first + run.count);
+    }
+    batch.vertexCount = static_cast<uint32_t>(frame.uiVertices.size()) - batch.firstVertex;
     frame.uiBatches.push_back(batch);
+    uiKeptBatchSources_.emplace_back(pending.source, pending.atlased);
   }
+  uiKeptVertices_.assign(frame.uiVertices.begin(), frame.uiVertices.end());
+  uiKeptBatches_.assign(frame.uiBatches.begin(), frame.uiBatches.end());
+  uiKept_ = true;
 }
 
 bool RenderSystem::GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds) {

@@ -155,13 +155,55 @@ class RenderSystem : public EngineSystem {
   std::vector<int32_t> freeGroups_;
   std::unordered_map<const Transform*, int32_t> groupOf_;
   std::vector<UIDrawList> uiLists_;
-  struct PendingUiBatch {
-    UiBatch key;
+  // The UI pass keeps what it made from each list (its runs of quads, in pixels, pointing into
+  // the atlas) while the list, the images it names and where the atlas put them stay the same
+  // (and the camera, for a world-space canvas); the batches are joined from the runs each frame,
+  // and kept whole while no list's runs were made again.
+  struct UiSource {
+    const Texture* texture = nullptr;
+    const void* fontAtlas = nullptr;
+    TextureImage image;  // as this frame sees it
+    bool operator==(const UiSource& o) const { return texture == o.texture && fontAtlas == o.fontAtlas; }
+  };
+  struct UiRun {
+    UiBatch key;  // texture, material and clip
+    UiSource source;
+    bool atlased = false;
     glm::vec2 lo{0.0f}, hi{0.0f};  // bounds of what it draws, in pixels
+    uint32_t first = 0, count = 0;  // into its list's run vertices
+  };
+  struct UiListRuns {
+    uint64_t version = 0;  // of the list they were made from; 0: none
+    std::vector<UiRun> runs;
     std::vector<UiVertex> vertices;
   };
+  struct PendingUiBatch {
+    UiBatch key;
+    UiSource source;
+    bool atlased = false;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    std::vector<std::pair<uint32_t, uint32_t>> members;  // (list, run)
+  };
+  static TextureImage ImageOf(const Texture* t);
+  TextureImage SourceImage(const void* fontAtlas, const Texture* texture) {
+    return fontAtlas ? FontAtlasImage(fontAtlas) : ImageOf(texture);
+  }
+  // Gathers this frame's images (and packs them); false when one the last frame had changed kind.
+  bool CollectUiSources();
+  void MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection, glm::vec2 screen);
+  TextureImage BatchTexture(const UiSource& source, bool atlased);
+  std::vector<UiSource> uiSources_, uiLastSources_;
+  std::vector<UiListRuns> uiRuns_;
+  uint64_t uiRunsLayouts_ = ~0ull;
+  bool uiRunsBatching_ = false;
+  glm::mat4 uiRunsViewProjection_{0.0f};
+  glm::vec2 uiRunsScreen_{0.0f};
+  std::vector<UiVertex> uiKeptVertices_;
+  std::vector<UiBatch> uiKeptBatches_;
+  std::vector<std::pair<UiSource, bool>> uiKeptBatchSources_;  // (source, atlased) per kept batch
+  size_t uiKeptLists_ = 0;
+  bool uiKept_ = false;
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
-  std::vector<UiVertex> uiRun_;
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
   std::vector<MeshDraw> seeThroughScratch_;
