@@ -176,7 +176,7 @@ void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
 // draw joins the latest run of its mesh and shading when no run after that one overlaps it on
 // screen (by the box around it), so the picture is the one the sorted order gives; the list is
 // then laid out run by run.
-void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order) {
+void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order) {
   constexpr size_t kLookBack = 16;  // runs searched for a partner; bounds the cost per draw
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   struct Group {
@@ -188,7 +188,7 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey
   std::vector<Group> groups;
   seeThroughMembers_.clear();  // (group, draw) pairs
   for (size_t i = 0; i < order.size(); ++i) {
-    const MeshDraw& d = frame.transparent[order[i].draw];
+    const MeshDraw& d = frame.transparent[order[i]];
     const MeshData::Box& box = d.mesh->LocalBox();
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
@@ -230,66 +230,93 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey
     if (m == 0 || seeThroughMembers_[m - 1].first != group)
       frame.transparentRuns.push_back({static_cast<uint32_t>(m), 0});
     ++frame.transparentRuns.back().count;
-    seeThroughScratch_.push_back(frame.transparent[order[seeThroughMembers_[m].second].draw]);
+    seeThroughScratch_.push_back(frame.transparent[order[seeThroughMembers_[m].second]]);
   }
   frame.transparent.swap(seeThroughScratch_);
 }
 
-// The lists are sorted as small keys naming their draws, then laid out once: the same comparisons
-// on the same starting order give the same order the draws themselves would take, without
-// moving whole draws at every step.
+// The lists are sorted as small keys naming their draws, then laid out once. Each key compares
+// as its draw would (a mesh kind's rank orders as its mesh id and shading do), so the same
+// comparisons on the same starting order give the very order the draws themselves would take.
 void RenderSystem::SortDraws(RenderFrame& frame) {
-  auto keysOf = [](const std::vector<MeshDraw>& list, std::vector<SortKey>& keys) {
-    keys.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-      const MeshDraw& d = list[i];
-      keys[i] = {d.mesh->id, static_cast<int>(d.shading), d.sortingOrder, d.distance, static_cast<uint32_t>(i)};
+  const size_t n = frame.opaque.size();
+  // Each draw's kind through a small open table: a frame has some tens of kinds at most.
+  const size_t slots = std::bit_ceil(std::max<size_t>(64, n * 2));
+  kindSlots_.assign(slots, -1);
+  kinds_.clear();
+  kindOfDraw_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+    size_t h = static_cast<size_t>((kind.meshId * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(kind.shading)) >> 40) &
+               (slots - 1);
+    for (;; h = (h + 1) & (slots - 1)) {
+      const int32_t k = kindSlots_[h];
+      if (k < 0) {
+        kindSlots_[h] = static_cast<int32_t>(kinds_.size());
+        kindOfDraw_[i] = static_cast<int32_t>(kinds_.size());
+        kinds_.push_back(kind);
+        break;
+      }
+      const MeshKind& seen = kinds_[static_cast<size_t>(k)];
+      if (seen.meshId == kind.meshId && seen.shading == kind.shading) {
+        kindOfDraw_[i] = k;
+        break;
+      }
     }
-  };
-  auto layOut = [this](std::vector<MeshDraw>& list, const std::vector<SortKey>& keys) {
-    seeThroughScratch_.clear();
-    for (const SortKey& k : keys) seeThroughScratch_.push_back(list[k.draw]);
-    list.swap(seeThroughScratch_);
-  };
+  }
+  drawOrder_.resize(kinds_.size());
+  for (uint32_t k = 0; k < kinds_.size(); ++k) drawOrder_[k] = k;
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [this](uint32_t a, uint32_t b) { return kinds_[a] < kinds_[b]; });
+  kindRank_.resize(kinds_.size());
+  for (uint32_t r = 0; r < drawOrder_.size(); ++r) kindRank_[drawOrder_[r]] = r;
 
-  keysOf(frame.opaque, opaqueKeys_);
-  std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.meshId != b.meshId) return a.meshId < b.meshId;
-    return a.shading < b.shading;
-  });
+  orderKeys_.resize(n);
+  for (size_t i = 0; i < n; ++i) orderKeys_[i] = uint64_t{kindRank_[static_cast<size_t>(kindOfDraw_[i])]} << 32 | i;
+  std::sort(orderKeys_.begin(), orderKeys_.end(), [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
   // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
   // mesh, where that changes no order that shows.
-  for (size_t i = 0; i < opaqueKeys_.size();) {
+  for (size_t i = 0; i < n;) {
     size_t j = i + 1;
-    while (j < opaqueKeys_.size() && opaqueKeys_[j].meshId == opaqueKeys_[i].meshId &&
-           opaqueKeys_[j].shading == opaqueKeys_[i].shading)
-      ++j;
+    while (j < n && (orderKeys_[j] >> 32) == (orderKeys_[i] >> 32)) ++j;
     frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
     i = j;
+  }
+  distanceKeys_.resize(n);
+  for (size_t p = 0; p < n; ++p) {
+    const auto d = static_cast<uint32_t>(orderKeys_[p]);
+    distanceKeys_[p] = {frame.opaque[d].distance, d};
   }
   frame.fillOrder = batching_;
   if (batching_) {
     // Near to far within each run and between runs, so the depth test rejects what is hidden
     // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
     for (const MeshRun& run : frame.opaqueRuns)
-      std::sort(opaqueKeys_.begin() + run.first, opaqueKeys_.begin() + run.first + run.count,
-                [](const SortKey& a, const SortKey& b) { return a.distance < b.distance; });
+      std::sort(distanceKeys_.begin() + run.first, distanceKeys_.begin() + run.first + run.count,
+                [](const DistanceKey& a, const DistanceKey& b) { return a.distance < b.distance; });
     std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [this](const MeshRun& a, const MeshRun& b) {
-      return opaqueKeys_[a.first].distance < opaqueKeys_[b.first].distance;
+      return distanceKeys_[a.first].distance < distanceKeys_[b.first].distance;
     });
   }
-  layOut(frame.opaque, opaqueKeys_);
+  seeThroughScratch_.clear();
+  for (const DistanceKey& k : distanceKeys_) seeThroughScratch_.push_back(frame.opaque[k.draw]);
+  frame.opaque.swap(seeThroughScratch_);
 
-  keysOf(frame.transparent, transparentKeys_);
-  std::sort(transparentKeys_.begin(), transparentKeys_.end(), [](const SortKey& a, const SortKey& b) {
+  seeThroughKeys_.resize(frame.transparent.size());
+  for (size_t i = 0; i < frame.transparent.size(); ++i)
+    seeThroughKeys_[i] = {frame.transparent[i].sortingOrder, frame.transparent[i].distance, static_cast<uint32_t>(i)};
+  std::sort(seeThroughKeys_.begin(), seeThroughKeys_.end(), [](const SeeThroughKey& a, const SeeThroughKey& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
+  drawOrder_.resize(seeThroughKeys_.size());
+  for (size_t i = 0; i < seeThroughKeys_.size(); ++i) drawOrder_[i] = seeThroughKeys_[i].draw;
   if (batching_) {
-    GroupSeeThrough(frame, transparentKeys_);
+    GroupSeeThrough(frame, drawOrder_);
   } else {
-    for (uint32_t i = 0; i < transparentKeys_.size(); ++i) frame.transparentRuns.push_back({i, 1});
-    layOut(frame.transparent, transparentKeys_);
+    for (uint32_t i = 0; i < drawOrder_.size(); ++i) frame.transparentRuns.push_back({i, 1});
+    seeThroughScratch_.clear();
+    for (uint32_t d : drawOrder_) seeThroughScratch_.push_back(frame.transparent[d]);
+    frame.transparent.swap(seeThroughScratch_);
   }
 }
 

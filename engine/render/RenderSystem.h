@@ -123,16 +123,9 @@ class RenderSystem : public EngineSystem {
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
   static void SwapInCoarserMeshes(RenderFrame& frame);
-  // A draw as its list's sorting sees it.
-  struct SortKey {
-    uint64_t meshId;
-    int shading;
-    int sortingOrder;
-    float distance;
-    uint32_t draw;  // into its list, as gathered
-  };
   void SortDraws(RenderFrame& frame);
-  void GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order);
+  // `order`: the see-through draws' indices, back to front.
+  void GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order);
   TextureImage FontAtlasImage(const void* atlas);
   static bool GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds);
 
@@ -207,7 +200,27 @@ class RenderSystem : public EngineSystem {
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
   std::vector<MeshDraw> seeThroughScratch_;
-  std::vector<SortKey> opaqueKeys_, transparentKeys_;
+  // Sorting scratch, kept for its capacity.
+  struct MeshKind {
+    uint64_t meshId;
+    int shading;
+    bool operator<(const MeshKind& o) const { return meshId != o.meshId ? meshId < o.meshId : shading < o.shading; }
+  };
+  std::vector<MeshKind> kinds_;
+  std::vector<int32_t> kindSlots_, kindOfDraw_;
+  std::vector<uint32_t> kindRank_, drawOrder_;
+  std::vector<uint64_t> orderKeys_;  // kind rank, draw
+  struct DistanceKey {
+    float distance;
+    uint32_t draw;
+  };
+  std::vector<DistanceKey> distanceKeys_;
+  struct SeeThroughKey {
+    int sortingOrder;
+    float distance;
+    uint32_t draw;
+  };
+  std::vector<SeeThroughKey> seeThroughKeys_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
