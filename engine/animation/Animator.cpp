@@ -479,11 +479,18 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   }
   // One more level by hand, from the parent's own place: a figure under an enemy under a sliding
   // chunk reads only the chunk's matrix, which the chunk's own code reads anyway, and the
-  // chunk's next move has no worked-out children to mark.
+  // chunk's next move has no worked-out children to mark. What the step gives stands while both
+  // local poses do, so an enemy standing on its chunk works it out once.
   if (const Transform* above = parent->Parent()) {
-    const glm::vec3& s = parent->LocalScale();
-    origin = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
-    scale *= std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+    if (placed->LocalVersion() != hopPlaced_ || parent->LocalVersion() != hopParent_) {
+      const glm::vec3& s = parent->LocalScale();
+      hopOrigin_ = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
+      hopScale_ = scale * std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+      hopPlaced_ = placed->LocalVersion();
+      hopParent_ = parent->LocalVersion();
+    }
+    origin = hopOrigin_;
+    scale = hopScale_;
     parent = above;
   }
   const glm::mat4& m = parent->LocalToWorld();

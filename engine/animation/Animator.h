@@ -156,6 +156,11 @@ class Animator : public Behaviour {
   float reach_ = 0;
   uint64_t scaleAxes_ = 0;  // AxesVersion the world scale below was read at
   float worldScale_ = 1;
+  // The sphere's place and scale in the grandparent's space, and the LocalVersions of the two
+  // transforms it was worked out from.
+  uint64_t hopPlaced_ = 0, hopParent_ = 0;
+  glm::vec3 hopOrigin_{0.0f};
+  float hopScale_ = 1;
 };
 
 }  // namespace engine
