@@ -313,14 +313,16 @@ void Animator::Step(float dt) {
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
     const AnimatorLayer& layer = bound_->layers[l];
-    float before = Normalized(l, run.state, run.time);
+    // A layer without transitions (a prop's one looping state) has no exit time to pass.
+    const bool transitions = !layer.transitions.empty();
+    float before = transitions ? Normalized(l, run.state, run.time) : 0.0f;
     run.time += step * layer.states[run.state].speed;
     if (run.previous >= 0) {
       run.previousTime += step * layer.states[run.previous].speed;
       run.fadeElapsed += std::abs(step);
       if (run.fadeElapsed >= run.fadeDuration) run.previous = -1;
     }
-    TryTransitions(l, before);
+    if (transitions) TryTransitions(l, before);
   }
 }
 
