@@ -132,6 +132,8 @@ class Animator : public Behaviour {
   bool TryTransitions(int layerIndex, float previousNormalized);
   void SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
                    std::vector<char>& touched);
+  static float ClipTime(const AnimatorState& st, const AnimationClip& clip, float time);
+  bool WriteSoleState(uint64_t samplePass);
   float Normalized(int layerIndex, int state, float time) const;
   void WarnOnce(const std::string& what);
   void MeasureReach();
@@ -139,6 +141,7 @@ class Animator : public Behaviour {
   const AnimatorController* bound_ = nullptr;
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> clipBindings_;  // per clip, per track: binding index or -1
+  std::vector<std::vector<int>> clipRests_;     // per clip, the bindings none of its tracks set
   std::vector<LayerRun> layers_;
   std::vector<char> triggers_;
   std::vector<glm::vec4> pose_, layerPose_, fromPose_;
