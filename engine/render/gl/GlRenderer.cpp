@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -59,6 +60,21 @@ void EnsureBuffer(GLuint buffer, GLsizeiptr& capacity, GLsizeiptr bytes) {
   }
 }
 
+// How a run of one mesh's instances may skip faces: the side the mesh shows outside, turned over
+// by a mirroring model or view; 0 (both sides drawn) when the run's instances disagree.
+GLenum FrontFaceOf(Winding winding, const std::vector<MeshDraw>& list, const MeshRun& run, bool viewMirrored) {
+  if (winding == Winding::Open) return 0;
+  int mirrored = 0;
+  for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+    const float det = glm::determinant(glm::mat3(list[i].model));
+    if (!(std::abs(det) > 1e-12f)) return 0;  // flattened: its faces may be seen from either side
+    mirrored += det < 0 ? 1 : 0;
+  }
+  if (mirrored != 0 && mirrored != static_cast<int>(run.count)) return 0;
+  const bool flip = (mirrored != 0) != viewMirrored;
+  return (winding == Winding::CounterClockwise) != flip ? GL_CCW : GL_CW;
+}
+
 void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
   const Lighting& l = frame.lighting;
   glUniform3fv(glGetUniformLocation(program, "uEye"), 1, glm::value_ptr(frame.camera.position));
@@ -99,6 +115,9 @@ GlRenderer::GlRenderer(bool gles, int samples) {
   whiteTexture_ = MakeTexture(1, 1, white, false);
   auto dot = SoftDot(64);
   dotTexture_ = MakeTexture(64, 64, dot.data(), true);
+
+  if (const char* off = std::getenv("RUNNER_NO_FACE_CULLING"); off && *off && *off != '0') faceCulling_ = false;
+  glCullFace(GL_BACK);
 
   if (samples < 0) {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -240,6 +259,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.winding = OutsideWinding(mesh);
   g.version = mesh.version;
   return g;
 }
@@ -317,12 +337,26 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   glUniform3fv(glGetUniformLocation(meshProgram_, "uFogColor"), 1, glm::value_ptr(l.fogColor));
   GLint shadingLoc = glGetUniformLocation(meshProgram_, "uShading");
 
+  // See-through meshes show their far side through the near one, so only opaque ones skip faces.
+  const bool viewMirrored = glm::determinant(glm::mat3(frame.camera.view)) < 0;
+  GLenum frontFace = 0;  // what the device is set to; 0: culling off
+  auto setFrontFace = [&](GLenum front) {
+    if (front == frontFace) return;
+    if (front == 0)
+      glDisable(GL_CULL_FACE);
+    else if (frontFace == 0)
+      glEnable(GL_CULL_FACE);
+    if (front != 0) glFrontFace(front);
+    frontFace = front;
+  };
   auto drawRuns = [&](const std::vector<MeshDraw>& list, const std::vector<MeshRun>& runs, size_t instanceBase,
                       RenderPass pass) {
+    const bool cull = faceCulling_ && pass == RenderPass::Opaque;
     for (const MeshRun& run : runs) {
       if (run.count == 0 || run.first + run.count > list.size()) continue;
       const MeshDraw& d = list[run.first];
       GpuMesh& g = MeshFor(*d.mesh);
+      setFrontFace(cull ? FrontFaceOf(g.winding, list, run, viewMirrored) : 0);
       glBindVertexArray(g.vao);
       BindInstances(static_cast<GLsizeiptr>(instanceBase + run.first));
       glUniform1i(shadingLoc, static_cast<int>(d.shading));
@@ -337,6 +371,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawRuns(frame.opaque, frame.opaqueRuns, 0, RenderPass::Opaque);
+  setFrontFace(0);
   sky();
   if (!frame.transparent.empty()) {
     glEnable(GL_BLEND);
