@@ -62,6 +62,8 @@ void EnsureBuffer(GLuint buffer, GLsizeiptr& capacity, GLsizeiptr bytes) {
 
 // How a run of one mesh's instances may skip faces: the side the mesh shows outside, turned over
 // by a mirroring model or view; 0 (both sides drawn) when the run's instances disagree.
+static_assert(static_cast<int>(Shading::Unlit) == 2, "one mesh program per shading");
+
 GLenum FrontFaceOf(Winding winding, const std::vector<MeshDraw>& list, const MeshRun& run, bool viewMirrored) {
   if (winding == Winding::Open) return 0;
   int mirrored = 0;
@@ -84,11 +86,17 @@ void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool gles, int samples) {
-  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
+  const char* const shadingNames[kShadings] = {"mesh (flat)", "mesh (smooth)", "mesh (unlit)"};
+  bool meshesBuilt = true;
+  for (int k = 0; k < kShadings; ++k) {
+    meshPrograms_[k] =
+        BuildProgram(shadingNames[k], kMeshVertex, kMeshFragment, gles, "#define SHADING " + std::to_string(k) + "\n");
+    meshesBuilt = meshesBuilt && meshPrograms_[k];
+  }
   spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment, gles);
   uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
   skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment, gles);
-  ready_ = meshProgram_ && spriteProgram_ && uiProgram_ && skyProgram_;
+  ready_ = meshesBuilt && spriteProgram_ && uiProgram_ && skyProgram_;
   glGenVertexArrays(1, &emptyVao_);
 
   glGenBuffers(1, &instanceBuffer_);
@@ -197,7 +205,7 @@ GlRenderer::~GlRenderer() {
   GLuint textures[] = {whiteTexture_, dotTexture_};
   glDeleteTextures(2, textures);
   DropSceneTarget();
-  glDeleteProgram(meshProgram_);
+  for (GLuint program : meshPrograms_) glDeleteProgram(program);
   glDeleteProgram(spriteProgram_);
   glDeleteProgram(uiProgram_);
   glDeleteProgram(skyProgram_);
@@ -309,7 +317,6 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
     if (!skyAfterOpaque) return;
     DrawSky(frame, true);
     stats.AddCall(RenderPass::Sky, 1);
-    glUseProgram(meshProgram_);
   };
   if (total == 0) return sky();
   instanceData_.resize(total * kInstanceFloats);
@@ -326,16 +333,26 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   EnsureBuffer(instanceBuffer_, instanceCapacity_, bytes);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
 
-  glUseProgram(meshProgram_);
-  glm::mat4 vp = frame.camera.projection * frame.camera.view;
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-  SetLightingUniforms(meshProgram_, frame);
+  // Each shading has its own program; one takes the frame's uniforms when it is first used.
+  const glm::mat4 vp = frame.camera.projection * frame.camera.view;
   const Lighting& l = frame.lighting;
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDirection"), 1, glm::value_ptr(l.direction));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1, glm::value_ptr(l.color));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uAmbient"), 1, glm::value_ptr(l.ambient));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uFogColor"), 1, glm::value_ptr(l.fogColor));
-  GLint shadingLoc = glGetUniformLocation(meshProgram_, "uShading");
+  bool primed[kShadings] = {};
+  int current = -1;
+  auto useShading = [&](Shading shading) {
+    const int k = std::clamp(static_cast<int>(shading), 0, kShadings - 1);
+    if (k == current) return;
+    const GLuint program = meshPrograms_[k];
+    glUseProgram(program);
+    current = k;
+    if (primed[k]) return;
+    primed[k] = true;
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+    SetLightingUniforms(program, frame);
+    glUniform3fv(glGetUniformLocation(program, "uLightDirection"), 1, glm::value_ptr(l.direction));
+    glUniform3fv(glGetUniformLocation(program, "uLightColor"), 1, glm::value_ptr(l.color));
+    glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, glm::value_ptr(l.ambient));
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(l.fogColor));
+  };
 
   // See-through meshes show their far side through the near one, so only opaque ones skip faces.
   const bool viewMirrored = glm::determinant(glm::mat3(frame.camera.view)) < 0;
@@ -359,7 +376,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
       setFrontFace(cull ? FrontFaceOf(g.winding, list, run, viewMirrored) : 0);
       glBindVertexArray(g.vao);
       BindInstances(static_cast<GLsizeiptr>(instanceBase + run.first));
-      glUniform1i(shadingLoc, static_cast<int>(d.shading));
+      useShading(d.shading);
       auto count = static_cast<GLsizei>(run.count);
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
       stats.meshDraws += count;
@@ -373,6 +390,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   drawRuns(frame.opaque, frame.opaqueRuns, 0, RenderPass::Opaque);
   setFrontFace(0);
   sky();
+  current = -1;
   if (!frame.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -75,7 +75,9 @@ class GlRenderer : public RenderBackend {
   int64_t frameNumber_ = 0;
   void DrawSky(const RenderFrame& frame, bool behindDrawn);
 
-  GLuint meshProgram_ = 0, spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
+  static constexpr int kShadings = 3;  // flat, smooth, unlit, as Shading counts them
+  GLuint meshPrograms_[kShadings] = {};
+  GLuint spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
