@@ -313,18 +313,20 @@ void Animator::Step(float dt) {
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
     const AnimatorLayer& layer = bound_->layers[l];
-    float before = Normalized(l, run.state, run.time);
+    // A layer without transitions (a prop's one looping state) has no exit time to pass.
+    const bool transitions = !layer.transitions.empty();
+    float before = transitions ? Normalized(l, run.state, run.time) : 0.0f;
     run.time += step * layer.states[run.state].speed;
     if (run.previous >= 0) {
       run.previousTime += step * layer.states[run.previous].speed;
       run.fadeElapsed += std::abs(step);
       if (run.fadeElapsed >= run.fadeDuration) run.previous = -1;
     }
-    TryTransitions(l, before);
+    if (transitions) TryTransitions(l, before);
   }
 }
 
-void Animator::SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out,
+void Animator::SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
                            std::vector<char>& touched) {
   const AnimatorState& st = bound_->layers[layerIndex].states[state];
   if (st.clip < 0) return;
@@ -333,15 +335,16 @@ void Animator::SampleState(int layerIndex, int state, float time, std::vector<gl
   float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
   float clipTime = t / st.length * clip.length;
   const std::vector<int>& map = clipBindings_[st.clip];
-  for (size_t k = 0; k < clip.tracks.size(); ++k) {
+  const std::vector<glm::vec4>& sampled = clip.SampleTracks(clipTime, pass);
+  for (size_t k = 0; k < sampled.size(); ++k) {
     int b = map[k];
     if (b < 0) continue;
-    out[b] = clip.tracks[k].Sample(clipTime);
+    out[b] = sampled[k];
     touched[b] = 1;
   }
 }
 
-void Animator::Evaluate() {
+void Animator::Evaluate(uint64_t samplePass) {
   poseStale_ = false;
   if (!bound_ || bindings_.empty()) return;
   size_t n = bindings_.size();
@@ -352,16 +355,16 @@ void Animator::Evaluate() {
     if (run.state < 0 || weight <= 0) continue;
     if (weight >= 1 && (run.previous < 0 || run.fadeDuration <= 0)) {
       // Nothing to blend: what the state samples is the pose (touched_ is refilled before use).
-      SampleState(l, run.state, run.time, pose_, touched_);
+      SampleState(l, run.state, run.time, samplePass, pose_, touched_);
       continue;
     }
     layerPose_ = pose_;
     std::fill(touched_.begin(), touched_.end(), 0);
-    SampleState(l, run.state, run.time, layerPose_, touched_);
+    SampleState(l, run.state, run.time, samplePass, layerPose_, touched_);
     if (run.previous >= 0 && run.fadeDuration > 0) {
       fromPose_ = pose_;
       std::fill(fromTouched_.begin(), fromTouched_.end(), 0);
-      SampleState(l, run.previous, run.previousTime, fromPose_, fromTouched_);
+      SampleState(l, run.previous, run.previousTime, samplePass, fromPose_, fromTouched_);
       float f = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
       for (size_t b = 0; b < n; ++b)
         if (touched_[b] || fromTouched_[b]) {
@@ -478,11 +481,18 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   }
   // One more level by hand, from the parent's own place: a figure under an enemy under a sliding
   // chunk reads only the chunk's matrix, which the chunk's own code reads anyway, and the
-  // chunk's next move has no worked-out children to mark.
+  // chunk's next move has no worked-out children to mark. What the step gives stands while both
+  // local poses do, so an enemy standing on its chunk works it out once.
   if (const Transform* above = parent->Parent()) {
-    const glm::vec3& s = parent->LocalScale();
-    origin = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
-    scale *= std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+    if (placed->LocalVersion() != hopPlaced_ || parent->LocalVersion() != hopParent_) {
+      const glm::vec3& s = parent->LocalScale();
+      hopOrigin_ = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
+      hopScale_ = scale * std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+      hopPlaced_ = placed->LocalVersion();
+      hopParent_ = parent->LocalVersion();
+    }
+    origin = hopOrigin_;
+    scale = hopScale_;
     parent = above;
   }
   const glm::mat4& m = parent->LocalToWorld();
