@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -59,6 +60,21 @@ glm::vec4 AnimationTrack::Sample(float time) const {
     return {q.x, q.y, q.z, q.w};
   }
   return glm::mix(values[lo], values[hi], t);
+}
+
+uint64_t AnimationClip::NewPass() {
+  static uint64_t passes = 0;
+  return ++passes;
+}
+
+const std::vector<glm::vec4>& AnimationClip::SampleTracks(float time, uint64_t pass) const {
+  const uint32_t bits = std::bit_cast<uint32_t>(time);
+  if (pass != 0 && pass == sampledPass && bits == sampledTime && sampled.size() == tracks.size()) return sampled;
+  sampled.resize(tracks.size());
+  for (size_t k = 0; k < tracks.size(); ++k) sampled[k] = tracks[k].Sample(time);
+  sampledPass = pass;
+  sampledTime = bits;
+  return sampled;
 }
 
 }  // namespace engine

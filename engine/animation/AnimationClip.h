@@ -2,6 +2,7 @@
 // Keyframe tracks on named child transforms. A track animates one property of one transform,
 // found by a path of names below the animator ("Body/ArmL"); an empty path is the animator's
 // own transform. Rotation keys are written as Euler degrees and blended as quaternions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ struct AnimationClip {
   std::string name;
   float length = 1.0f;  // seconds
   std::vector<AnimationTrack> tracks;
+
+  // Every track at `time`, one value per track, exactly as Sample gives them. Within one pass
+  // of the animators (`pass`, from NewPass) the last answer is kept, so animators playing the
+  // clip in step (enemies that began together, a row of props) sample it once between them.
+  const std::vector<glm::vec4>& SampleTracks(float time, uint64_t pass) const;
+  // A pass number no pass has had before (never 0).
+  static uint64_t NewPass();
+
+  // SampleTracks' last answer and what it was asked (the time's bits: -0 and NaN are times of
+  // their own). Tracks are not edited during a pass, so the pass alone says it is current.
+  mutable std::vector<glm::vec4> sampled;
+  mutable uint64_t sampledPass = 0;
+  mutable uint32_t sampledTime = 0;
 };
 
 // Euler degrees applied Z, then X, then Y (the transform's convention) as (x, y, z, w).

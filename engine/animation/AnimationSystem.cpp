@@ -86,14 +86,19 @@ AnimationSystem::AnimationSystem() : culling_(CullingFromEnvironment()) {}
 void AnimationSystem::OnAnimate() {
   float scaled = Time::DeltaTime();
   float unscaled = Time::UnscaledDeltaTime();
+  // One pass: animators in step share their clips' samples.
+  const uint64_t pass = AnimationClip::NewPass();
   if (culling_) {
     animators_.Walk([&](Animator& a) {
       a.Step(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-      if (a.Seen()) a.Evaluate();
+      if (a.Seen()) a.Evaluate(pass);
       else a.MarkPoseStale();
     });
   } else {
-    animators_.Walk([&](Animator& a) { a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
+    animators_.Walk([&](Animator& a) {
+      a.Step(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+      a.Evaluate(pass);
+    });
   }
   particles_.Walk([&](ParticleSystem& p) { p.Simulate(p.useUnscaledTime ? unscaled : scaled); });
 }
@@ -102,13 +107,14 @@ void AnimationSystem::OnCamera() {
   culled_ = 0;
   if (!culling_) return;
   const ViewVolume view;
+  const uint64_t pass = AnimationClip::NewPass();
   animators_.Walk([&](Animator& a) {
     const bool seen = !view.Known() || view.Sees(a);
     a.SetSeen(seen);
     if (!seen) {
       if (a.PoseStale()) ++culled_;
     } else if (a.PoseStale()) {
-      a.Evaluate();
+      a.Evaluate(pass);
     }
   });
 }

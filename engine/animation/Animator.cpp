@@ -114,6 +114,7 @@ void Animator::Bind() {
   reachKind_ = Reach::Unknown;
   bindings_.clear();
   clipBindings_.clear();
+  clipRests_.clear();
   bound_ = controller.Get();
   if (!bound_) return;
   Transform& root = GetTransform();
@@ -139,6 +140,12 @@ void Animator::Bind() {
     clipBindings_.push_back(std::move(map));
   }
   size_t n = bindings_.size();
+  for (const std::vector<int>& map : clipBindings_) {
+    std::vector<int> rest;
+    for (size_t b = 0; b < n; ++b)
+      if (std::find(map.begin(), map.end(), static_cast<int>(b)) == map.end()) rest.push_back(static_cast<int>(b));
+    clipRests_.push_back(std::move(rest));
+  }
   pose_.assign(n, {});
   layerPose_.assign(n, {});
   fromPose_.assign(n, {});
@@ -313,37 +320,72 @@ void Animator::Step(float dt) {
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
     const AnimatorLayer& layer = bound_->layers[l];
-    float before = Normalized(l, run.state, run.time);
+    // A layer without transitions (a prop's one looping state) has no exit time to pass.
+    const bool transitions = !layer.transitions.empty();
+    float before = transitions ? Normalized(l, run.state, run.time) : 0.0f;
     run.time += step * layer.states[run.state].speed;
     if (run.previous >= 0) {
       run.previousTime += step * layer.states[run.previous].speed;
       run.fadeElapsed += std::abs(step);
       if (run.fadeElapsed >= run.fadeDuration) run.previous = -1;
     }
-    TryTransitions(l, before);
+    if (transitions) TryTransitions(l, before);
   }
 }
 
-void Animator::SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out,
+float Animator::ClipTime(const AnimatorState& st, const AnimationClip& clip, float time) {
+  // The time within the loop; a floor is a few instructions where fmod is a library loop.
+  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
+  return t / st.length * clip.length;
+}
+
+void Animator::SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
                            std::vector<char>& touched) {
   const AnimatorState& st = bound_->layers[layerIndex].states[state];
   if (st.clip < 0) return;
   const AnimationClip& clip = bound_->clips[st.clip];
-  // The time within the loop; a floor is a few instructions where fmod is a library loop.
-  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
-  float clipTime = t / st.length * clip.length;
   const std::vector<int>& map = clipBindings_[st.clip];
-  for (size_t k = 0; k < clip.tracks.size(); ++k) {
+  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, time), pass);
+  for (size_t k = 0; k < sampled.size(); ++k) {
     int b = map[k];
     if (b < 0) continue;
-    out[b] = clip.tracks[k].Sample(clipTime);
+    out[b] = sampled[k];
     touched[b] = 1;
   }
 }
 
-void Animator::Evaluate() {
+// One state alone sets the pose (a prop's loop, a figure running with no punch on): its samples
+// go straight to the transforms and the rest of the bindings to their rest pose, the same values
+// the general blend below gives, without staging them.
+bool Animator::WriteSoleState(uint64_t samplePass) {
+  int sole = -1;
+  for (int l = 0; l < LayerCount(); ++l) {
+    const LayerRun& run = layers_[l];
+    const float weight = l == 0 ? 1.0f : run.weight;
+    if (run.state < 0 || weight <= 0) continue;
+    if (sole >= 0 || weight < 1 || (run.previous >= 0 && run.fadeDuration > 0)) return false;
+    sole = l;
+  }
+  if (sole < 0) return false;
+  const LayerRun& run = layers_[sole];
+  const AnimatorState& st = bound_->layers[sole].states[run.state];
+  if (st.clip < 0) return false;
+  const AnimationClip& clip = bound_->clips[st.clip];
+  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, run.time), samplePass);
+  for (int b : clipRests_[st.clip])
+    if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, bindings_[b].rest);
+  const std::vector<int>& map = clipBindings_[st.clip];
+  for (size_t k = 0; k < sampled.size(); ++k) {
+    if (map[k] < 0) continue;
+    const Binding& binding = bindings_[map[k]];
+    if (Transform* t = binding.target.Get()) WriteProperty(*t, binding.property, sampled[k]);
+  }
+  return true;
+}
+
+void Animator::Evaluate(uint64_t samplePass) {
   poseStale_ = false;
-  if (!bound_ || bindings_.empty()) return;
+  if (!bound_ || bindings_.empty() || WriteSoleState(samplePass)) return;
   size_t n = bindings_.size();
   for (size_t b = 0; b < n; ++b) pose_[b] = bindings_[b].rest;
   for (int l = 0; l < LayerCount(); ++l) {
@@ -352,16 +394,16 @@ void Animator::Evaluate() {
     if (run.state < 0 || weight <= 0) continue;
     if (weight >= 1 && (run.previous < 0 || run.fadeDuration <= 0)) {
       // Nothing to blend: what the state samples is the pose (touched_ is refilled before use).
-      SampleState(l, run.state, run.time, pose_, touched_);
+      SampleState(l, run.state, run.time, samplePass, pose_, touched_);
       continue;
     }
     layerPose_ = pose_;
     std::fill(touched_.begin(), touched_.end(), 0);
-    SampleState(l, run.state, run.time, layerPose_, touched_);
+    SampleState(l, run.state, run.time, samplePass, layerPose_, touched_);
     if (run.previous >= 0 && run.fadeDuration > 0) {
       fromPose_ = pose_;
       std::fill(fromTouched_.begin(), fromTouched_.end(), 0);
-      SampleState(l, run.previous, run.previousTime, fromPose_, fromTouched_);
+      SampleState(l, run.previous, run.previousTime, samplePass, fromPose_, fromTouched_);
       float f = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
       for (size_t b = 0; b < n; ++b)
         if (touched_[b] || fromTouched_[b]) {
@@ -478,11 +520,18 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   }
   // One more level by hand, from the parent's own place: a figure under an enemy under a sliding
   // chunk reads only the chunk's matrix, which the chunk's own code reads anyway, and the
-  // chunk's next move has no worked-out children to mark.
+  // chunk's next move has no worked-out children to mark. What the step gives stands while both
+  // local poses do, so an enemy standing on its chunk works it out once.
   if (const Transform* above = parent->Parent()) {
-    const glm::vec3& s = parent->LocalScale();
-    origin = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
-    scale *= std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+    if (placed->LocalVersion() != hopPlaced_ || parent->LocalVersion() != hopParent_) {
+      const glm::vec3& s = parent->LocalScale();
+      hopOrigin_ = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
+      hopScale_ = scale * std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
+      hopPlaced_ = placed->LocalVersion();
+      hopParent_ = parent->LocalVersion();
+    }
+    origin = hopOrigin_;
+    scale = hopScale_;
     parent = above;
   }
   const glm::mat4& m = parent->LocalToWorld();

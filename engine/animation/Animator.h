@@ -85,8 +85,9 @@ class Animator : public Behaviour {
   }
   // The times and transitions of one step, without writing the pose.
   void Step(float dt);
-  // Writes the pose for the current times without advancing.
-  void Evaluate();
+  // Writes the pose for the current times without advancing. Animators evaluated with the same
+  // `samplePass` (AnimationClip::NewPass) share what their clips sample at equal times.
+  void Evaluate(uint64_t samplePass = 0);
   // Whether the last step left the pose unwritten (the animator was out of sight).
   bool PoseStale() const { return poseStale_; }
   void MarkPoseStale() { poseStale_ = true; }
@@ -129,7 +130,10 @@ class Animator : public Behaviour {
   void RestorePose();
   void Enter(int layerIndex, int state, float normalizedTime, float fade);
   bool TryTransitions(int layerIndex, float previousNormalized);
-  void SampleState(int layerIndex, int state, float time, std::vector<glm::vec4>& out, std::vector<char>& touched);
+  void SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
+                   std::vector<char>& touched);
+  static float ClipTime(const AnimatorState& st, const AnimationClip& clip, float time);
+  bool WriteSoleState(uint64_t samplePass);
   float Normalized(int layerIndex, int state, float time) const;
   void WarnOnce(const std::string& what);
   void MeasureReach();
@@ -137,6 +141,7 @@ class Animator : public Behaviour {
   const AnimatorController* bound_ = nullptr;
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> clipBindings_;  // per clip, per track: binding index or -1
+  std::vector<std::vector<int>> clipRests_;     // per clip, the bindings none of its tracks set
   std::vector<LayerRun> layers_;
   std::vector<char> triggers_;
   std::vector<glm::vec4> pose_, layerPose_, fromPose_;
@@ -154,6 +159,11 @@ class Animator : public Behaviour {
   float reach_ = 0;
   uint64_t scaleAxes_ = 0;  // AxesVersion the world scale below was read at
   float worldScale_ = 1;
+  // The sphere's place and scale in the grandparent's space, and the LocalVersions of the two
+  // transforms it was worked out from.
+  uint64_t hopPlaced_ = 0, hopParent_ = 0;
+  glm::vec3 hopOrigin_{0.0f};
+  float hopScale_ = 1;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 }  // namespace
 
 uint64_t Transform::axesCounter_ = 0;
+uint64_t Transform::localCounter_ = 0;
 uint64_t Transform::placements_ = 0;
 uint64_t Transform::changeEpoch_ = 1;
 

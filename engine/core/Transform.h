@@ -135,6 +135,11 @@ class Transform : public Component {
     return axesVersion_;
   }
 
+  // Changes with every change of this transform's own local pose or of its parent (not with
+  // moves above it); unique across transforms, so a reader that keeps what it worked out from a
+  // few local poses knows it holds by their versions alone.
+  uint64_t LocalVersion() const { return localVersion_; }
+
   // One watcher at a time; `slot` is handed back with each change. It hears of moves only
   // while it asks to (SetWatcherHearsMoves); reparenting and destruction always.
   void SetWatcher(TransformWatcher* watcher, uint32_t slot, bool hearsMoves = true) {
@@ -179,6 +184,7 @@ class Transform : public Component {
     if (hearsMoves_ && watcher_) watcher_->OnWatchedChanged(watchSlot_, TransformWatcher::Change::Moved);
   }
   void StampChange() {
+    localVersion_ = ++localCounter_;
     const uint64_t e = changeEpoch_;
     poseEpoch_ = e;
     for (Transform* p = parent_; p && p->belowEpoch_ != e; p = p->parent_) p->belowEpoch_ = e;
@@ -217,6 +223,8 @@ class Transform : public Component {
   static uint64_t changeEpoch_;  // defined once in Transform.cpp, as the other counts
   uint64_t placedStamp_ = 0;
   static uint64_t placements_;
+  static uint64_t localCounter_;  // defined once in Transform.cpp, as the other counts
+  uint64_t localVersion_ = ++localCounter_;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -31,7 +33,7 @@ void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, gl
 MeshData Box() {
   MeshData m;
   const float h = 0.5f;
-  // Each face seen from outside, corners counter-clockwise.
+  // Each face seen from outside, corners clockwise (as in the model files).
   AddQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
   AddQuad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
   AddQuad(m, {-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
@@ -43,7 +45,7 @@ MeshData Box() {
 
 MeshData Plane() {
   MeshData m;
-  AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+  AddQuad(m, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});  // clockwise from above
   return m;
 }
 
@@ -195,6 +197,73 @@ std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& m
   }
   e = {mesh, data};
   return data;
+}
+
+Winding OutsideWinding(const MeshData& mesh) {
+  const size_t n = mesh.vertices.size();
+  if (n < 4 || mesh.indices.size() < 12) return Winding::Open;
+  for (uint32_t i : mesh.indices)
+    if (i >= n) return Winding::Open;
+  for (const MeshVertex& v : mesh.vertices)
+    if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z)) return Winding::Open;
+  // Corners at one place are one vertex (faces keep their own copies for their normals and
+  // colours); the grid is fine against the mesh's size, so only seams' rounding merges.
+  const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+  const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  if (!(size > 0.0f)) return Winding::Open;
+  const float cell = size * 1e-5f;
+  auto cellOf = [&](const glm::vec3& p) {
+    const glm::vec3 c = glm::round((p - lo) / cell);
+    return (static_cast<uint64_t>(c.x) << 42) ^ (static_cast<uint64_t>(c.y) << 21) ^ static_cast<uint64_t>(c.z);
+  };
+  std::unordered_map<uint64_t, uint32_t> placeOf;
+  placeOf.reserve(n);
+  std::vector<uint32_t> place(n);
+  for (size_t i = 0; i < n; ++i)
+    place[i] = placeOf.emplace(cellOf(mesh.vertices[i].position), static_cast<uint32_t>(placeOf.size())).first->second;
+
+  // Pieces: places joined by a triangle (union-find), each summing the volume it encloses.
+  std::vector<uint32_t> root(placeOf.size());
+  for (uint32_t i = 0; i < root.size(); ++i) root[i] = i;
+  auto find = [&](uint32_t i) {
+    while (root[i] != i) i = root[i] = root[root[i]];
+    return i;
+  };
+  // +1 per edge run a to b, -1 per run b to a (a < b): a closed surface leaves every edge at 0.
+  std::unordered_map<uint64_t, int> balance;
+  balance.reserve(mesh.indices.size());
+  std::vector<std::pair<uint32_t, double>> volumes;  // (place of a corner, signed volume) per triangle
+  volumes.reserve(mesh.indices.size() / 3);
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t a = place[mesh.indices[t]], b = place[mesh.indices[t + 1]], c = place[mesh.indices[t + 2]];
+    if (a == b || b == c || a == c) continue;  // a sliver at a pole or a seam encloses nothing
+    for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+      const bool forward = u < v;
+      balance[forward ? (uint64_t{u} << 32 | v) : (uint64_t{v} << 32 | u)] += forward ? 1 : -1;
+    }
+    root[find(b)] = find(a);
+    root[find(c)] = find(a);
+    auto at = [&](size_t k) { return glm::dvec3(mesh.vertices[mesh.indices[k]].position) - glm::dvec3(lo); };
+    volumes.emplace_back(a, glm::dot(at(t), glm::cross(at(t + 1), at(t + 2))));
+  }
+  for (const auto& [edge, count] : balance)
+    if (count != 0) return Winding::Open;
+  std::unordered_map<uint32_t, double> pieceVolume;
+  for (const auto& [corner, volume] : volumes) pieceVolume[find(corner)] += volume;
+  // A piece that encloses (next to) nothing is a card of two faces back to back: either side may show.
+  const double least = 1e-9 * static_cast<double>(size) * size * size;
+  int outward = 0, inward = 0;
+  for (const auto& [piece, volume] : pieceVolume) {
+    if (volume > least)
+      ++outward;
+    else if (volume < -least)
+      ++inward;
+    else
+      return Winding::Open;
+  }
+  if (outward > 0 && inward == 0) return Winding::CounterClockwise;
+  if (inward > 0 && outward == 0) return Winding::Clockwise;
+  return Winding::Open;
 }
 
 MeshData BuildPrimitive(PrimitiveType type, int segments) {

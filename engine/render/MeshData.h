@@ -49,6 +49,14 @@ struct MeshData {
 
 class Mesh;
 
+// Which way a mesh's triangles turn, seen from outside, when they close around an inside: every
+// edge is met by as many triangles running it one way as the other, and each closed piece
+// encloses room on the same side. Seen from outside such a mesh, the faces turned away from the
+// eye are all hidden behind its others, so a device may skip them. Open: a sheet, a mesh with
+// holes or pieces turned both ways; all of it may show.
+enum class Winding { Open, CounterClockwise, Clockwise };
+Winding OutsideWinding(const MeshData& mesh);
+
 // The renderer's copy of a mesh asset (normals filled in when the file has none), shared by every
 // renderer that names the same asset.
 std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& mesh);

@@ -42,6 +42,18 @@ void RectTransform::EnsureLayout() {
   }
 }
 
+// The setters bring the chain above up to date before their change and this rectangle after
+// it: the parent's rectangle is current then, and the chain is walked once, not twice. A canvas
+// may place its own rectangle over the screen, so there the whole step is taken again.
+void RectTransform::Relayout() {
+  if (canvas_) {
+    EnsureLayout();
+    return;
+  }
+  RectTransform* p = ParentRect();
+  LayoutIn(p ? p->rect_ : UIRect{});
+}
+
 const std::vector<RectTransform*>& RectTransform::RectChildren() {
   const auto& children = ChildObjects();
   bool same = children.size() == childKeys_.size();
@@ -93,38 +105,38 @@ glm::vec2 RectTransform::AnchoredPosition() {
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
   EnsureLayout();
   anchoredPosition_ = v;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
   EnsureLayout();
   anchorMin_ = v;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
   EnsureLayout();
   anchorMax_ = v;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
   EnsureLayout();
   anchorMin_ = min;
   anchorMax_ = max;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
   EnsureLayout();
   pivot_ = v;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
   EnsureLayout();
   sizeDelta_ = v;
-  EnsureLayout();
+  Relayout();
 }
 
 glm::vec2 RectTransform::OffsetMin() {
@@ -141,14 +153,14 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
   glm::vec2 change = v - OffsetMin();
   sizeDelta_ -= change;
   anchoredPosition_ += change * (glm::vec2(1) - pivot_);
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
   glm::vec2 change = v - OffsetMax();
   sizeDelta_ += change;
   anchoredPosition_ += change * pivot_;
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
@@ -156,7 +168,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   int i = axis == RectAxis::Horizontal ? 0 : 1;
   float parentSize = seen_.parent.Size()[i];
   sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
-  EnsureLayout();
+  Relayout();
 }
 
 void RectTransform::Stretch() {
@@ -165,7 +177,7 @@ void RectTransform::Stretch() {
   anchorMax_ = {1, 1};
   sizeDelta_ = {0, 0};
   anchoredPosition_ = {0, 0};
-  EnsureLayout();
+  Relayout();
 }
 
 UIRect RectTransform::Rect() {

@@ -97,6 +97,8 @@ class RectTransform : public Transform {
   friend class UISystem;
 
   RectTransform* ParentRect();
+  // Lays this rectangle out again right after EnsureLayout and a change of its own fields.
+  void Relayout();
 
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -59,6 +60,23 @@ void EnsureBuffer(GLuint buffer, GLsizeiptr& capacity, GLsizeiptr bytes) {
   }
 }
 
+// How a run of one mesh's instances may skip faces: the side the mesh shows outside, turned over
+// by a mirroring model or view; 0 (both sides drawn) when the run's instances disagree.
+static_assert(static_cast<int>(Shading::Unlit) == 2, "one mesh program per shading");
+
+GLenum FrontFaceOf(Winding winding, const std::vector<MeshDraw>& list, const MeshRun& run, bool viewMirrored) {
+  if (winding == Winding::Open) return 0;
+  int mirrored = 0;
+  for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+    const float det = glm::determinant(glm::mat3(list[i].model));
+    if (!(std::abs(det) > 1e-12f)) return 0;  // flattened: its faces may be seen from either side
+    mirrored += det < 0 ? 1 : 0;
+  }
+  if (mirrored != 0 && mirrored != static_cast<int>(run.count)) return 0;
+  const bool flip = (mirrored != 0) != viewMirrored;
+  return (winding == Winding::CounterClockwise) != flip ? GL_CCW : GL_CW;
+}
+
 void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
   const Lighting& l = frame.lighting;
   glUniform3fv(glGetUniformLocation(program, "uEye"), 1, glm::value_ptr(frame.camera.position));
@@ -68,11 +86,17 @@ void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool gles, int samples) {
-  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
+  const char* const shadingNames[kShadings] = {"mesh (flat)", "mesh (smooth)", "mesh (unlit)"};
+  bool meshesBuilt = true;
+  for (int k = 0; k < kShadings; ++k) {
+    meshPrograms_[k] =
+        BuildProgram(shadingNames[k], kMeshVertex, kMeshFragment, gles, "#define SHADING " + std::to_string(k) + "\n");
+    meshesBuilt = meshesBuilt && meshPrograms_[k];
+  }
   spriteProgram_ = BuildProgram("particle", kSpriteVertex, kSpriteFragment, gles);
   uiProgram_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
   skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment, gles);
-  ready_ = meshProgram_ && spriteProgram_ && uiProgram_ && skyProgram_;
+  ready_ = meshesBuilt && spriteProgram_ && uiProgram_ && skyProgram_;
   glGenVertexArrays(1, &emptyVao_);
 
   glGenBuffers(1, &instanceBuffer_);
@@ -99,6 +123,9 @@ GlRenderer::GlRenderer(bool gles, int samples) {
   whiteTexture_ = MakeTexture(1, 1, white, false);
   auto dot = SoftDot(64);
   dotTexture_ = MakeTexture(64, 64, dot.data(), true);
+
+  if (const char* off = std::getenv("RUNNER_NO_FACE_CULLING"); off && *off && *off != '0') faceCulling_ = false;
+  glCullFace(GL_BACK);
 
   if (samples < 0) {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -178,7 +205,7 @@ GlRenderer::~GlRenderer() {
   GLuint textures[] = {whiteTexture_, dotTexture_};
   glDeleteTextures(2, textures);
   DropSceneTarget();
-  glDeleteProgram(meshProgram_);
+  for (GLuint program : meshPrograms_) glDeleteProgram(program);
   glDeleteProgram(spriteProgram_);
   glDeleteProgram(uiProgram_);
   glDeleteProgram(skyProgram_);
@@ -240,6 +267,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.winding = OutsideWinding(mesh);
   g.version = mesh.version;
   return g;
 }
@@ -289,7 +317,6 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
     if (!skyAfterOpaque) return;
     DrawSky(frame, true);
     stats.AddCall(RenderPass::Sky, 1);
-    glUseProgram(meshProgram_);
   };
   if (total == 0) return sky();
   instanceData_.resize(total * kInstanceFloats);
@@ -306,26 +333,50 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   EnsureBuffer(instanceBuffer_, instanceCapacity_, bytes);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
 
-  glUseProgram(meshProgram_);
-  glm::mat4 vp = frame.camera.projection * frame.camera.view;
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-  SetLightingUniforms(meshProgram_, frame);
+  // Each shading has its own program; one takes the frame's uniforms when it is first used.
+  const glm::mat4 vp = frame.camera.projection * frame.camera.view;
   const Lighting& l = frame.lighting;
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDirection"), 1, glm::value_ptr(l.direction));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1, glm::value_ptr(l.color));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uAmbient"), 1, glm::value_ptr(l.ambient));
-  glUniform3fv(glGetUniformLocation(meshProgram_, "uFogColor"), 1, glm::value_ptr(l.fogColor));
-  GLint shadingLoc = glGetUniformLocation(meshProgram_, "uShading");
+  bool primed[kShadings] = {};
+  int current = -1;
+  auto useShading = [&](Shading shading) {
+    const int k = std::clamp(static_cast<int>(shading), 0, kShadings - 1);
+    if (k == current) return;
+    const GLuint program = meshPrograms_[k];
+    glUseProgram(program);
+    current = k;
+    if (primed[k]) return;
+    primed[k] = true;
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+    SetLightingUniforms(program, frame);
+    glUniform3fv(glGetUniformLocation(program, "uLightDirection"), 1, glm::value_ptr(l.direction));
+    glUniform3fv(glGetUniformLocation(program, "uLightColor"), 1, glm::value_ptr(l.color));
+    glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, glm::value_ptr(l.ambient));
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(l.fogColor));
+  };
 
+  // See-through meshes show their far side through the near one, so only opaque ones skip faces.
+  const bool viewMirrored = glm::determinant(glm::mat3(frame.camera.view)) < 0;
+  GLenum frontFace = 0;  // what the device is set to; 0: culling off
+  auto setFrontFace = [&](GLenum front) {
+    if (front == frontFace) return;
+    if (front == 0)
+      glDisable(GL_CULL_FACE);
+    else if (frontFace == 0)
+      glEnable(GL_CULL_FACE);
+    if (front != 0) glFrontFace(front);
+    frontFace = front;
+  };
   auto drawRuns = [&](const std::vector<MeshDraw>& list, const std::vector<MeshRun>& runs, size_t instanceBase,
                       RenderPass pass) {
+    const bool cull = faceCulling_ && pass == RenderPass::Opaque;
     for (const MeshRun& run : runs) {
       if (run.count == 0 || run.first + run.count > list.size()) continue;
       const MeshDraw& d = list[run.first];
       GpuMesh& g = MeshFor(*d.mesh);
+      setFrontFace(cull ? FrontFaceOf(g.winding, list, run, viewMirrored) : 0);
       glBindVertexArray(g.vao);
       BindInstances(static_cast<GLsizeiptr>(instanceBase + run.first));
-      glUniform1i(shadingLoc, static_cast<int>(d.shading));
+      useShading(d.shading);
       auto count = static_cast<GLsizei>(run.count);
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
       stats.meshDraws += count;
@@ -337,7 +388,9 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawRuns(frame.opaque, frame.opaqueRuns, 0, RenderPass::Opaque);
+  setFrontFace(0);
   sky();
+  current = -1;
   if (!frame.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/MeshData.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine::gl {
@@ -30,6 +31,11 @@ class GlRenderer : public RenderBackend {
   // Samples per pixel the 3-D pass really gets (0: drawn straight to the window, no multisampling).
   int Samples() const { return samples_; }
 
+  // Opaque meshes that close around their inside skip the faces turned from the eye (on by
+  // default; RUNNER_NO_FACE_CULLING=1 starts it off, for comparing).
+  void SetFaceCulling(bool on) { faceCulling_ = on; }
+  bool FaceCulling() const { return faceCulling_; }
+
   // The size of the drawable in pixels; the host sets it before each frame.
   void SetDrawableSize(int width, int height) {
     drawableWidth_ = width;
@@ -40,6 +46,7 @@ class GlRenderer : public RenderBackend {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    Winding winding = Winding::Open;
     uint32_t version = 0;
     int64_t lastUsed = 0;
   };
@@ -63,11 +70,14 @@ class GlRenderer : public RenderBackend {
   void FillOutsideViewport(const RenderFrame& frame, int width, int height);
 
   bool ready_ = false;
+  bool faceCulling_ = true;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   int64_t frameNumber_ = 0;
   void DrawSky(const RenderFrame& frame, bool behindDrawn);
 
-  GLuint meshProgram_ = 0, spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
+  static constexpr int kShadings = 3;  // flat, smooth, unlit, as Shading counts them
+  GLuint meshPrograms_[kShadings] = {};
+  GLuint spriteProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;

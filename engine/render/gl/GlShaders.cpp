@@ -30,8 +30,10 @@ GLuint Compile(const char* name, GLenum stage, const std::string& source) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+                    const std::string& defines) {
   std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  header += defines;
   GLuint vs = Compile(name, GL_VERTEX_SHADER, header + vertexBody);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
   if (!vs || !fs) {
@@ -59,7 +61,7 @@ GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragme
   return p;
 }
 
-// Meshes are instanced: the model matrix and colour come per instance.
+// Meshes are instanced: the model matrix, colour and rim come per instance.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -72,19 +74,27 @@ layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 iRim;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
-out vec4 vRim;
+#if SHADING == 1
+out vec3 vNormal;
+#endif
+#if SHADING != 2
+flat out vec4 vRim;  // one per instance
+#endif
 void main() {
-  vRim = iRim;
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#if SHADING == 1
   // The normal matrix up to its scale (the cofactors of the model's 3x3): the fragment stage
   // normalises and turns the normal to the eye, so scale and sign do not matter, and it costs
   // three cross products a vertex instead of an inverse.
   mat3 m = mat3(model);
   vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+#endif
+#if SHADING != 2
+  vRim = iRim;
+#endif
   vColor = iColor * aColor;
   gl_Position = uViewProjection * world;
 }
@@ -92,10 +102,13 @@ void main() {
 
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in vec4 vRim;
-uniform int uShading;          // 0 flat, 1 smooth, 2 unlit
+#if SHADING == 1
+in vec3 vNormal;
+#endif
+#if SHADING != 2
+flat in vec4 vRim;
+#endif
 uniform vec3 uEye;
 uniform vec3 uLightDirection;  // where the light shines to
 uniform vec3 uLightColor;
@@ -105,21 +118,24 @@ uniform vec3 uFog;             // start, end, on (0 or 1)
 out vec4 oColor;
 void main() {
   vec3 color = vColor.rgb;
-  if (uShading != 2) {
-    vec3 n = uShading == 0 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
-    n = normalize(n);
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    // Wrapped diffuse keeps the shadow side soft, and a sky-to-ground tint fills the ambient.
-    float diffuse = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
-    color *= ambient + uLightColor * diffuse;
-    if (vRim.a > 0.0) {
-      // Faces seen edge-on take the rim colour: the silhouette gets an outline.
-      float facing = abs(dot(n, normalize(uEye - vWorld)));
-      float edge = smoothstep(0.75, 0.25, facing);
-      color = mix(color, vRim.rgb, vRim.a * edge);
-    }
+#if SHADING != 2
+#if SHADING == 0
+  vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+  vec3 n = normalize(vNormal);
+#endif
+  if (dot(n, uEye - vWorld) < 0.0) n = -n;
+  // Wrapped diffuse keeps the shadow side soft, and a sky-to-ground tint fills the ambient.
+  float diffuse = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+  vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
+  color *= ambient + uLightColor * diffuse;
+  if (vRim.a > 0.0) {
+    // Faces seen edge-on take the rim colour: the silhouette gets an outline.
+    float facing = abs(dot(n, normalize(uEye - vWorld)));
+    float edge = smoothstep(0.75, 0.25, facing);
+    color = mix(color, vRim.rgb, vRim.a * edge);
   }
+#endif
   float distance = length(vWorld - uEye);
   float visible = clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0);
   color = mix(uFogColor, color, mix(1.0, visible, uFog.z));

@@ -7,9 +7,13 @@
 
 namespace engine::gl {
 
-// Compiles and links; 0 (with a log line naming `name`) on failure.
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles = false);
+// Compiles and links; 0 (with a log line naming `name`) on failure. `defines` goes between the
+// version line and both bodies (e.g. "#define SHADING 1\n").
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles = false,
+                    const std::string& defines = {});
 
+// Built once per shading (SHADING 0 flat, 1 smooth, 2 unlit), so each carries only what it uses
+// from vertex to pixel: a software rasteriser sets up every carried value for every triangle.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kSpriteVertex;    // particles, in world space

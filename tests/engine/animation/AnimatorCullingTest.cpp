@@ -226,3 +226,34 @@ TEST(AnimatorCulling, AFigureDeepInATurnedTreeIsSeenWhereItIs) {
     EXPECT_EQ(f.animator->PoseStale(), !seen) << "chunk at z = " << chunkZ;
   }
 }
+
+// What the figure's sphere stands on is worked out again when it moves: the enemy stepping
+// aside on its chunk, the figure stepping back onto it, the enemy taken to a chunk far away.
+TEST(AnimatorCulling, AMoveBelowTheChunkIsSeen) {
+  HeadlessHost host;
+  MainCamera();
+  GameObject* chunk = GameObject::Create("Chunk");
+  chunk->GetTransform().SetPosition({0, 0, 30});
+  GameObject* far = GameObject::Create("FarChunk");
+  far->GetTransform().SetPosition({0, 0, 300});
+  GameObject* enemy = GameObject::Create("Enemy", &chunk->GetTransform());
+  Figure f(Controller(), {});
+  f.root->GetTransform().SetParent(&enemy->GetTransform(), false);
+  const struct {
+    const char* move;
+    std::function<void()> apply;
+    bool seen;
+  } steps[] = {
+      {"on its chunk", [] {}, true},
+      {"the enemy steps aside", [&] { enemy->GetTransform().SetLocalPosition({60, 0, 0}); }, false},
+      {"the figure steps back", [&] { f.root->GetTransform().SetLocalPosition({-60, 0, 0}); }, true},
+      {"the enemy shrinks", [&] { enemy->GetTransform().SetLocalScale(glm::vec3(0.01f)); }, false},
+      {"the enemy grows back", [&] { enemy->GetTransform().SetLocalScale(glm::vec3(1)); }, true},
+      {"to a chunk out of sight", [&] { enemy->GetTransform().SetParent(&far->GetTransform(), false); }, false},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    host.RunFrames(2);
+    EXPECT_EQ(f.animator->PoseStale(), !step.seen) << step.move;
+  }
+}

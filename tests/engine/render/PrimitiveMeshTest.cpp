@@ -1,3 +1,8 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -15,7 +20,8 @@ struct PrimitiveCase {
 class PrimitiveShape : public testing::TestWithParam<PrimitiveCase> {};
 
 // Sizes match the common engine conventions scenes are authored against, every index is in
-// range and normals are unit length and point away from the shape's axis or centre.
+// range, normals are unit length and point away from the shape's axis or centre, and every face
+// runs clockwise seen from outside, as the model files do.
 TEST_P(PrimitiveShape, SizeIndicesAndOutwardNormals) {
   const auto& c = GetParam();
   const auto& m = PrimitiveMesh(c.type);
@@ -36,6 +42,12 @@ TEST_P(PrimitiveShape, SizeIndicesAndOutwardNormals) {
     if (glm::length(out) > 1e-4f) {
       EXPECT_GE(glm::dot(v.normal, out), -1e-4f);
     }
+  }
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const auto &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+    const glm::vec3 turn = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(turn) < 1e-6f) continue;  // a sliver at a pole
+    EXPECT_LT(glm::dot(turn, a.normal + b.normal + c.normal), 0.0f) << "triangle " << t / 3;
   }
 }
 
@@ -61,3 +73,85 @@ TEST(MeshData, CopiesGetTheirOwnIdSoGpuCachesNeverConfuseThem) {
   EXPECT_NE(PrimitiveMesh(PrimitiveType::Box).id, PrimitiveMesh(PrimitiveType::Sphere).id);
   EXPECT_TRUE(PrimitiveMesh(PrimitiveType::None).indices.empty());
 }
+
+// Which meshes may skip the faces turned from the eye: only those that close around their inside
+// with every piece turned one way; the answer says which way, so mirrored files cull right too.
+struct WindingCase {
+  const char* name;
+  std::function<engine::MeshData()> make;
+  engine::Winding expected;
+};
+
+class OutsideWindingOf : public testing::TestWithParam<WindingCase> {};
+
+TEST_P(OutsideWindingOf, Mesh) { EXPECT_EQ(engine::OutsideWinding(GetParam().make()), GetParam().expected); }
+
+engine::MeshData Reversed(engine::MeshData m) {
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  return m;
+}
+
+engine::MeshData Joined(engine::MeshData a, const engine::MeshData& b, glm::vec3 offset) {
+  auto base = static_cast<uint32_t>(a.vertices.size());
+  for (auto v : b.vertices) {
+    v.position += offset;
+    a.vertices.push_back(v);
+  }
+  for (uint32_t i : b.indices) a.indices.push_back(base + i);
+  return a;
+}
+
+engine::MeshData Box() { return engine::BuildPrimitive(PrimitiveType::Box); }
+
+using engine::Winding;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideWindingOf,
+    testing::Values(
+        WindingCase{"Box", Box, Winding::Clockwise},
+        WindingCase{"BoxTurnedInside", [] { return Reversed(Box()); }, Winding::CounterClockwise},
+        // Round shapes meet themselves at a seam and shrink to a point at their poles.
+        WindingCase{"Sphere", [] { return engine::BuildPrimitive(PrimitiveType::Sphere); }, Winding::Clockwise},
+        WindingCase{"CoarseSphere", [] { return *engine::CoarserMesh(&PrimitiveMesh(PrimitiveType::Sphere)); },
+                    Winding::Clockwise},
+        WindingCase{"Cylinder", [] { return engine::BuildPrimitive(PrimitiveType::Cylinder); }, Winding::Clockwise},
+        WindingCase{"Capsule", [] { return engine::BuildPrimitive(PrimitiveType::Capsule, 8); }, Winding::Clockwise},
+        WindingCase{"Plane", [] { return engine::BuildPrimitive(PrimitiveType::Plane); }, Winding::Open},
+        WindingCase{"BoxWithoutALid",
+                    [] {
+                      auto m = Box();
+                      m.indices.resize(m.indices.size() - 6);
+                      return m;
+                    },
+                    Winding::Open},
+        WindingCase{"BoxWithOneFaceTurned",
+                    [] {
+                      auto m = Box();
+                      std::swap(m.indices[1], m.indices[2]);
+                      std::swap(m.indices[4], m.indices[5]);
+                      return m;
+                    },
+                    Winding::Open},
+        WindingCase{"TwoBoxesTurnedApart", [] { return Joined(Box(), Reversed(Box()), {3, 0, 0}); }, Winding::Open},
+        WindingCase{"TwoBoxesTurnedAlike", [] { return Joined(Box(), Box(), {3, 0, 0}); }, Winding::Clockwise},
+        // A two-sided card is closed but encloses nothing: either face may be the one seen.
+        WindingCase{"CardOfTwoFaces",
+                    [] {
+                      auto m = engine::BuildPrimitive(PrimitiveType::Plane);
+                      return Joined(m, Reversed(m), {0, 0, 0});
+                    },
+                    Winding::Open},
+        WindingCase{"IndexOutOfRange",
+                    [] {
+                      auto m = Box();
+                      m.indices[0] = 999;
+                      return m;
+                    },
+                    Winding::Open},
+        WindingCase{"NotANumber",
+                    [] {
+                      auto m = Box();
+                      m.vertices[0].position.x = std::nanf("");
+                      return m;
+                    },
+                    Winding::Open}),
+    [](const testing::TestParamInfo<WindingCase>& info) { return std::string(info.param.name); });

@@ -129,3 +129,23 @@ TEST(RectTransform, ConvertsPointsBetweenRectangles) {
   glm::vec3 q = RectTransform::LocalPointOf(s.Root(), RectTransform::Of(*b));
   ExpectNear(vec2(q), vec2(800 - 540, 1000 - 960));
 }
+
+// A setter places the rectangle at once, as a read would (the transform holds the new place
+// before any read); on a screen canvas's own rectangle the canvas still has the last word.
+TEST(RectTransform, SettersLayOutAtOnce) {
+  uitest::Scene s;
+  auto* panel = s.Box("Panel", {540, 960}, {400, 300});
+  auto* child = engine::GameObject::Create<RectTransform>("Child", &RectTransform::Of(*panel));
+  auto& c = RectTransform::Of(*child);
+  c.SetAnchoredPosition({30, 40});
+  ExpectNear(vec2(c.LocalPosition()), {30, 40});
+  c.SetAnchors({0, 0}, {0, 0});
+  ExpectNear(vec2(c.LocalPosition()), {-200 + 30, -150 + 40});
+  c.SetSizeDelta({50, 60});
+  ExpectNear(c.LaidOutRect().Size(), {50, 60});
+
+  RectTransform& root = s.Root();
+  const vec2 screen = root.Size();
+  root.SetSizeDelta({10, 10});
+  ExpectNear(root.LaidOutRect().Size(), screen);
+}
