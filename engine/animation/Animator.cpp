@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <glm/gtx/component_wise.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -114,6 +117,7 @@ void Animator::Bind() {
   reachKind_ = Reach::Unknown;
   bindings_.clear();
   clipBindings_.clear();
+  clipRests_.clear();
   bound_ = controller.Get();
   if (!bound_) return;
   Transform& root = GetTransform();
@@ -139,6 +143,12 @@ void Animator::Bind() {
     clipBindings_.push_back(std::move(map));
   }
   size_t n = bindings_.size();
+  for (const std::vector<int>& map : clipBindings_) {
+    std::vector<int> rest;
+    for (size_t b = 0; b < n; ++b)
+      if (std::find(map.begin(), map.end(), static_cast<int>(b)) == map.end()) rest.push_back(static_cast<int>(b));
+    clipRests_.push_back(std::move(rest));
+  }
   pose_.assign(n, {});
   layerPose_.assign(n, {});
   fromPose_.assign(n, {});
@@ -326,16 +336,19 @@ void Animator::Step(float dt) {
   }
 }
 
+float Animator::ClipTime(const AnimatorState& st, const AnimationClip& clip, float time) {
+  // The time within the loop; a floor is a few instructions where fmod is a library loop.
+  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
+  return t / st.length * clip.length;
+}
+
 void Animator::SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
                            std::vector<char>& touched) {
   const AnimatorState& st = bound_->layers[layerIndex].states[state];
   if (st.clip < 0) return;
   const AnimationClip& clip = bound_->clips[st.clip];
-  // The time within the loop; a floor is a few instructions where fmod is a library loop.
-  float t = std::clamp(st.loop ? time - st.length * std::floor(time / st.length) : time, 0.0f, st.length);
-  float clipTime = t / st.length * clip.length;
   const std::vector<int>& map = clipBindings_[st.clip];
-  const std::vector<glm::vec4>& sampled = clip.SampleTracks(clipTime, pass);
+  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, time), pass);
   for (size_t k = 0; k < sampled.size(); ++k) {
     int b = map[k];
     if (b < 0) continue;
@@ -344,9 +357,38 @@ void Animator::SampleState(int layerIndex, int state, float time, uint64_t pass,
   }
 }
 
+// One state alone sets the pose (a prop's loop, a figure running with no punch on): its samples
+// go straight to the transforms and the rest of the bindings to their rest pose, the same values
+// the general blend below gives, without staging them.
+bool Animator::WriteSoleState(uint64_t samplePass) {
+  int sole = -1;
+  for (int l = 0; l < LayerCount(); ++l) {
+    const LayerRun& run = layers_[l];
+    const float weight = l == 0 ? 1.0f : run.weight;
+    if (run.state < 0 || weight <= 0) continue;
+    if (sole >= 0 || weight < 1 || (run.previous >= 0 && run.fadeDuration > 0)) return false;
+    sole = l;
+  }
+  if (sole < 0) return false;
+  const LayerRun& run = layers_[sole];
+  const AnimatorState& st = bound_->layers[sole].states[run.state];
+  if (st.clip < 0) return false;
+  const AnimationClip& clip = bound_->clips[st.clip];
+  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, run.time), samplePass);
+  for (int b : clipRests_[st.clip])
+    if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, bindings_[b].rest);
+  const std::vector<int>& map = clipBindings_[st.clip];
+  for (size_t k = 0; k < sampled.size(); ++k) {
+    if (map[k] < 0) continue;
+    const Binding& binding = bindings_[map[k]];
+    if (Transform* t = binding.target.Get()) WriteProperty(*t, binding.property, sampled[k]);
+  }
+  return true;
+}
+
 void Animator::Evaluate(uint64_t samplePass) {
   poseStale_ = false;
-  if (!bound_ || bindings_.empty()) return;
+  if (!bound_ || bindings_.empty() || WriteSoleState(samplePass)) return;
   size_t n = bindings_.size();
   for (size_t b = 0; b < n; ++b) pose_[b] = bindings_[b].rest;
   for (int l = 0; l < LayerCount(); ++l) {
@@ -461,20 +503,18 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   // Placed through an ancestor's matrix, not the animator's own: reading a matrix keeps it worked
   // out from then on, and a hidden figure's own one is wanted by nothing else.
   const Transform& own = GetTransform();
-  const Transform* parent = own.Parent();
-  const Transform* placed = &own;
-  if (reachFromParent_) {
-    placed = parent;
-    parent = parent ? parent->Parent() : nullptr;
-  }
+  const Transform* placed = reachFromParent_ ? own.Parent() : &own;
+  const Transform* parent = placed ? placed->Parent() : nullptr;
   glm::vec3 origin(0.0f);
   float scale = 1.0f;
-  if (placed) {
+  auto readPlaced = [&] {
+    if (!placed) return;
     origin = placed->LocalPosition();
     const glm::vec3& s = placed->LocalScale();
     scale = std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
-  }
+  };
   if (!parent) {
+    readPlaced();
     center = origin;
     radius = reach_ * scale;
     return true;
@@ -485,6 +525,7 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   // local poses do, so an enemy standing on its chunk works it out once.
   if (const Transform* above = parent->Parent()) {
     if (placed->LocalVersion() != hopPlaced_ || parent->LocalVersion() != hopParent_) {
+      readPlaced();
       const glm::vec3& s = parent->LocalScale();
       hopOrigin_ = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
       hopScale_ = scale * std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
@@ -494,6 +535,8 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
     origin = hopOrigin_;
     scale = hopScale_;
     parent = above;
+  } else {
+    readPlaced();
   }
   const glm::mat4& m = parent->LocalToWorld();
   if (const uint64_t axes = parent->AxesVersion(); axes != scaleAxes_) {
@@ -510,10 +553,22 @@ bool Animator::InSight(const SightPlanes& view) {
   glm::vec3 c;
   float r;
   if (!CullingSphere(c, r)) return true;
+#if defined(__SSE2__)
+  // Four planes at a time, each sum in the order the plain loop below takes, so the same bits.
+  const __m128 cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y), cz = _mm_set1_ps(c.z), reach = _mm_set1_ps(-r);
+  for (int i = 0; i < 8; i += 4) {
+    const __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(view.x + i), cx), _mm_mul_ps(_mm_loadu_ps(view.y + i), cy)),
+                                           _mm_mul_ps(_mm_loadu_ps(view.z + i), cz)),
+                                _mm_loadu_ps(view.w + i));
+    if (_mm_movemask_ps(_mm_cmplt_ps(d, reach)) != 0) return false;
+  }
+  return true;
+#else
   // Near and far come first: what lies past the far plane or behind the eye is out at once.
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < SightPlanes::kPlanes; ++i)
     if (view.x[i] * c.x + view.y[i] * c.y + view.z[i] * c.z + view.w[i] < -r) return false;
   return true;
+#endif
 }
 
 }  // namespace engine

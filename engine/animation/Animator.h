@@ -35,9 +35,12 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
 // A view volume as six planes facing inwards with unit normals (near, far, then the sides), each
-// coordinate in a row of its own.
+// coordinate in a row of its own, so four planes are tried at once. The last two of each row
+// are a plane nothing lies behind, filling the second four.
 struct SightPlanes {
-  float x[6], y[6], z[6], w[6];
+  static constexpr int kPlanes = 6;
+  float x[8] = {}, y[8] = {}, z[8] = {}, w[8] = {0, 0, 0, 0, 0, 0, kNowhere, kNowhere};
+  static constexpr float kNowhere = 3.0e38f;
 };
 
 class Animator : public Behaviour {
@@ -132,6 +135,8 @@ class Animator : public Behaviour {
   bool TryTransitions(int layerIndex, float previousNormalized);
   void SampleState(int layerIndex, int state, float time, uint64_t pass, std::vector<glm::vec4>& out,
                    std::vector<char>& touched);
+  static float ClipTime(const AnimatorState& st, const AnimationClip& clip, float time);
+  bool WriteSoleState(uint64_t samplePass);
   float Normalized(int layerIndex, int state, float time) const;
   void WarnOnce(const std::string& what);
   void MeasureReach();
@@ -139,6 +144,7 @@ class Animator : public Behaviour {
   const AnimatorController* bound_ = nullptr;
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> clipBindings_;  // per clip, per track: binding index or -1
+  std::vector<std::vector<int>> clipRests_;     // per clip, the bindings none of its tracks set
   std::vector<LayerRun> layers_;
   std::vector<char> triggers_;
   std::vector<glm::vec4> pose_, layerPose_, fromPose_;

@@ -29,9 +29,12 @@ bool Engine::KeepStepping() const {
 bool Engine::Step(const FrameInput& input) {
   const int frame = steps_;
   if (stepHook_) stepHook_->BeforeFrame(frame, *this);
-  const double before = CpuSeconds();
+  // Reading a CPU clock is a system call, about as long as a tenth of a frame: only a hook that
+  // is there to hear the figure has the frame timed.
+  const bool timed = stepHook_ != nullptr;
+  const double before = timed ? CpuSeconds() : 0.0;
   loop_.Frame(input.delta);
-  const double cpu = CpuSeconds() - before;
+  const double cpu = timed ? CpuSeconds() - before : -1.0;
   ++steps_;
   if (present_) present_();
   if (stepHook_) stepHook_->AfterFrame(frame, cpu);

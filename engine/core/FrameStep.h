@@ -24,7 +24,8 @@ class StepHook {
   virtual ~StepHook() = default;
   // Before frame `frame` (0 first) runs.
   virtual void BeforeFrame(int frame, Engine& engine) = 0;
-  // After frame `frame` ran and was shown, with its CPU seconds (frame work, presenting excluded).
+  // After frame `frame` ran and was shown, with its CPU seconds (frame work, presenting excluded);
+  // -1 for a frame that began with no hook in place, which nobody timed.
   virtual void AfterFrame(int frame, double cpuSeconds) = 0;
   // Once the run should end by itself (a bot that played its levels); asked after each step.
   virtual bool Done() const = 0;

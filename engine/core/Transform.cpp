@@ -128,8 +128,7 @@ void Transform::Teleport(const glm::vec3& position, const glm::quat& rotation) {
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-const glm::mat4& Transform::LocalToWorld() const {
-  if (!dirty_) return localToWorld_;
+const glm::mat4& Transform::WorkOutWorld() const {
   const glm::mat4* p = nullptr;
   uint64_t parentAxes = 0;
   if (parent_) {

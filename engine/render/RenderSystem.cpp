@@ -174,7 +174,7 @@ void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
 // draw joins the latest run of its mesh and shading when no run after that one overlaps it on
 // screen (by the box around it), so the picture is the one the sorted order gives; the list is
 // then laid out run by run.
-void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order) {
+void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order) {
   constexpr size_t kLookBack = 16;  // runs searched for a partner; bounds the cost per draw
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   struct Group {
@@ -186,7 +186,7 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey
   std::vector<Group> groups;
   seeThroughMembers_.clear();  // (group, draw) pairs
   for (size_t i = 0; i < order.size(); ++i) {
-    const MeshDraw& d = frame.transparent[order[i].draw];
+    const MeshDraw& d = frame.transparent[order[i]];
     const MeshData::Box& box = d.mesh->LocalBox();
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
@@ -228,66 +228,93 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey
     if (m == 0 || seeThroughMembers_[m - 1].first != group)
       frame.transparentRuns.push_back({static_cast<uint32_t>(m), 0});
     ++frame.transparentRuns.back().count;
-    seeThroughScratch_.push_back(frame.transparent[order[seeThroughMembers_[m].second].draw]);
+    seeThroughScratch_.push_back(frame.transparent[order[seeThroughMembers_[m].second]]);
   }
   frame.transparent.swap(seeThroughScratch_);
 }
 
-// The lists are sorted as small keys naming their draws, then laid out once: the same comparisons
-// on the same starting order give the same order the draws themselves would take, without
-// moving whole draws at every step.
+// The lists are sorted as small keys naming their draws, then laid out once. Each key compares
+// as its draw would (a mesh kind's rank orders as its mesh id and shading do), so the same
+// comparisons on the same starting order give the very order the draws themselves would take.
 void RenderSystem::SortDraws(RenderFrame& frame) {
-  auto keysOf = [](const std::vector<MeshDraw>& list, std::vector<SortKey>& keys) {
-    keys.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-      const MeshDraw& d = list[i];
-      keys[i] = {d.mesh->id, static_cast<int>(d.shading), d.sortingOrder, d.distance, static_cast<uint32_t>(i)};
+  const size_t n = frame.opaque.size();
+  // Each draw's kind through a small open table: a frame has some tens of kinds at most.
+  const size_t slots = std::bit_ceil(std::max<size_t>(64, n * 2));
+  kindSlots_.assign(slots, -1);
+  kinds_.clear();
+  kindOfDraw_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+    size_t h = static_cast<size_t>((kind.meshId * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(kind.shading)) >> 40) &
+               (slots - 1);
+    for (;; h = (h + 1) & (slots - 1)) {
+      const int32_t k = kindSlots_[h];
+      if (k < 0) {
+        kindSlots_[h] = static_cast<int32_t>(kinds_.size());
+        kindOfDraw_[i] = static_cast<int32_t>(kinds_.size());
+        kinds_.push_back(kind);
+        break;
+      }
+      const MeshKind& seen = kinds_[static_cast<size_t>(k)];
+      if (seen.meshId == kind.meshId && seen.shading == kind.shading) {
+        kindOfDraw_[i] = k;
+        break;
+      }
     }
-  };
-  auto layOut = [this](std::vector<MeshDraw>& list, const std::vector<SortKey>& keys) {
-    seeThroughScratch_.clear();
-    for (const SortKey& k : keys) seeThroughScratch_.push_back(list[k.draw]);
-    list.swap(seeThroughScratch_);
-  };
+  }
+  drawOrder_.resize(kinds_.size());
+  for (uint32_t k = 0; k < kinds_.size(); ++k) drawOrder_[k] = k;
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [this](uint32_t a, uint32_t b) { return kinds_[a] < kinds_[b]; });
+  kindRank_.resize(kinds_.size());
+  for (uint32_t r = 0; r < drawOrder_.size(); ++r) kindRank_[drawOrder_[r]] = r;
 
-  keysOf(frame.opaque, opaqueKeys_);
-  std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.meshId != b.meshId) return a.meshId < b.meshId;
-    return a.shading < b.shading;
-  });
+  orderKeys_.resize(n);
+  for (size_t i = 0; i < n; ++i) orderKeys_[i] = uint64_t{kindRank_[static_cast<size_t>(kindOfDraw_[i])]} << 32 | i;
+  std::sort(orderKeys_.begin(), orderKeys_.end(), [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
   // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
   // mesh, where that changes no order that shows.
-  for (size_t i = 0; i < opaqueKeys_.size();) {
+  for (size_t i = 0; i < n;) {
     size_t j = i + 1;
-    while (j < opaqueKeys_.size() && opaqueKeys_[j].meshId == opaqueKeys_[i].meshId &&
-           opaqueKeys_[j].shading == opaqueKeys_[i].shading)
-      ++j;
+    while (j < n && (orderKeys_[j] >> 32) == (orderKeys_[i] >> 32)) ++j;
     frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
     i = j;
+  }
+  distanceKeys_.resize(n);
+  for (size_t p = 0; p < n; ++p) {
+    const auto d = static_cast<uint32_t>(orderKeys_[p]);
+    distanceKeys_[p] = {frame.opaque[d].distance, d};
   }
   frame.fillOrder = batching_;
   if (batching_) {
     // Near to far within each run and between runs, so the depth test rejects what is hidden
     // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
     for (const MeshRun& run : frame.opaqueRuns)
-      std::sort(opaqueKeys_.begin() + run.first, opaqueKeys_.begin() + run.first + run.count,
-                [](const SortKey& a, const SortKey& b) { return a.distance < b.distance; });
+      std::sort(distanceKeys_.begin() + run.first, distanceKeys_.begin() + run.first + run.count,
+                [](const DistanceKey& a, const DistanceKey& b) { return a.distance < b.distance; });
     std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [this](const MeshRun& a, const MeshRun& b) {
-      return opaqueKeys_[a.first].distance < opaqueKeys_[b.first].distance;
+      return distanceKeys_[a.first].distance < distanceKeys_[b.first].distance;
     });
   }
-  layOut(frame.opaque, opaqueKeys_);
+  seeThroughScratch_.clear();
+  for (const DistanceKey& k : distanceKeys_) seeThroughScratch_.push_back(frame.opaque[k.draw]);
+  frame.opaque.swap(seeThroughScratch_);
 
-  keysOf(frame.transparent, transparentKeys_);
-  std::sort(transparentKeys_.begin(), transparentKeys_.end(), [](const SortKey& a, const SortKey& b) {
+  seeThroughKeys_.resize(frame.transparent.size());
+  for (size_t i = 0; i < frame.transparent.size(); ++i)
+    seeThroughKeys_[i] = {frame.transparent[i].sortingOrder, frame.transparent[i].distance, static_cast<uint32_t>(i)};
+  std::sort(seeThroughKeys_.begin(), seeThroughKeys_.end(), [](const SeeThroughKey& a, const SeeThroughKey& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
+  drawOrder_.resize(seeThroughKeys_.size());
+  for (size_t i = 0; i < seeThroughKeys_.size(); ++i) drawOrder_[i] = seeThroughKeys_[i].draw;
   if (batching_) {
-    GroupSeeThrough(frame, transparentKeys_);
+    GroupSeeThrough(frame, drawOrder_);
   } else {
-    for (uint32_t i = 0; i < transparentKeys_.size(); ++i) frame.transparentRuns.push_back({i, 1});
-    layOut(frame.transparent, transparentKeys_);
+    for (uint32_t i = 0; i < drawOrder_.size(); ++i) frame.transparentRuns.push_back({i, 1});
+    seeThroughScratch_.clear();
+    for (uint32_t d : drawOrder_) seeThroughScratch_.push_back(frame.transparent[d]);
+    frame.transparent.swap(seeThroughScratch_);
   }
 }
 
@@ -599,10 +626,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   });
 }
 
-namespace {
-
 // Engine textures carry a slot for the renderer: it holds the cache id, given on first sight.
-TextureImage ImageOf(const Texture* t) {
+TextureImage RenderSystem::ImageOf(const Texture* t) {
   TextureImage img;
   if (!t || t->Width() <= 0 || t->Height() <= 0 || t->Pixels().empty()) return img;
   static uint32_t nextId = 1;
@@ -616,7 +641,114 @@ TextureImage ImageOf(const Texture* t) {
   return img;
 }
 
+namespace {
+// Whether the atlas takes both alike: same image, size and kind (new pixels aside).
+bool SamePlaceable(const TextureImage& a, const TextureImage& b) {
+  return a.id == b.id && a.width == b.width && a.height == b.height && a.smooth == b.smooth &&
+         (a.rgba != nullptr) == (b.rgba != nullptr);
+}
 }  // namespace
+
+bool RenderSystem::CollectUiSources() {
+  uiLastSources_.swap(uiSources_);
+  uiSources_.clear();
+  for (const UIDrawList& list : uiLists_)
+    for (const UIDrawCommand& cmd : list.commands) {
+      if (cmd.vertexCount < 4) continue;
+      const UiSource key{cmd.texture, cmd.fontAtlas, {}};
+      if (std::find(uiSources_.rbegin(), uiSources_.rend(), key) != uiSources_.rend()) continue;
+      uiSources_.push_back(key);
+      uiSources_.back().image = SourceImage(cmd.fontAtlas, cmd.texture);
+    }
+  // Every image of the frame is packed before any quad takes its place: a page that grows moves
+  // the places of what it held.
+  if (batching_)
+    for (const UiSource& source : uiSources_) {
+      if (source.fontAtlas)
+        atlas_.Place(source.image, GlyphsChangedSince, source.fontAtlas);
+      else
+        atlas_.Place(source.image);
+    }
+  bool same = true;
+  for (const UiSource& source : uiSources_) {
+    auto last = std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
+    same = same && (last == uiLastSources_.end() || SamePlaceable(last->image, source.image));
+  }
+  return same;
+}
+
+TextureImage RenderSystem::BatchTexture(const UiSource& source, bool atlased) {
+  const auto it = std::find(uiSources_.begin(), uiSources_.end(), source);
+  const TextureImage image = it != uiSources_.end() ? it->image : SourceImage(source.fontAtlas, source.texture);
+  UiAtlas::Placement placement;
+  if (atlased && atlas_.Find(image, placement)) return placement.page;
+  return image;
+}
+
+// A list's commands as runs of triangles in pixels, each with its texture's place in the atlas.
+void RenderSystem::MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection,
+                              glm::vec2 screen) {
+  out.version = list.version;
+  out.runs.clear();
+  out.vertices.clear();
+  const bool world = list.renderMode == RenderMode::WorldSpace;
+  for (const UIDrawCommand& cmd : list.commands) {
+    if (cmd.vertexCount < 4) continue;
+    if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
+    UiRun run;
+    run.source = {cmd.texture, cmd.fontAtlas, {}};
+    run.key.texture = SourceImage(cmd.fontAtlas, cmd.texture);
+    UiAtlas::Placement placement;
+    bool atlased = batching_ && atlas_.Find(run.key.texture, placement);
+    run.key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
+    run.key.clipped = cmd.clipped;
+    if (cmd.clipped) run.key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
+    run.first = static_cast<uint32_t>(out.vertices.size());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    const uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
+    for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
+      UiVertex v[4];
+      bool visible = true;
+      for (int k = 0; k < 4; ++k) {
+        const UIVertex& src = list.vertices[q + static_cast<uint32_t>(k)];
+        glm::vec2 p(src.position);
+        if (world) {
+          glm::vec4 clip = viewProjection * glm::vec4(src.position, 1.0f);
+          if (clip.w <= 1e-5f) visible = false;
+          p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
+        }
+        v[k] = {p, src.uv, src.color};
+        // Only texture coordinates inside the image find it in a page (clamping reached no further).
+        constexpr float kSlack = 1e-4f;
+        atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
+                  src.uv.y <= 1 + kSlack;
+      }
+      if (!visible) continue;
+      for (int k : {0, 1, 2, 2, 3, 0}) out.vertices.push_back(v[k]);
+      for (const auto& corner : v) {
+        lo = glm::min(lo, corner.position);
+        hi = glm::max(hi, corner.position);
+      }
+    }
+    run.count = static_cast<uint32_t>(out.vertices.size()) - run.first;
+    if (run.count == 0) continue;
+    if (atlased) {
+      run.key.texture = placement.page;
+      const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
+      const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
+      for (uint32_t k = run.first; k < run.first + run.count; ++k)
+        out.vertices[k].uv = offset + out.vertices[k].uv * scale;
+    }
+    if (run.key.clipped) {  // what the clip hides cannot overlap anything
+      lo = glm::max(lo, glm::vec2(run.key.clip));
+      hi = glm::min(hi, glm::vec2(run.key.clip) + glm::vec2(run.key.clip.z, run.key.clip.w));
+    }
+    run.atlased = atlased;
+    run.lo = lo;
+    run.hi = hi;
+    out.runs.push_back(run);
+  }
+}
 
 // Canvases draw in their sorting order above the 3-D pass. A run of quads joins the latest batch
 // with its texture, material and clip when no batch drawn after that one overlaps it, so widgets
@@ -628,108 +760,87 @@ void RenderSystem::GatherUi(UISystem& ui, RenderFrame& frame) {
   ui.BuildDrawLists(uiLists_);
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
-  size_t used = 0;
+  const bool sourcesSame = CollectUiSources();
+  const bool runsHold = sourcesSame && uiRunsLayouts_ == atlas_.Layouts() && uiRunsBatching_ == batching_;
+  const bool viewSame = viewProjection == uiRunsViewProjection_ && screen == uiRunsScreen_;
+  bool made = uiRuns_.size() != uiLists_.size();
+  uiRuns_.resize(uiLists_.size());
+  for (size_t i = 0; i < uiLists_.size(); ++i) {
+    const UIDrawList& list = uiLists_[i];
+    UiListRuns& runs = uiRuns_[i];
+    if (runsHold && runs.version == list.version && (viewSame || list.renderMode != RenderMode::WorldSpace)) continue;
+    MakeUiRuns(list, runs, viewProjection, screen);
+    made = true;
+  }
+  uiRunsLayouts_ = atlas_.Layouts();
+  uiRunsBatching_ = batching_;
+  uiRunsViewProjection_ = viewProjection;
+  uiRunsScreen_ = screen;
+
+  if (!made && uiKept_) {
+    frame.uiVertices.assign(uiKeptVertices_.begin(), uiKeptVertices_.end());
+    frame.uiBatches.assign(uiKeptBatches_.begin(), uiKeptBatches_.end());
+    // Pages and images as they stand now: their versions say what a device must send again.
+    for (size_t b = 0; b < frame.uiBatches.size(); ++b)
+      frame.uiBatches[b].texture = BatchTexture(uiKeptBatchSources_[b].first, uiKeptBatchSources_[b].second);
+    return;
+  }
+
   auto sameKey = [](const UiBatch& a, const UiBatch& b) {
     return a.texture.id == b.texture.id && a.material == b.material && a.clipped == b.clipped &&
            (!a.clipped || a.clip == b.clip);
   };
-  // Every image of the frame is packed before any quad takes its place: a page that grows moves
-  // the places of what it held.
-  if (batching_)
-    for (const UIDrawList& list : uiLists_)
-      for (const UIDrawCommand& cmd : list.commands)
-        if (cmd.vertexCount >= 4) {
-          if (cmd.fontAtlas)
-            atlas_.Place(FontAtlasImage(cmd.fontAtlas), GlyphsChangedSince, cmd.fontAtlas);
-          else
-            atlas_.Place(ImageOf(cmd.texture));
-        }
-  for (const UIDrawList& list : uiLists_) {
-    bool world = list.renderMode == RenderMode::WorldSpace;
-    for (const UIDrawCommand& cmd : list.commands) {
-      if (cmd.vertexCount < 4) continue;
-      if (cmd.clipped && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;
-      UiBatch key;
-      key.texture = cmd.fontAtlas ? FontAtlasImage(cmd.fontAtlas) : ImageOf(cmd.texture);
-      UiAtlas::Placement placement;
-      bool atlased = batching_ && atlas_.Find(key.texture, placement);
-      key.material = cmd.material == UIMaterial::Grey ? UiMaterial::Grey : UiMaterial::Default;
-      key.clipped = cmd.clipped;
-      if (cmd.clipped) key.clip = {cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.width, cmd.clipRect.height};
-
-      uiRun_.clear();
-      glm::vec2 lo(1e30f), hi(-1e30f);
-      uint32_t end = std::min<uint32_t>(cmd.firstVertex + cmd.vertexCount, static_cast<uint32_t>(list.vertices.size()));
-      for (uint32_t q = cmd.firstVertex; q + 3 < end; q += 4) {
-        UiVertex v[4];
-        bool visible = true;
-        for (int k = 0; k < 4; ++k) {
-          const UIVertex& src = list.vertices[q + static_cast<uint32_t>(k)];
-          glm::vec2 p(src.position);
-          if (world) {
-            glm::vec4 clip = viewProjection * glm::vec4(src.position, 1.0f);
-            if (clip.w <= 1e-5f) visible = false;
-            p = (glm::vec2(clip) / std::max(clip.w, 1e-5f) * 0.5f + 0.5f) * screen;
-          }
-          v[k] = {p, src.uv, src.color};
-          // Only texture coordinates inside the image find it in a page (clamping reached no further).
-          constexpr float kSlack = 1e-4f;
-          atlased = atlased && src.uv.x >= -kSlack && src.uv.y >= -kSlack && src.uv.x <= 1 + kSlack &&
-                    src.uv.y <= 1 + kSlack;
-        }
-        if (!visible) continue;
-        for (int k : {0, 1, 2, 2, 3, 0}) uiRun_.push_back(v[k]);
-        for (const auto& corner : v) {
-          lo = glm::min(lo, corner.position);
-          hi = glm::max(hi, corner.position);
-        }
-      }
-      if (uiRun_.empty()) continue;
-      if (atlased) {
-        key.texture = placement.page;
-        const glm::vec2 offset(placement.uvTransform.x, placement.uvTransform.y);
-        const glm::vec2 scale(placement.uvTransform.z, placement.uvTransform.w);
-        for (UiVertex& vertex : uiRun_) vertex.uv = offset + vertex.uv * scale;
-      }
-      if (key.clipped) {  // what the clip hides cannot overlap anything
-        lo = glm::max(lo, glm::vec2(key.clip));
-        hi = glm::min(hi, glm::vec2(key.clip) + glm::vec2(key.clip.z, key.clip.w));
-      }
-
+  size_t used = 0;
+  for (size_t li = 0; li < uiRuns_.size(); ++li) {
+    const std::vector<UiRun>& runs = uiRuns_[li].runs;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+      const UiRun& run = runs[ri];
       PendingUiBatch* target = nullptr;
       for (size_t b = used; b-- > 0 && used - b <= kLookBack;) {
         PendingUiBatch& candidate = uiPending_[b];
-        if (sameKey(candidate.key, key)) {
+        if (sameKey(candidate.key, run.key)) {
           target = &candidate;
           break;
         }
-        bool overlaps = lo.x < candidate.hi.x && candidate.lo.x < hi.x && lo.y < candidate.hi.y && candidate.lo.y < hi.y;
+        bool overlaps = run.lo.x < candidate.hi.x && candidate.lo.x < run.hi.x && run.lo.y < candidate.hi.y &&
+                        candidate.lo.y < run.hi.y;
         if (overlaps) break;
       }
       if (!target) {
         if (used == uiPending_.size()) uiPending_.emplace_back();
         target = &uiPending_[used++];
-        target->key = key;
-        target->vertices.clear();
-        target->lo = lo;
-        target->hi = hi;
+        target->key = run.key;
+        target->source = run.source;
+        target->atlased = run.atlased;
+        target->members.clear();
+        target->lo = run.lo;
+        target->hi = run.hi;
       } else {
-        target->lo = glm::min(target->lo, lo);
-        target->hi = glm::max(target->hi, hi);
+        target->lo = glm::min(target->lo, run.lo);
+        target->hi = glm::max(target->hi, run.hi);
       }
-      target->vertices.insert(target->vertices.end(), uiRun_.begin(), uiRun_.end());
+      target->members.emplace_back(static_cast<uint32_t>(li), static_cast<uint32_t>(ri));
     }
   }
+  uiKeptBatchSources_.clear();
   for (size_t b = 0; b < used; ++b) {
-    UiBatch batch = uiPending_[b].key;
+    const PendingUiBatch& pending = uiPending_[b];
+    UiBatch batch = pending.key;
+    batch.texture = BatchTexture(pending.source, pending.atlased);
     batch.firstVertex = static_cast<uint32_t>(frame.uiVertices.size());
-    batch.vertexCount = static_cast<uint32_t>(uiPending_[b].vertices.size());
-    if (frame.uiVertices.empty())  // a screen on one page is one batch: hand its vertices over whole
-      frame.uiVertices.swap(uiPending_[b].vertices);
-    else
-      frame.uiVertices.insert(frame.uiVertices.end(), uiPending_[b].vertices.begin(), uiPending_[b].vertices.end());
+    for (const auto& [li, ri] : pending.members) {
+      const UiListRuns& runs = uiRuns_[li];
+      const UiRun& run = runs.runs[ri];
+      frame.uiVertices.insert(frame.uiVertices.end(), runs.vertices.begin() + run.first,
+                              runs.vertices.begin() + run.first + run.count);
+    }
+    batch.vertexCount = static_cast<uint32_t>(frame.uiVertices.size()) - batch.firstVertex;
     frame.uiBatches.push_back(batch);
+    uiKeptBatchSources_.emplace_back(pending.source, pending.atlased);
   }
+  uiKeptVertices_.assign(frame.uiVertices.begin(), frame.uiVertices.end());
+  uiKeptBatches_.assign(frame.uiBatches.begin(), frame.uiBatches.end());
+  uiKept_ = true;
 }
 
 bool RenderSystem::GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds) {

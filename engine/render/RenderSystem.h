@@ -127,16 +127,9 @@ class RenderSystem : public EngineSystem {
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
   static void SwapInCoarserMeshes(RenderFrame& frame);
-  // A draw as its list's sorting sees it.
-  struct SortKey {
-    uint64_t meshId;
-    int shading;
-    int sortingOrder;
-    float distance;
-    uint32_t draw;  // into its list, as gathered
-  };
   void SortDraws(RenderFrame& frame);
-  void GroupSeeThrough(RenderFrame& frame, const std::vector<SortKey>& order);
+  // `order`: the see-through draws' indices, back to front.
+  void GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order);
   TextureImage FontAtlasImage(const void* atlas);
   static bool GlyphsChangedSince(const void* page, uint32_t version, glm::ivec4& bounds);
 
@@ -160,17 +153,79 @@ class RenderSystem : public EngineSystem {
   std::vector<int32_t> freeGroups_;
   std::unordered_map<const Transform*, int32_t> groupOf_;
   std::vector<UIDrawList> uiLists_;
-  struct PendingUiBatch {
-    UiBatch key;
+  // The UI pass keeps what it made from each list (its runs of quads, in pixels, pointing into
+  // the atlas) while the list, the images it names and where the atlas put them stay the same
+  // (and the camera, for a world-space canvas); the batches are joined from the runs each frame,
+  // and kept whole while no list's runs were made again.
+  struct UiSource {
+    const Texture* texture = nullptr;
+    const void* fontAtlas = nullptr;
+    TextureImage image;  // as this frame sees it
+    bool operator==(const UiSource& o) const { return texture == o.texture && fontAtlas == o.fontAtlas; }
+  };
+  struct UiRun {
+    UiBatch key;  // texture, material and clip
+    UiSource source;
+    bool atlased = false;
     glm::vec2 lo{0.0f}, hi{0.0f};  // bounds of what it draws, in pixels
+    uint32_t first = 0, count = 0;  // into its list's run vertices
+  };
+  struct UiListRuns {
+    uint64_t version = 0;  // of the list they were made from; 0: none
+    std::vector<UiRun> runs;
     std::vector<UiVertex> vertices;
   };
+  struct PendingUiBatch {
+    UiBatch key;
+    UiSource source;
+    bool atlased = false;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    std::vector<std::pair<uint32_t, uint32_t>> members;  // (list, run)
+  };
+  static TextureImage ImageOf(const Texture* t);
+  TextureImage SourceImage(const void* fontAtlas, const Texture* texture) {
+    return fontAtlas ? FontAtlasImage(fontAtlas) : ImageOf(texture);
+  }
+  // Gathers this frame's images (and packs them); false when one the last frame had changed kind.
+  bool CollectUiSources();
+  void MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection, glm::vec2 screen);
+  TextureImage BatchTexture(const UiSource& source, bool atlased);
+  std::vector<UiSource> uiSources_, uiLastSources_;
+  std::vector<UiListRuns> uiRuns_;
+  uint64_t uiRunsLayouts_ = ~0ull;
+  bool uiRunsBatching_ = false;
+  glm::mat4 uiRunsViewProjection_{0.0f};
+  glm::vec2 uiRunsScreen_{0.0f};
+  std::vector<UiVertex> uiKeptVertices_;
+  std::vector<UiBatch> uiKeptBatches_;
+  std::vector<std::pair<UiSource, bool>> uiKeptBatchSources_;  // (source, atlased) per kept batch
+  size_t uiKeptLists_ = 0;
+  bool uiKept_ = false;
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
-  std::vector<UiVertex> uiRun_;
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
   std::vector<MeshDraw> seeThroughScratch_;
-  std::vector<SortKey> opaqueKeys_, transparentKeys_;
+  // Sorting scratch, kept for its capacity.
+  struct MeshKind {
+    uint64_t meshId;
+    int shading;
+    bool operator<(const MeshKind& o) const { return meshId != o.meshId ? meshId < o.meshId : shading < o.shading; }
+  };
+  std::vector<MeshKind> kinds_;
+  std::vector<int32_t> kindSlots_, kindOfDraw_;
+  std::vector<uint32_t> kindRank_, drawOrder_;
+  std::vector<uint64_t> orderKeys_;  // kind rank, draw
+  struct DistanceKey {
+    float distance;
+    uint32_t draw;
+  };
+  std::vector<DistanceKey> distanceKeys_;
+  struct SeeThroughKey {
+    int sortingOrder;
+    float distance;
+    uint32_t draw;
+  };
+  std::vector<SeeThroughKey> seeThroughKeys_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> particleTextures_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;

@@ -52,9 +52,13 @@ bool UiAtlas::Place(const TextureImage& given, ChangedSince changedSince, const 
   }
   Slot slot;
   if (!Allocate(image.width, image.height, slot)) {
-    if (it != slots_.end()) slots_.erase(it);
+    if (it != slots_.end()) {
+      slots_.erase(it);
+      ++layouts_;
+    }
     return false;
   }
+  ++layouts_;
   slot.version = image.version;
   Copy(slot, image);
   slots_[image.id] = slot;
@@ -79,6 +83,7 @@ bool UiAtlas::Find(const TextureImage& image, Placement& out) const {
 }
 
 void UiAtlas::Clear() {
+  ++layouts_;
   pages_.clear();
   slots_.clear();
 }

@@ -42,6 +42,9 @@ class UiAtlas {
   bool Find(const TextureImage& image, Placement& out) const;
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // Moves on whenever a placement may have moved or gone (an image packed anew, a page grown,
+  // everything dropped); new pixels in a kept place leave it.
+  uint64_t Layouts() const { return layouts_; }
   // Starts a new span of changed rows on every page: call once the frame's draws are taken, so the
   // next frame's pages tell a device which rows it lacks.
   void EndFrame();
@@ -82,6 +85,7 @@ class UiAtlas {
 
   std::vector<Page> pages_;
   std::unordered_map<uint64_t, Slot> slots_;
+  uint64_t layouts_ = 0;
 };
 
 }  // namespace engine

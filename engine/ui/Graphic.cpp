@@ -28,6 +28,21 @@ Canvas* Graphic::GetCanvas() const {
   return nullptr;
 }
 
+bool Graphic::UpdateBuilt(RectTransform& rect, float alpha, bool clipped, const UIRect& clip) {
+  const BuiltFrom from{rect.LocalToWorld(), rect.LaidOutRect(), DrawColor(), alpha, material, clipped, clipped ? clip : UIRect{}};
+  // Asked every time, so a kind's remembered inputs stay current.
+  const bool content = ContentChanged();
+  if (builtValid_ && !content && from == builtFrom_) return false;
+  builtFrom_ = from;
+  builtValid_ = true;
+  built_.vertices.clear();
+  built_.commands.clear();
+  UIMeshBuilder mesh(built_);
+  mesh.Begin(from.world, alpha, material, clipped, clip);
+  Populate(mesh);
+  return true;
+}
+
 bool Graphic::IsRaycastHit(glm::vec2 worldPoint) { return Rect().LaidOutContains(worldPoint); }
 
 }  // namespace engine

@@ -32,14 +32,39 @@ class Graphic : public Behaviour {
   // Adds this widget's quads; called in draw order.
   virtual void Populate(UIMeshBuilder& mesh) = 0;
 
+  // Brings the quads kept from the last draw up to date for what the canvas passes down (group
+  // alpha, mask clip): built again only when the widget's place, rectangle, colour, material or
+  // what it draws from changed. True when they were built again.
+  // `rect` is the widget's own, laid out.
+  bool UpdateBuilt(RectTransform& rect, float alpha, bool clipped, const UIRect& clip);
+  // The quads as kept, in world space, in their own commands.
+  const UIDrawList& Built() const { return built_; }
+
  protected:
   Graphic() = default;
+  // Whether what Populate reads beyond the place, rectangle, colour and material changed since
+  // the last call, remembering it for the next. A kind that cannot tell keeps the default and is
+  // built afresh for every draw.
+  virtual bool ContentChanged() { return true; }
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   Color tint_;
+  struct BuiltFrom {
+    glm::mat4 world{0.0f};
+    UIRect rect;
+    glm::vec4 color{0.0f};
+    float alpha = 0;
+    UIMaterial material = UIMaterial::Default;
+    bool clipped = false;
+    UIRect clip;
+    bool operator==(const BuiltFrom&) const = default;
+  };
+  BuiltFrom builtFrom_;
+  bool builtValid_ = false;
+  UIDrawList built_;
 };
 
 }  // namespace engine

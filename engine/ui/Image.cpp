@@ -71,6 +71,13 @@ void Image::Populate(UIMeshBuilder& mesh) {
   }
 }
 
+bool Image::ContentChanged() {
+  const DrawnFrom now{Frame(), type, fillMethod, fillOrigin, fillClockwise, fillAmount_};
+  if (now == drawnFrom_) return false;
+  drawnFrom_ = now;
+  return true;
+}
+
 void Image::PopulateSliced(UIMeshBuilder& mesh, const UIRect& r, const SpriteFrame& f, const glm::vec4& color) {
   // Borders keep their size (in reference pixels); the middle stretches. A rectangle smaller
   // than its borders shrinks them in proportion.

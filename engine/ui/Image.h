@@ -42,6 +42,7 @@ class Image : public Graphic {
     glm::vec2 pixelSize{0};
     float pixelsPerUnit = 100;
     glm::vec4 border{0};           // left, bottom, right, top in pixels
+    bool operator==(const SpriteFrame&) const = default;
   };
   SpriteFrame Frame() const;
   // Shows a frame given directly (no sprite asset); a later SetSprite replaces it.
@@ -52,11 +53,23 @@ class Image : public Graphic {
 
   void Populate(UIMeshBuilder& mesh) override;
 
+ protected:
+  bool ContentChanged() override;
+
  private:
   void PopulateFilled(UIMeshBuilder& mesh, const UIRect& r, const glm::vec4& uv, const glm::vec4& color);
   void PopulateSliced(UIMeshBuilder& mesh, const UIRect& r, const SpriteFrame& f, const glm::vec4& color);
   float fillAmount_ = 1;
   SpriteFrame frame_;
+  struct DrawnFrom {
+    SpriteFrame frame;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1;
+    bool operator==(const DrawnFrom&) const = default;
+  } drawnFrom_;
 };
 
 }  // namespace engine

@@ -13,6 +13,14 @@ void RawImage::Fields(FieldVisitor& v) {
   v("uvRect", uvRect);
 }
 
+bool RawImage::ContentChanged() {
+  const Texture* now = texture.Get();
+  if (now == drawnTexture_ && uvRect == drawnUv_) return false;
+  drawnTexture_ = now;
+  drawnUv_ = uvRect;
+  return true;
+}
+
 void RawImage::Populate(UIMeshBuilder& mesh) {
   mesh.SetTexture(texture.Get());
   mesh.AddRect(Rect().LaidOutRect(), uvRect, DrawColor());

@@ -15,6 +15,13 @@ class RawImage : public Graphic {
   glm::vec4 uvRect{0, 0, 1, 1};
 
   void Populate(UIMeshBuilder& mesh) override;
+
+ protected:
+  bool ContentChanged() override;
+
+ private:
+  const Texture* drawnTexture_ = nullptr;
+  glm::vec4 drawnUv_{0.0f};
 };
 
 }  // namespace engine

@@ -41,14 +41,16 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
 }
 }  // namespace
 
-const TextLayoutResult& Text::Layout() {
+const TextLayoutResult& Text::Layout() { return LayoutIn(Rect().Rect()); }
+
+const TextLayoutResult& Text::LayoutIn(const UIRect& box) {
   Font& f = FontProvider::Get(font);
   TextSettings s = Settings();
-  UIRect box = Rect().Rect();
   if (!laidOut_ || key_.font != &f || key_.text != text_ || !SameSettings(key_.settings, s) || !(key_.box == box)) {
     layout_ = LayoutText(text_, f, s, box);
     key_ = {text_, &f, s, box};
     laidOut_ = true;
+    ++layoutCount_;
   }
   return layout_;
 }
@@ -61,8 +63,15 @@ glm::vec2 Text::PreferredSize() {
   return LayoutText(text_, FontProvider::Get(font), s, {0, 0, 1e9f, 1e9f}).extent;
 }
 
+bool Text::ContentChanged() {
+  LayoutIn(Rect().LaidOutRect());
+  if (layoutCount_ == drawnLayout_) return false;
+  drawnLayout_ = layoutCount_;
+  return true;
+}
+
 void Text::Populate(UIMeshBuilder& mesh) {
-  const TextLayoutResult& l = Layout();
+  const TextLayoutResult& l = LayoutIn(Rect().LaidOutRect());
   glm::vec4 color = DrawColor();
   for (const PlacedGlyph& g : l.glyphs) {
     mesh.SetTexture(nullptr, g.atlas);

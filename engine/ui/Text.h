@@ -35,8 +35,13 @@ class Text : public Graphic {
 
   void Populate(UIMeshBuilder& mesh) override;
 
+ protected:
+  bool ContentChanged() override;
+
  private:
   TextSettings Settings() const;
+  // The layout for a box already laid out (a draw pass reads it right after a layout pass).
+  const TextLayoutResult& LayoutIn(const UIRect& box);
   std::string text_;
   TextLayoutResult layout_;
   struct Key {
@@ -46,6 +51,8 @@ class Text : public Graphic {
     UIRect box;
   } key_;
   bool laidOut_ = false;
+  uint64_t layoutCount_ = 0;  // layouts made so far: a new one is something new to draw
+  uint64_t drawnLayout_ = 0;
 };
 
 }  // namespace engine

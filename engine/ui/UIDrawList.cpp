@@ -25,16 +25,13 @@ void UIMeshBuilder::SetTexture(const Texture* texture, const void* fontAtlas) {
 
 void UIMeshBuilder::AddQuad(const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], const glm::vec4& color) {
   auto& cmds = list_.commands;
-  bool same = !cmds.empty() && cmds.back().texture == texture_ && cmds.back().fontAtlas == atlas_ &&
-              cmds.back().material == material_ && cmds.back().clipped == clipped_ &&
-              (!clipped_ || cmds.back().clipRect == clip_);
-  if (!same) {
-    UIDrawCommand c;
-    c.texture = texture_;
-    c.fontAtlas = atlas_;
-    c.material = material_;
-    c.clipped = clipped_;
-    c.clipRect = clip_;
+  UIDrawCommand c;
+  c.texture = texture_;
+  c.fontAtlas = atlas_;
+  c.material = material_;
+  c.clipped = clipped_;
+  c.clipRect = clip_;
+  if (cmds.empty() || !cmds.back().SameState(c)) {
     c.firstVertex = static_cast<uint32_t>(list_.vertices.size());
     cmds.push_back(c);
   }
@@ -44,6 +41,20 @@ void UIMeshBuilder::AddQuad(const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4],
     list_.vertices.push_back({glm::vec3(p), uv[i], col});
   }
   cmds.back().vertexCount += 4;
+}
+
+void UIDrawList::Append(const UIDrawList& part) {
+  const auto base = static_cast<uint32_t>(vertices.size());
+  vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
+  for (size_t k = 0; k < part.commands.size(); ++k) {
+    const UIDrawCommand& cmd = part.commands[k];
+    if (k == 0 && !commands.empty() && commands.back().SameState(cmd)) {
+      commands.back().vertexCount += cmd.vertexCount;
+      continue;
+    }
+    commands.push_back(cmd);
+    commands.back().firstVertex += base;
+  }
 }
 
 void UIMeshBuilder::AddRect(const UIRect& r, const glm::vec4& uvRect, const glm::vec4& color) {

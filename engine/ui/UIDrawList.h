@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 
@@ -38,6 +39,11 @@ struct UIDrawCommand {
   UIRect clipRect;                    // world (pixel) space, when clipped
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
+  // Whether a quad drawn with `other`'s state joins this command.
+  bool SameState(const UIDrawCommand& other) const {
+    return texture == other.texture && fontAtlas == other.fontAtlas && material == other.material &&
+           clipped == other.clipped && (!clipped || clipRect == other.clipRect);
+  }
 };
 
 struct UIDrawList {
@@ -47,7 +53,14 @@ struct UIDrawList {
   std::string sortingLayerName;
   std::vector<UIVertex> vertices;
   std::vector<UIDrawCommand> commands;
+  // Changes whenever the list is built again with something different; the same number means
+  // the same contents, so a reader may keep what it made from them.
+  uint64_t version = 0;
+  // The widgets it was built from, in order (told apart by id, never read through).
+  std::vector<ObjectId> widgets;
   size_t QuadCount() const { return vertices.size() / 4; }
+  // Appends `part`'s quads, joining its first command to the last one here when they share state.
+  void Append(const UIDrawList& part);
 };
 
 // Collects a widget's quads: positions are in the widget's local rectangle space and are moved

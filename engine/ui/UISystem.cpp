@@ -96,7 +96,7 @@ void UISystem::Walk(RectTransform& rect, WalkState st, size_t group) {
     st.clipped = true;
   }
   if (Graphic* g = rect.GraphicHere(); g && g->IsActiveAndEnabled())
-    groups_[group].elements.push_back({g, st.alpha, st.blocks, st.clipped, st.clip});
+    groups_[group].elements.push_back({g, &rect, st.alpha, st.blocks, st.clipped, st.clip});
 
   const UIRect& local = rect.rect_;
   for (RectTransform* cr : rect.RectChildren()) {
@@ -214,23 +214,38 @@ void UISystem::RaycastAll(glm::vec2 p, std::vector<GameObject*>& hits) {
 
 bool UISystem::IsPointerOverUI(glm::vec2 p) { return RaycastTop(p) != nullptr; }
 
+// A list is built again only when one of its widgets built its quads again, or who they are or
+// their order changed; otherwise it stands as it is, version and all.
 void UISystem::BuildDrawLists(std::vector<UIDrawList>& lists) {
+  static uint64_t versions = 0;  // shared, so no two builds of any list share a number
   Refresh();
   lists.resize(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) {
     const UISortGroup& g = *order_[i];
     UIDrawList& list = lists[i];
-    list.canvas = g.canvas;
-    list.renderMode = g.canvas->RootCanvas().renderMode;
-    list.sortingOrder = g.sortingOrder;
-    list.sortingLayerName = g.canvas->sortingLayerName;
-    list.vertices.clear();
-    list.commands.clear();
-    UIMeshBuilder mesh(list);
+    const RenderMode mode = g.canvas->RootCanvas().renderMode;
+    bool changed = list.version == 0 || list.canvas != g.canvas || list.renderMode != mode ||
+                   list.sortingOrder != g.sortingOrder || list.sortingLayerName != g.canvas->sortingLayerName;
+    size_t drawn = 0;
     for (const UIElement& e : g.elements) {
       if (e.alpha <= 0) continue;
-      mesh.Begin(e.graphic->Rect().LocalToWorld(), e.alpha, e.graphic->material, e.clipped, e.clip);
-      e.graphic->Populate(mesh);
+      changed = e.graphic->UpdateBuilt(*e.rect, e.alpha, e.clipped, e.clip) || changed;
+      changed = changed || drawn >= list.widgets.size() || !(list.widgets[drawn] == e.graphic->Id());
+      ++drawn;
+    }
+    if (!changed && drawn == list.widgets.size()) continue;
+    list.canvas = g.canvas;
+    list.renderMode = mode;
+    list.sortingOrder = g.sortingOrder;
+    list.sortingLayerName = g.canvas->sortingLayerName;
+    list.version = ++versions;
+    list.vertices.clear();
+    list.commands.clear();
+    list.widgets.clear();
+    for (const UIElement& e : g.elements) {
+      if (e.alpha <= 0) continue;
+      list.Append(e.graphic->Built());
+      list.widgets.push_back(e.graphic->Id());
     }
   }
 }

@@ -18,6 +18,7 @@ class RectTransform;
 
 struct UIElement {
   Graphic* graphic = nullptr;
+  RectTransform* rect = nullptr;  // the graphic's own
   float alpha = 1;             // product of the canvas groups above it
   bool blocksRaycasts = true;
   bool clipped = false;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Application.h"
@@ -70,4 +72,25 @@ TEST(FrameStep, TheRunEndsOnQuitOnTheHooksDoneOrAtTheLimit) {
     EXPECT_EQ(engine.StepsRun(), c.steps);
     engine.SetStepHook(nullptr);
   }
+}
+
+// Frames are timed only for a hook that was there when they began: one put in place during a
+// frame (by the game's own code) hears that frame untimed, and the next ones timed.
+TEST(FrameStep, OnlyAHookInPlaceHasTheFrameTimed) {
+  struct Installer : Behaviour {
+    StepHook* hook = nullptr;
+    void Update() override {
+      if (hook) Engine::Current().SetStepHook(hook);
+      hook = nullptr;
+    }
+  };
+  HeadlessHost host;
+  Engine& engine = host.GetEngine();
+  std::vector<std::string> log;
+  OrderHook hook(log);
+  GameObject::Create("Installer")->AddComponent<Installer>()->hook = &hook;
+  host.Step();
+  host.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"after 0 (no time)", "before 1 at 1", "after 1"}));
+  engine.SetStepHook(nullptr);
 }

@@ -134,3 +134,81 @@ TEST_F(UiPass, SpritesDrawFromASharedPage) {
   ASSERT_EQ(frame.uiBatches.size(), 2u);
   EXPECT_EQ(frame.uiBatches[1].texture.width, 4) << "a tiled image keeps its own texture";
 }
+
+namespace {
+// The colour the page holds under the middle of a quad of six vertices.
+glm::ivec4 PageColourAt(const RenderFrame& frame, size_t batch, uint32_t quad) {
+  const UiBatch& b = frame.uiBatches[batch];
+  glm::vec2 uv(0);
+  for (uint32_t k = 0; k < 6; ++k) uv += frame.uiVertices[b.firstVertex + quad * 6 + k].uv / 6.0f;
+  const int x = static_cast<int>(uv.x * static_cast<float>(b.texture.width));
+  const int row = static_cast<int>((1.0f - uv.y) * static_cast<float>(b.texture.height));
+  const uint8_t* p = b.texture.rgba + (static_cast<size_t>(row) * static_cast<size_t>(b.texture.width) + static_cast<size_t>(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+}  // namespace
+
+// The pass is kept while its lists stand; images that change under an unchanged list (pixels
+// arriving, pixels replaced) and a camera or screen that changes under a world-space canvas
+// still show.
+TEST_F(UiPass, KeptPassFollowsImagesAndView) {
+  rs.SetBatching(false);
+  Texture texture;  // pixels not there yet: draws as a plain rectangle, one draw with the other
+  Transform* canvas = MakeCanvas("canvas", 0);
+  MakeImage(canvas, {0, 0}, {100, 100})->SetFrame({&texture, {0, 0, 1, 1}, {4, 4}, 100});
+  MakeImage(canvas, {0, 0}, {100, 100});
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 1u);
+  const std::vector<UiVertex> first = frame.uiVertices;
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiVertices.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(frame.uiVertices[i].position, first[i].position);
+
+  std::vector<uint8_t> red(4 * 4 * 4), blue(4 * 4 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = blue[i + 2] = blue[i + 3] = 255;
+  texture = Texture(4, 4, red);
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 2u) << "pixels that arrive part the image from the plain one";
+  EXPECT_EQ(frame.uiBatches[0].texture.width, 4);
+
+  rs.SetBatching(true);
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 1u);
+  EXPECT_EQ(PageColourAt(frame, 0, 0), glm::ivec4(255, 0, 0, 255));
+
+  const uint32_t pageVersion = frame.uiBatches[0].texture.version;
+  Texture replaced(4, 4, blue);
+  replaced.gpuHandle = texture.gpuHandle;
+  replaced.gpuVersion = texture.gpuVersion + 1;
+  texture = std::move(replaced);
+  rs.Gather(frame, 540, 960);
+  ASSERT_EQ(frame.uiBatches.size(), 1u);
+  EXPECT_GT(frame.uiBatches[0].texture.version, pageVersion) << "a device must hear of the new pixels";
+  EXPECT_EQ(PageColourAt(frame, 0, 0), glm::ivec4(0, 0, 255, 255));
+
+  // A world-space canvas in front of the default view, on a screen twice as large.
+  auto* sign = GameObject::Create<RectTransform>("sign");
+  sign->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  RectTransform::Of(*sign).SetSizeDelta({2, 2});
+  sign->GetTransform().SetPosition({0, 1, 5});
+  sign->AddComponent<Image>();
+  host.Step();
+  auto bounds = [&] {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const UiBatch& b : frame.uiBatches)
+      for (uint32_t i = b.firstVertex; i < b.firstVertex + b.vertexCount; ++i)
+        if (frame.uiVertices[i].position.x > 150 || frame.uiVertices[i].position.y > 150) {  // not the screen image
+          lo = glm::min(lo, frame.uiVertices[i].position);
+          hi = glm::max(hi, frame.uiVertices[i].position);
+        }
+    return std::pair(lo, hi);
+  };
+  rs.Gather(frame, 540, 960);
+  const auto small = bounds();
+  ASSERT_LT(small.first.x, small.second.x);
+  rs.Gather(frame, 1080, 1920);
+  const auto large = bounds();
+  EXPECT_NEAR(large.first.x, small.first.x * 2, 1e-2f);
+  EXPECT_NEAR(large.second.y, small.second.y * 2, 1e-2f);
+}

@@ -101,3 +101,59 @@ TEST(SharedSamples, ANewPassSamplesAfresh) {
   host.Step();
   for (const Figure* f : {&a, &b}) EXPECT_EQ(f->bones[0]->LocalPosition(), glm::vec3(0, 3, 0));
 }
+
+namespace {
+
+// Idle leaves the arm alone (it goes back to rest); Wave turns it; the fade between them blends.
+// The upper layer sits at weight 0 with a clip that would show if it were mixed in. `%s` is
+// where the twin below adds a second layer at full weight that samples nothing: the same pose,
+// only ever through the general blend.
+const char* kWave = R"({
+  "triggers": ["Wave", "Idle"],
+  "clips": {
+    "Idle": { "length": 1, "tracks": [ { "path": "Body", "position": [[0, 0, 1, 0], [0.5, 0, 1.3, 0], [1, 0, 1, 0]] } ] },
+    "Wave": { "length": 0.6, "tracks": [
+      { "path": "Body", "position": [[0, 0, 1, 0], [0.6, 0, 0.7, 0.2]] },
+      { "path": "Body/ArmL", "rotation": [[0, 0, 0, 0], [0.3, -70, 10, 0], [0.6, 0, 0, 0]] } ] },
+    "Shrug": { "length": 1, "tracks": [ { "path": "Body/ArmL", "scale": [[0, 2, 2, 2], [1, 3, 3, 3]] } ] }
+  },
+  "layers": [
+    { "name": "Base", "defaultState": "Idle",
+      "states": [ { "name": "Idle", "clip": "Idle", "loop": true }, { "name": "Wave", "clip": "Wave", "loop": true } ],
+      "transitions": [ { "from": "Any", "to": "Wave", "trigger": "Wave", "duration": 0.2 },
+                       { "from": "Any", "to": "Idle", "trigger": "Idle" } ] },
+    { "name": "Upper", "weight": 0, "defaultState": "Shrug", "states": [ { "name": "Shrug", "clip": "Shrug", "loop": true } ] }%s
+  ]
+})";
+
+std::shared_ptr<AnimatorController> WaveController(bool withStillLayer) {
+  std::string text(kWave);
+  text.replace(text.find("%s"), 2,
+               withStillLayer ? R"(, { "name": "Still", "weight": 1, "defaultState": "Hold", "states": [ { "name": "Hold" } ] })" : "");
+  std::string error;
+  auto c = AnimatorController::Parse(text, error);
+  EXPECT_TRUE(c) << error;
+  return c;
+}
+
+}  // namespace
+
+// A figure whose pose one state sets alone is written straight from its clip; its twin goes
+// through the general blend every frame. Both show the same bits through Idle, a fade into
+// Wave, Wave, and the cut back.
+TEST(SoleState, WritesWhatTheBlendWouldWrite) {
+  HeadlessHost host{{}, 1.0f / 60.0f};
+  Figure sole(WaveController(false), true), blended(WaveController(true), true);
+  const struct {
+    int frame;
+    const char* trigger;
+  } cues[] = {{10, "Wave"}, {45, "Idle"}};
+  for (int frame = 0; frame < 70; ++frame) {
+    for (const auto& cue : cues)
+      if (cue.frame == frame)
+        for (Figure* f : {&sole, &blended}) f->animator->SetTrigger(cue.trigger);
+    host.Step();
+    EXPECT_EQ(sole.Read(), blended.Read()) << "frame " << frame;
+  }
+  EXPECT_EQ(sole.bones[1]->LocalScale(), glm::vec3(1)) << "the weightless layer stayed out";
+}
