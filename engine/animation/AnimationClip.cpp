@@ -1,8 +1,8 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/constants.hpp>
 
@@ -68,7 +68,9 @@ uint64_t AnimationClip::NewPass() {
 }
 
 const std::vector<glm::vec4>& AnimationClip::SampleTracks(float time, uint64_t pass) const {
-  const uint32_t bits = std::bit_cast<uint32_t>(time);
+  // The time's bits (memcpy: the web toolchain's library has no std::bit_cast).
+  uint32_t bits;
+  std::memcpy(&bits, &time, sizeof bits);
   if (pass != 0 && pass == sampledPass && bits == sampledTime && sampled.size() == tracks.size()) return sampled;
   sampled.resize(tracks.size());
   for (size_t k = 0; k < tracks.size(); ++k) sampled[k] = tracks[k].Sample(time);

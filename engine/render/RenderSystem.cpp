@@ -88,7 +88,8 @@ struct Frustum {
   }
 };
 
-// Culling and batching are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING ask for the A/B comparison.
+// Culling, batching and coarser small shapes are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING /
+// RUNNER_NO_LOD ask for the A/B comparison.
 bool OnUnlessSwitchedOff(const char* variable) {
   const char* off = std::getenv(variable);
   return !(off && *off && *off != '0');
@@ -149,26 +150,23 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, cons
 
 }  // namespace
 
-// A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
-// of 8 sides strays from a circle by 7.6 % of its radius, under one pixel below this size.
+// A round primitive whose outline spans only a few pixels draws with fewer sides, as few as keep
+// its outline within a pixel of the full one (DetailFor).
 void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
-  constexpr float kCoarseBelowPixels = 10;  // radius on screen
   const float pixelsPerUnitAtOne = frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height);
   const bool orthographic = frame.camera.projection[3][3] != 0.0f;  // sizes on screen do not shrink with distance
-  // Only these have a coarser mesh; asked once, not per draw.
+  // Only these have coarser meshes; asked once, not per draw.
   const MeshData* const round[] = {&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
                                    &PrimitiveMesh(PrimitiveType::Capsule)};
   for (auto* list : {&frame.opaque, &frame.transparent})
     for (MeshDraw& d : *list) {
       if (d.mesh != round[0] && d.mesh != round[1] && d.mesh != round[2]) continue;
-      const MeshData* coarse = CoarserMesh(d.mesh);
-      if (!coarse) continue;
       const glm::mat3 axes(d.model);
       const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
       const float radius = scale * glm::length(d.mesh->LocalBox().extent);
-      const bool small = orthographic ? radius * pixelsPerUnitAtOne < kCoarseBelowPixels
-                                      : d.distance > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * d.distance;
-      if (small) d.mesh = coarse;
+      if (!orthographic && d.distance <= radius) continue;  // the eye is at or inside it
+      const float pixels = radius * pixelsPerUnitAtOne / (orthographic ? 1.0f : d.distance);
+      d.mesh = &DetailFor(*d.mesh, pixels);
     }
 }
 
@@ -321,7 +319,9 @@ void RenderSystem::SortDraws(RenderFrame& frame) {
 }
 
 RenderSystem::RenderSystem()
-    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")), batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")) {}
+    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")),
+      batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")),
+      levelOfDetail_(OnUnlessSwitchedOff("RUNNER_NO_LOD")) {}
 
 CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   CameraView v;
@@ -613,7 +613,7 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
     }
-  SwapInCoarserMeshes(frame);
+  if (levelOfDetail_) SwapInCoarserMeshes(frame);
   SortDraws(frame);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
