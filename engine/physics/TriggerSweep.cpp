@@ -25,6 +25,18 @@ glm::vec3 StepMotion(GroupPose p) { return glm::vec3(p.world[3]) - glm::vec3(p.p
 
 }  // namespace
 
+namespace {
+
+// The first place from `i` on whose left edge lies left of the one before it, or `n`.
+size_t FirstUnsorted(const ColliderGroups::SweepKey* keys, size_t i, size_t n) {
+  const ColliderGroups::SweepKey* end = keys + n;
+  for (const ColliderGroups::SweepKey* k = keys + i; k < end; ++k)
+    if (k[-1].minX > k->minX) return static_cast<size_t>(k - keys);
+  return n;
+}
+
+}  // namespace
+
 // One order serves both looks: every group that holds colliders, sorted by the left edge of its
 // swept box, which no box that either look reads starts left of. (Only groups that hold a
 // trigger or that some trigger collides with can make a pair; those that hold solids may be
@@ -120,8 +132,8 @@ void TriggerSweep::UpdateOrder() {
     keys.swap(sorted);
     return;
   }
-  for (size_t i = 1; i < order_.size(); ++i) {
-    if (!(keys[i - 1].minX > keys[i].minX)) continue;
+  const size_t n = order_.size();
+  for (size_t i = FirstUnsorted(keys.data(), 1, n); i < n; i = FirstUnsorted(keys.data(), i + 1, n)) {
     Entry e = order_[i];
     ColliderGroups::SweepKey k = keys[i];
     size_t j = i;
@@ -310,15 +322,28 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
   step_ = step;
   groups_.newDynamic = false;
   scratchA_.clear();
-  for (size_t i = 0; i < groups_.Size(); ++i) {
-    Group& g = groups_.At(static_cast<int32_t>(i));
+  for (int32_t gi : groups_.BodyGroups()) {
+    Group& g = groups_.At(gi);
     if (!g.live || !g.fresh) continue;
     g.fresh = false;
-    if (g.body && g.solids > 0) scratchA_.push_back(static_cast<int32_t>(i));
+    if (g.body && g.solids > 0) scratchA_.push_back(gi);
   }
   if (scratchA_.empty()) return;
+  std::sort(scratchA_.begin(), scratchA_.end());  // as the table lists them
+  // Each new body's box, widened by how far it may go in this step, and what they span together.
+  bodyBoxes_.clear();
+  physics::Aabb all;
+  for (int32_t gi : scratchA_) {
+    const Group& g = groups_.At(gi);
+    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
+    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
+    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
+    all = bodyBoxes_.empty() ? box : all.Union(box);
+    bodyBoxes_.push_back(box);
+  }
   // Every solid where it is now, widened by how far it moved in the last step (how far it may
-  // go in this one).
+  // go in this one). A group that is not dynamic was boxed by the sync, around where it is now:
+  // one that is nowhere near the new bodies is passed over without working out its box.
   scratchB_.clear();
   nearBoxes_.clear();
   for (size_t i = 0; i < groups_.Size(); ++i) {
@@ -327,17 +352,17 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
     if (!s.live || s.solids == 0) continue;
     groups_.ReadWorld(si);
     GroupPose p = groups_.Pose(si);
+    const float widen = 2 * glm::length(StepMotion(p));
+    if (shortcuts && !s.dynamic && !all.Overlaps(groups_.Boxes(si).Box().Expanded(widen))) continue;
     scratchB_.push_back(si);
-    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(2 * glm::length(StepMotion(p))));
+    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(widen));
   }
-  for (int32_t gi : scratchA_) {
+  for (size_t b = 0; b < scratchA_.size(); ++b) {
+    const int32_t gi = scratchA_[b];
     const Group& g = groups_.At(gi);
-    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
-    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
-    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
     for (size_t k = 0; k < scratchB_.size(); ++k) {
       const Group& s = groups_.At(scratchB_[k]);
-      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
+      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !bodyBoxes_[b].Overlaps(nearBoxes_[k])) continue;
       MarkNear(gi, scratchB_[k]);
     }
   }

@@ -91,7 +91,7 @@ class TriggerSweep {
   std::vector<PlacedShape> placed_;
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<int32_t> scratchA_, scratchB_;
-  std::vector<physics::Aabb> nearBoxes_;
+  std::vector<physics::Aabb> nearBoxes_, bodyBoxes_;
   std::vector<size_t> bodyAt_;  // places in the order of the bodies with solids, this step
   // Most pairs are of a few sensors (the player's) with many road triggers. Per layer, how many
   // trigger-side entries hold it and how many reach it; the smaller side of each layer makes
