@@ -26,6 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/ShapeTests.h"
+#include "engine/physics/UidTable.h"
 
 namespace engine {
 
@@ -345,7 +346,7 @@ class ColliderGroups : private TransformWatcher {
   std::vector<uint32_t> changedWatches_;
   std::vector<int32_t> newGroups_;  // made since the last step or readying, to be readied
   std::vector<int32_t> bodyGroups_;
-  std::unordered_map<uint32_t, int32_t> byUid_;
+  UidTable byUid_;
   std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   std::vector<int32_t> scratchRehome_, rootless_;
   uint32_t nextUid_ = 1;
