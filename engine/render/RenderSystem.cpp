@@ -97,10 +97,18 @@ bool OnUnlessSwitchedOff(const char* variable) {
 // Whether the camera leaves out a layer; layers past the mask's bits are always drawn.
 bool Masked(int layer, int32_t mask) { return layer >= 0 && layer < 32 && !((mask >> layer) & 1); }
 
-// Half size of a box after a matrix, still axis-aligned: the matrix's axes scaled by the half size.
-glm::vec3 WorldExtent(const glm::mat4& m, const glm::vec3& extent) {
-  const glm::mat3 axes(m);
-  return glm::abs(axes[0]) * extent.x + glm::abs(axes[1]) * extent.y + glm::abs(axes[2]) * extent.z;
+// Half size of a box after a matrix, still axis-aligned: the matrix's axes scaled by the half size
+// (each lane summed in the order the three-vector sum takes).
+inline glm::vec3 WorldExtent(const glm::mat4& m, const glm::vec3& extent) {
+  using Lanes = float __attribute__((vector_size(16)));
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  auto column = [&m](int c) {
+    Lanes v;
+    __builtin_memcpy(&v, &m[c], sizeof v);
+    return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) & 0x7fffffffu);
+  };
+  const Lanes sum = column(0) * extent.x + column(1) * extent.y + column(2) * extent.z;
+  return {sum[0], sum[1], sum[2]};
 }
 
 // A group root's world matrix applied to boxes in its space: a shift for an unturned root (a
@@ -123,19 +131,66 @@ glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::ve
   return extent + extent * 1e-4f + glm::vec3(reach * 1e-6f + 1e-5f);
 }
 
-// One mesh renderer into the frame's lists, unless it has nothing to draw or (with a frustum)
-// its own box lies wholly outside the view.
-void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, const Frustum* frustum) {
-  const MeshData* mesh = mr.Mesh();
-  if (!mesh || mesh->indices.empty()) return;
+// The round primitives, in the order of their coarser meshes. Those are made the first time a
+// round primitive is drawn, as ever: meshes take ids in the order they are made, and draws sort
+// by mesh id.
+struct RoundMeshes {
+  const MeshData* fine[3];
+  RoundMeshes()
+      : fine{&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
+             &PrimitiveMesh(PrimitiveType::Capsule)} {}
+  int IndexOf(const MeshData* mesh) const {
+    for (int k = 0; k < 3; ++k)
+      if (mesh == fine[k]) return k;
+    return -1;
+  }
+  const MeshData* Coarse(int k) const {
+    static const MeshData* const coarse[3] = {CoarserMesh(fine[0]), CoarserMesh(fine[1]), CoarserMesh(fine[2])};
+    return coarse[k];
+  }
+};
+const RoundMeshes& Round() {
+  static const RoundMeshes round;
+  return round;
+}
+
+// A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
+// of 8 sides strays from a circle by 7.6 % of its radius, under one pixel below this size.
+struct CoarseTest {
+  static constexpr float kCoarseBelowPixels = 10;  // radius on screen
+  float pixelsPerUnitAtOne;
+  bool orthographic;  // sizes on screen do not shrink with distance
+  explicit CoarseTest(const RenderFrame& frame)
+      : pixelsPerUnitAtOne(frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height)),
+        orthographic(frame.camera.projection[3][3] != 0.0f) {}
+  bool Small(const glm::mat4& model, float boxLength, float distance) const {
+    const glm::mat3 axes(model);
+    const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+    const float radius = scale * boxLength;
+    return orthographic ? radius * pixelsPerUnitAtOne < kCoarseBelowPixels
+                        : distance > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * distance;
+  }
+};
+
+// What the renderer's table knows of a mesh renderer's mesh (worked out this frame, before any draw).
+struct KnownMesh {
+  const MeshData* mesh;
+  const MeshData::Box& box;
+  int round;  // which round primitive, or -1
+  float boxLength;
+};
+
+// One mesh renderer into the frame's lists, unless (with a frustum) its own box lies wholly
+// outside the view or it is wholly clear; a small round primitive takes its coarser mesh.
+void GatherMesh(RenderFrame& frame, const MeshRenderer& mr, const KnownMesh& known, const glm::vec3& eye,
+                const Frustum* frustum, const CoarseTest& coarse) {
   const glm::mat4& model = mr.GetTransform().LocalToWorld();
   const Material& material = mr.GetMaterial();
   glm::vec4 color = material.color.ToVec4();
   if (color.w <= 0.0f) return;
   if (frustum) {
-    const MeshData::Box& box = mesh->LocalBox();
-    const glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
-    if (frustum->Outside(center, WorldExtent(model, box.extent))) {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(known.box.center, 1.0f));
+    if (frustum->Outside(center, WorldExtent(model, known.box.extent))) {
       ++frame.culledMeshes;
       return;
     }
@@ -143,34 +198,15 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, cons
   const float distance = glm::length(glm::vec3(model[3]) - eye);
   if (material.fadeNearCamera) color.w *= NearFade::Alpha(distance);
   if (color.w <= 0.0f) return;
+  const MeshData* mesh = known.mesh;
+  if (known.round >= 0)
+    if (const MeshData* coarser = Round().Coarse(known.round); coarser && coarse.Small(model, known.boxLength, distance))
+      mesh = coarser;
   (color.w < 1.0f ? frame.transparent : frame.opaque)
       .push_back(MeshDraw{mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance});
 }
 
 }  // namespace
-
-// A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
-// of 8 sides strays from a circle by 7.6 % of its radius, under one pixel below this size.
-void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
-  constexpr float kCoarseBelowPixels = 10;  // radius on screen
-  const float pixelsPerUnitAtOne = frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height);
-  const bool orthographic = frame.camera.projection[3][3] != 0.0f;  // sizes on screen do not shrink with distance
-  // Only these have a coarser mesh; asked once, not per draw.
-  const MeshData* const round[] = {&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
-                                   &PrimitiveMesh(PrimitiveType::Capsule)};
-  for (auto* list : {&frame.opaque, &frame.transparent})
-    for (MeshDraw& d : *list) {
-      if (d.mesh != round[0] && d.mesh != round[1] && d.mesh != round[2]) continue;
-      const MeshData* coarse = CoarserMesh(d.mesh);
-      if (!coarse) continue;
-      const glm::mat3 axes(d.model);
-      const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
-      const float radius = scale * glm::length(d.mesh->LocalBox().extent);
-      const bool small = orthographic ? radius * pixelsPerUnitAtOne < kCoarseBelowPixels
-                                      : d.distance > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * d.distance;
-      if (small) d.mesh = coarse;
-    }
-}
 
 // See-through draws blend in back-to-front order, but only where they cover the same pixels. A
 // draw joins the latest run of its mesh and shading when no run after that one overlaps it on
@@ -486,9 +522,13 @@ void RenderSystem::BoxGroup(MeshGroup& g, const glm::mat4& rootWorld) {
       e.unsettled = !e.renderer->MeshSettled();
       const MeshData* mesh = e.renderer->Mesh();
       e.countable = mesh && !mesh->indices.empty();
+      e.mesh = mesh;
       if (e.countable) {
         const glm::mat4& model = e.renderer->GetTransform().LocalToWorld();
         const MeshData::Box& box = mesh->LocalBox();
+        e.box = box;
+        e.round = static_cast<int8_t>(Round().IndexOf(mesh));
+        e.boxLength = glm::length(box.extent);
         glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
         glm::vec3 extent = WorldExtent(model, box.extent);
         if (shift) {
@@ -608,12 +648,14 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       mark(e);
     }
   }
+  const CoarseTest coarse(frame);
   for (size_t w = 0; w < drawMarks_.size(); ++w)
     for (uint64_t bits = drawMarks_[w]; bits; bits &= bits - 1) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-      GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
+      const MeshEntry& e = meshes_[static_cast<size_t>(renderers_[i]->meshIndex_)];
+      if (!e.countable) continue;
+      GatherMesh(frame, *e.renderer, {e.mesh, e.box, e.round, e.boxLength}, eye, culling_ ? &frustum : nullptr, coarse);
     }
-  SwapInCoarserMeshes(frame);
   SortDraws(frame);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);

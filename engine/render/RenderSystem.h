@@ -16,6 +16,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/UiAtlas.h"
@@ -97,6 +98,11 @@ class RenderSystem : public EngineSystem {
     bool countable = false;  // it has a mesh to draw
     bool unsettled = false;  // its mesh may change unheard (MeshRenderer::MeshSettled)
     glm::vec3 center{0.0f}, extent{0.0f};  // its box in the group root's space
+    // What it draws, as last looked at (every frame for an unsettled one, before any draw).
+    const MeshData* mesh = nullptr;
+    MeshData::Box box{};  // the mesh's own
+    int8_t round = -1;  // which round primitive it is, for a coarser stand-in
+    float boxLength = 0;
   };
   struct MeshGroup {
     Transform* root = nullptr;  // read only while rootRef resolves
@@ -122,7 +128,6 @@ class RenderSystem : public EngineSystem {
   void BoxGroup(MeshGroup& g, const glm::mat4& rootWorld);
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
-  static void SwapInCoarserMeshes(RenderFrame& frame);
   void SortDraws(RenderFrame& frame);
   // `order`: the see-through draws' indices, back to front.
   void GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order);
