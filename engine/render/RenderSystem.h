@@ -213,7 +213,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<MeshKind> kinds_;
   std::vector<int32_t> kindSlots_, kindOfDraw_;
-  std::vector<uint32_t> kindRank_, drawOrder_;
+  std::vector<uint32_t> kindRank_, kindFirst_, drawOrder_;
   std::vector<uint64_t> orderKeys_;  // kind rank, draw
   struct DistanceKey {
     float distance;

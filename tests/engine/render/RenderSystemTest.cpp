@@ -535,3 +535,70 @@ TEST_F(RenderSystemTest, BigListsSortWithEveryDrawIntact) {
   }
   rs.SetBatching(true);
 }
+
+// The lists come out in the order the old sorts of whole draws gave, ties included: pairs mirrored
+// across the view lie at one distance, so only the sorts' own handling of ties decides them.
+TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
+  rs.SetCulling(false);  // every renderer drawn, in the order they were made
+  struct Made {
+    float id;
+    uint64_t meshId;
+    int shading;
+    int sortingOrder;
+    float distance;
+  };
+  std::vector<Made> opaque, seeThrough;
+  const PrimitiveType types[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder};
+  const glm::vec3 eye(0, 5, -7);  // the default view, with no camera in the scene
+  for (int i = 0; i < 120; ++i) {
+    const bool clear = i % 4 == 3;
+    const float x = static_cast<float>(i % 5) - 2.0f;  // -2 .. 2: mirrored pairs
+    const glm::vec3 pos(x, static_cast<float>((i / 5) % 3), 4.0f + static_cast<float>(i / 10) * 2.0f);
+    const float id = static_cast<float>(i + 1) / 256.0f;
+    MeshRenderer* mr = MakeMesh("m", types[(i / 5) % 3], pos, {id, 0, 0, clear ? 0.5f : 1.0f});
+    if (i % 6 == 0) mr->GetMaterial().shading = Shading::Smooth;
+    if (clear && i % 8 == 3) mr->SetSortingOrder(1);
+    (clear ? seeThrough : opaque)
+        .push_back({id, PrimitiveMesh(types[(i / 5) % 3]).id, static_cast<int>(mr->GetMaterial().shading),
+                    mr->SortingOrder(), glm::length(pos - eye)});
+  }
+  host.Step();
+  for (bool batching : {true, false}) {
+    SCOPED_TRACE(batching ? "batching" : "no batching");
+    rs.SetBatching(batching);
+    rs.Gather(frame, 540, 960);
+
+    std::vector<Made> keys = opaque;
+    std::sort(keys.begin(), keys.end(), [](const Made& a, const Made& b) {
+      return a.meshId != b.meshId ? a.meshId < b.meshId : a.shading < b.shading;
+    });
+    std::vector<MeshRun> runs;
+    for (size_t i = 0; i < keys.size();) {
+      size_t j = i + 1;
+      while (j < keys.size() && keys[j].meshId == keys[i].meshId && keys[j].shading == keys[i].shading) ++j;
+      runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+      i = j;
+    }
+    if (batching) {
+      for (const MeshRun& run : runs)
+        std::sort(keys.begin() + run.first, keys.begin() + run.first + run.count,
+                  [](const Made& a, const Made& b) { return a.distance < b.distance; });
+      std::stable_sort(runs.begin(), runs.end(),
+                       [&](const MeshRun& a, const MeshRun& b) { return keys[a.first].distance < keys[b.first].distance; });
+    }
+    ASSERT_EQ(frame.opaque.size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(frame.opaque[k].color.x, keys[k].id) << "opaque draw " << k;
+    ASSERT_EQ(frame.opaqueRuns.size(), runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+      EXPECT_EQ(frame.opaqueRuns[r].first, runs[r].first);
+      EXPECT_EQ(frame.opaqueRuns[r].count, runs[r].count);
+    }
+    if (batching) continue;  // see-through runs then join across the order
+    keys = seeThrough;
+    std::sort(keys.begin(), keys.end(), [](const Made& a, const Made& b) {
+      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+    });
+    ASSERT_EQ(frame.transparent.size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(frame.transparent[k].color.x, keys[k].id) << "see-through draw " << k;
+  }
+}
