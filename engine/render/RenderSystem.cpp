@@ -271,9 +271,19 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_
   frame.transparent.swap(seeThroughScratch_);
 }
 
-// The lists are sorted as small keys naming their draws, then laid out once. Each key compares
-// as its draw would (a mesh kind's rank orders as its mesh id and shading do), so the same
-// comparisons on the same starting order give the very order the draws themselves would take.
+namespace {
+// A float's bits as an unsigned number in the float's own order.
+uint32_t OrderedBits(float f) {
+  const uint32_t b = std::bit_cast<uint32_t>(f);
+  return (b & 0x80000000u) ? ~b : b | 0x80000000u;
+}
+}  // namespace
+
+// The lists are sorted as small keys naming their draws, then laid out once. A mesh kind's rank
+// orders as its mesh id and shading do. Where ties show (opaque draws without batching, every
+// see-through list) the keys compare as their draws would, so the same comparisons on the same
+// starting order give the very order the draws themselves would take; opaque runs with batching
+// are ordered by distance, and draws of one run at one distance keep their gathered order.
 void RenderSystem::SortDraws(RenderFrame& frame) {
   const size_t n = frame.opaque.size();
   // Each draw's kind through a small open table: a frame has some tens of kinds at most.
@@ -306,62 +316,40 @@ void RenderSystem::SortDraws(RenderFrame& frame) {
   kindRank_.resize(kinds_.size());
   for (uint32_t r = 0; r < drawOrder_.size(); ++r) kindRank_[drawOrder_[r]] = r;
 
-  auto byDistance = [](const DistanceKey& a, const DistanceKey& b) { return a.distance < b.distance; };
-  // Near to far within each run and between runs, so the depth test rejects what is hidden
-  // before it is shaded: on a phone (and a software rasteriser) fill is what costs. When no two
-  // draws of a run lie at one distance, the run's order is its distances' alone, whatever order
-  // its draws came in: the runs are then filled by counting, and sorted only by distance.
   frame.fillOrder = batching_;
-  bool sorted = false;
   if (batching_) {
+    // Near to far within each run and between runs, so the depth test rejects what is hidden
+    // before it is shaded: on a phone (and a software rasteriser) fill is what costs. The runs
+    // are filled by counting, in the order the draws came; draws of a run at one distance keep
+    // that order (they are one instanced call).
     kindFirst_.assign(kinds_.size() + 1, 0);
     for (size_t i = 0; i < n; ++i) ++kindFirst_[kindRank_[static_cast<size_t>(kindOfDraw_[i])] + 1];
     for (size_t r = 0; r < kinds_.size(); ++r) kindFirst_[r + 1] += kindFirst_[r];
     for (size_t r = 0; r < kinds_.size(); ++r) frame.opaqueRuns.push_back({kindFirst_[r], kindFirst_[r + 1] - kindFirst_[r]});
-    distanceKeys_.resize(n);
+    orderKeys_.resize(n);
     for (size_t i = 0; i < n; ++i)
-      distanceKeys_[kindFirst_[kindRank_[static_cast<size_t>(kindOfDraw_[i])]]++] = {frame.opaque[i].distance,
-                                                                                   static_cast<uint32_t>(i)};
-    sorted = true;
-    for (const MeshRun& run : frame.opaqueRuns) {
-      const auto first = distanceKeys_.begin() + run.first, last = first + run.count;
-      std::sort(first, last, byDistance);
-      // a tie (or a distance that is no number) leaves the order to the way the draws came in
-      if (std::adjacent_find(first, last, [](const DistanceKey& a, const DistanceKey& b) { return !(a.distance < b.distance); }) != last) {
-        sorted = false;
-        break;
-      }
-    }
-  }
-  if (!sorted) {
-    frame.opaqueRuns.clear();
+      orderKeys_[kindFirst_[kindRank_[static_cast<size_t>(kindOfDraw_[i])]]++] =
+          uint64_t{OrderedBits(frame.opaque[i].distance)} << 32 | i;
+    for (const MeshRun& run : frame.opaqueRuns)
+      std::sort(orderKeys_.begin() + run.first, orderKeys_.begin() + run.first + run.count);
+    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [&](const MeshRun& a, const MeshRun& b) {
+      return frame.opaque[static_cast<uint32_t>(orderKeys_[a.first])].distance <
+             frame.opaque[static_cast<uint32_t>(orderKeys_[b.first])].distance;
+    });
+  } else {
+    // Without batching the kind sort's own handling of ties decides each run's order, as ever.
     orderKeys_.resize(n);
     for (size_t i = 0; i < n; ++i) orderKeys_[i] = uint64_t{kindRank_[static_cast<size_t>(kindOfDraw_[i])]} << 32 | i;
     std::sort(orderKeys_.begin(), orderKeys_.end(), [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
-    // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
-    // mesh, where that changes no order that shows.
     for (size_t i = 0; i < n;) {
       size_t j = i + 1;
       while (j < n && (orderKeys_[j] >> 32) == (orderKeys_[i] >> 32)) ++j;
       frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
       i = j;
     }
-    distanceKeys_.resize(n);
-    for (size_t p = 0; p < n; ++p) {
-      const auto d = static_cast<uint32_t>(orderKeys_[p]);
-      distanceKeys_[p] = {frame.opaque[d].distance, d};
-    }
-    if (batching_)
-      for (const MeshRun& run : frame.opaqueRuns)
-        std::sort(distanceKeys_.begin() + run.first, distanceKeys_.begin() + run.first + run.count, byDistance);
   }
-  if (batching_) {
-    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [this](const MeshRun& a, const MeshRun& b) {
-      return distanceKeys_[a.first].distance < distanceKeys_[b.first].distance;
-    });
-  }
-  seeThroughScratch_.clear();
-  for (const DistanceKey& k : distanceKeys_) seeThroughScratch_.push_back(frame.opaque[k.draw]);
+  seeThroughScratch_.resize(n);
+  for (size_t p = 0; p < n; ++p) seeThroughScratch_[p] = frame.opaque[static_cast<uint32_t>(orderKeys_[p])];
   frame.opaque.swap(seeThroughScratch_);
 
   seeThroughKeys_.resize(frame.transparent.size());

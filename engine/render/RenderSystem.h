@@ -214,12 +214,7 @@ class RenderSystem : public EngineSystem {
   std::vector<MeshKind> kinds_;
   std::vector<int32_t> kindSlots_, kindOfDraw_;
   std::vector<uint32_t> kindRank_, kindFirst_, drawOrder_;
-  std::vector<uint64_t> orderKeys_;  // kind rank, draw
-  struct DistanceKey {
-    float distance;
-    uint32_t draw;
-  };
-  std::vector<DistanceKey> distanceKeys_;
+  std::vector<uint64_t> orderKeys_;  // kind rank or distance, then draw
   struct SeeThroughKey {
     int sortingOrder;
     float distance;

@@ -536,8 +536,9 @@ TEST_F(RenderSystemTest, BigListsSortWithEveryDrawIntact) {
   rs.SetBatching(true);
 }
 
-// The lists come out in the order the old sorts of whole draws gave, ties included: pairs mirrored
-// across the view lie at one distance, so only the sorts' own handling of ties decides them.
+// The lists come out in the order sorts of whole draws give, ties included: pairs mirrored across
+// the view lie at one distance. Without batching (and for see-through draws) ties fall as the
+// sorts of whole draws leave them; with batching opaque ties keep the order they were made in.
 TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
   rs.SetCulling(false);  // every renderer drawn, in the order they were made
   struct Made {
@@ -569,9 +570,13 @@ TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
     rs.Gather(frame, 540, 960);
 
     std::vector<Made> keys = opaque;
-    std::sort(keys.begin(), keys.end(), [](const Made& a, const Made& b) {
+    auto byKind = [](const Made& a, const Made& b) {
       return a.meshId != b.meshId ? a.meshId < b.meshId : a.shading < b.shading;
-    });
+    };
+    if (batching)
+      std::stable_sort(keys.begin(), keys.end(), byKind);
+    else
+      std::sort(keys.begin(), keys.end(), byKind);
     std::vector<MeshRun> runs;
     for (size_t i = 0; i < keys.size();) {
       size_t j = i + 1;
@@ -581,8 +586,8 @@ TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
     }
     if (batching) {
       for (const MeshRun& run : runs)
-        std::sort(keys.begin() + run.first, keys.begin() + run.first + run.count,
-                  [](const Made& a, const Made& b) { return a.distance < b.distance; });
+        std::stable_sort(keys.begin() + run.first, keys.begin() + run.first + run.count,
+                         [](const Made& a, const Made& b) { return a.distance < b.distance; });
       std::stable_sort(runs.begin(), runs.end(),
                        [&](const MeshRun& a, const MeshRun& b) { return keys[a.first].distance < keys[b.first].distance; });
     }
