@@ -709,14 +709,25 @@ bool SamePlaceable(const TextureImage& a, const TextureImage& b) {
 bool RenderSystem::CollectUiSources() {
   uiLastSources_.swap(uiSources_);
   uiSources_.clear();
-  for (const UIDrawList& list : uiLists_)
-    for (const UIDrawCommand& cmd : list.commands) {
-      if (cmd.vertexCount < 4) continue;
-      const UiSource key{cmd.texture, cmd.fontAtlas, {}};
-      if (std::find(uiSources_.rbegin(), uiSources_.rend(), key) != uiSources_.rend()) continue;
-      uiSources_.push_back(key);
-      uiSources_.back().image = SourceImage(cmd.fontAtlas, cmd.texture);
+  uiListSources_.resize(uiLists_.size());
+  for (size_t i = 0; i < uiLists_.size(); ++i) {
+    const UIDrawList& list = uiLists_[i];
+    ListSources& named = uiListSources_[i];
+    if (named.version != list.version || list.version == 0) {  // what a list names stands while it does
+      named.version = list.version;
+      named.sources.clear();
+      for (const UIDrawCommand& cmd : list.commands) {
+        const UiSource key{cmd.texture, cmd.fontAtlas, {}};
+        if (cmd.vertexCount >= 4 && std::find(named.sources.rbegin(), named.sources.rend(), key) == named.sources.rend())
+          named.sources.push_back(key);
+      }
     }
+    for (const UiSource& key : named.sources) {
+      if (std::find(uiSources_.begin(), uiSources_.end(), key) != uiSources_.end()) continue;
+      uiSources_.push_back(key);
+      uiSources_.back().image = SourceImage(key.fontAtlas, key.texture);
+    }
+  }
   // Every image of the frame is packed before any quad takes its place: a page that grows moves
   // the places of what it held.
   if (batching_)

@@ -191,6 +191,11 @@ class RenderSystem : public EngineSystem {
   void MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection, glm::vec2 screen);
   TextureImage BatchTexture(const UiSource& source, bool atlased);
   std::vector<UiSource> uiSources_, uiLastSources_;
+  struct ListSources {
+    uint64_t version = 0;  // of the list they were read from
+    std::vector<UiSource> sources;
+  };
+  std::vector<ListSources> uiListSources_;
   std::vector<UiListRuns> uiRuns_;
   uint64_t uiRunsLayouts_ = ~0ull;
   bool uiRunsBatching_ = false;
