@@ -58,7 +58,7 @@ CameraView DefaultView(int width, int height) {
 // (the last two twice over), each lane summing in the same order as one plane alone would.
 struct Frustum {
   using Lanes = float __attribute__((vector_size(16)));
-  Lanes x[2], y[2], z[2], w[2], ax[2], ay[2], az[2];
+  Lanes x[2], y[2], z[2], w[2], ax[2], ay[2], az[2], aw[2];
   explicit Frustum(const glm::mat4& clip) {
     const glm::mat4 m = glm::transpose(clip);  // rows of the clip matrix
     const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
@@ -71,7 +71,26 @@ struct Frustum {
       ax[k / 4][k % 4] = std::abs(p.x);
       ay[k / 4][k % 4] = std::abs(p.y);
       az[k / 4][k % 4] = std::abs(p.z);
+      aw[k / 4][k % 4] = std::abs(p.w);
     }
+  }
+  // Whether a box lies wholly inside, by a margin well past the rounding of this test and of
+  // Outside: nothing inside a box that passes is left out by Outside.
+  bool Inside(const glm::vec3& c, const glm::vec3& e) const {
+    constexpr float kMargin = 1e-5f;  // of the size of the terms; a test rounds to some 1e-7 of it
+    const glm::vec3 ac = glm::abs(c);
+    for (int h = 0; h < 2; ++h) {
+      const Lanes base = x[h] * c.x + y[h] * c.y + z[h] * c.z + w[h];
+      const Lanes reach = ax[h] * e.x + ay[h] * e.y + az[h] * e.z;
+      const Lanes size = ax[h] * ac.x + ay[h] * ac.y + az[h] * ac.z + aw[h] + reach;
+      const auto in = base - reach >= size * kMargin;
+#if defined(__SSE__)
+      if (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(in)) != 0xF) return false;
+#else
+      if (!(in[0] && in[1] && in[2] && in[3])) return false;
+#endif
+    }
+    return true;
   }
   // Whether a box (centre, half size, both in world space and axis-aligned) lies wholly outside.
   bool Outside(const glm::vec3& c, const glm::vec3& e) const {
@@ -627,9 +646,11 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   // out as they would from a walk of every renderer; the kept boxes only ever leave out what its
   // own box leaves out, which decides the rest.
   drawMarks_.assign((renderers_.size() + 63) / 64, 0);
-  auto mark = [this](const MeshEntry& e) {
+  insideMarks_.assign(drawMarks_.size(), 0);  // wholly inside the view: no test of its own box
+  auto mark = [this](const MeshEntry& e, bool inside = false) {
     const auto i = static_cast<size_t>(e.renderer->registryIndex_);
     drawMarks_[i / 64] |= uint64_t{1} << (i % 64);
+    if (inside) insideMarks_[i / 64] |= uint64_t{1} << (i % 64);
   };
   for (MeshGroup& g : groups_) {
     if (g.members.empty()) continue;
@@ -642,7 +663,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       continue;
     }
     const RootPlace place(rootWorld);
-    if (frustum.Outside(place.Center((g.lo + g.hi) * 0.5f), place.Extent((g.hi - g.lo) * 0.5f))) {
+    const glm::vec3 groupCenter = place.Center((g.lo + g.hi) * 0.5f), groupExtent = place.Extent((g.hi - g.lo) * 0.5f);
+    if (frustum.Outside(groupCenter, groupExtent)) {
       if (!(g.layerBits & hiddenLayers)) {
         frame.culledMeshes += g.countable;
       } else {
@@ -653,14 +675,21 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       }
       continue;
     }
+    // A box wholly inside the view holds boxes wholly inside it: those need no test of their own.
+    const bool groupInside = frustum.Inside(groupCenter, groupExtent);
     for (int32_t m : g.members) {
       const MeshEntry& e = meshes_[static_cast<size_t>(m)];
       if (!e.countable || Masked(e.layer, mask)) continue;
-      if (frustum.Outside(place.Center(e.center), place.Extent(e.extent))) {
+      if (groupInside) {
+        mark(e, true);
+        continue;
+      }
+      const glm::vec3 center = place.Center(e.center), extent = place.Extent(e.extent);
+      if (frustum.Outside(center, extent)) {
         ++frame.culledMeshes;
         continue;
       }
-      mark(e);
+      mark(e, frustum.Inside(center, extent));
     }
   }
   const CoarseTest coarse(frame);
@@ -669,7 +698,9 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       const MeshEntry& e = meshes_[static_cast<size_t>(renderers_[i]->meshIndex_)];
       if (!e.countable) continue;
-      GatherMesh(frame, *e.renderer, {e.mesh, e.box, e.round, e.boxLength}, eye, culling_ ? &frustum : nullptr, coarse);
+      const bool inside = (insideMarks_[w] >> (i % 64)) & 1;
+      GatherMesh(frame, *e.renderer, {e.mesh, e.box, e.round, e.boxLength}, eye,
+                 culling_ && !inside ? &frustum : nullptr, coarse);
     }
   SortDraws(frame);
 

@@ -149,6 +149,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Renderer*> renderers_;
   std::vector<MeshEntry> meshes_;
   std::vector<uint64_t> drawMarks_;  // by registry index: what the gather looks at closely
+  std::vector<uint64_t> insideMarks_;  // by registry index: what lies wholly inside the view
   std::vector<MeshGroup> groups_;
   std::vector<int32_t> freeGroups_;
   std::unordered_map<const Transform*, int32_t> groupOf_;

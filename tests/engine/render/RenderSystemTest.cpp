@@ -607,3 +607,54 @@ TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
     for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(frame.transparent[k].color.x, keys[k].id) << "see-through draw " << k;
   }
 }
+
+// Whatever shortcuts the gather takes (a chunk wholly outside, or wholly inside, the view), a mesh
+// is drawn exactly when its own box reaches into the view. Boxes within a hair of a plane are left
+// to the gather's own rounding.
+TEST_F(RenderSystemTest, DrawnExactlyWhenItsOwnBoxReachesIntoTheView) {
+  std::mt19937 rng(99);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<MeshRenderer*> meshes;
+  for (int c = 0; c < 30; ++c) {
+    Transform& chunk = GameObject::Create("chunk")->GetTransform();
+    const float spread = c % 3 == 0 ? 1.0f : 12.0f;  // some chunks small enough to lie wholly inside
+    chunk.SetLocalPosition({pick(-15, 15), pick(-2, 4), pick(0, 80)});
+    if (c % 4 == 1) chunk.SetLocalEulerAngles({0, pick(0, 360), 0});
+    for (int m = 0; m < 8; ++m) {
+      auto* mr = GameObject::Create("m", &chunk)->AddComponent<MeshRenderer>();
+      mr->SetPrimitive(m % 2 ? PrimitiveType::Sphere : PrimitiveType::Box);
+      mr->GetTransform().SetLocalPosition({pick(-spread, spread), pick(-1, 1), pick(-spread, spread)});
+      mr->GetTransform().SetLocalScale(glm::vec3(pick(0.3f, 2)));
+      meshes.push_back(mr);
+    }
+  }
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  const glm::dmat4 clip = glm::dmat4(frame.camera.projection) * glm::dmat4(frame.camera.view);
+  const glm::dmat4 rows = glm::transpose(clip);
+  const glm::dvec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  std::vector<glm::vec3> drawn;
+  for (const auto* list : {&frame.opaque, &frame.transparent})
+    for (const MeshDraw& d : *list) drawn.emplace_back(d.model[3]);
+  int inside = 0, outside = 0;
+  for (MeshRenderer* mr : meshes) {
+    const glm::dmat4 model(mr->GetTransform().LocalToWorld());
+    const MeshData::Box& box = mr->Mesh()->LocalBox();
+    const glm::dvec3 c(model * glm::dvec4(glm::dvec3(box.center), 1.0));
+    const glm::dmat3 axes(model);
+    const glm::dvec3 e = glm::abs(axes[0]) * double(box.extent.x) + glm::abs(axes[1]) * double(box.extent.y) +
+                         glm::abs(axes[2]) * double(box.extent.z);
+    double worst = 1e300;  // the box's reach past the plane it lies furthest behind
+    for (const glm::dvec4& p : planes) {
+      const glm::dvec3 n(p);
+      worst = std::min(worst, (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e)) / glm::length(n));
+    }
+    if (std::abs(worst) < 1e-3) continue;
+    const bool isDrawn = std::find(drawn.begin(), drawn.end(), glm::vec3(model[3])) != drawn.end();
+    EXPECT_EQ(isDrawn, worst > 0) << "mesh at " << model[3].x << ", " << model[3].y << ", " << model[3].z;
+    (worst > 0 ? inside : outside)++;
+  }
+  EXPECT_GT(inside, 20);
+  EXPECT_GT(outside, 20);
+}
