@@ -1,8 +1,8 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/constants.hpp>
 
@@ -62,13 +62,34 @@ glm::vec4 AnimationTrack::Sample(float time) const {
   return glm::mix(values[lo], values[hi], t);
 }
 
+const std::vector<glm::vec4>& AnimationClip::SampleTracksToWrite(float time, uint64_t pass) const {
+  uint32_t bits;
+  std::memcpy(&bits, &time, sizeof bits);
+  if (pass != 0 && pass == toWritePass && bits == toWriteTime && toWrite.size() == tracks.size()) return toWrite;
+  const std::vector<glm::vec4>& raw = SampleTracks(time, pass);
+  toWrite.resize(tracks.size());
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    if (tracks[k].property != TrackProperty::Rotation) {
+      toWrite[k] = raw[k];
+      continue;
+    }
+    const glm::quat q = UnitRotation(raw[k]);
+    toWrite[k] = {q.x, q.y, q.z, q.w};
+  }
+  toWritePass = pass;
+  toWriteTime = bits;
+  return toWrite;
+}
+
 uint64_t AnimationClip::NewPass() {
   static uint64_t passes = 0;
   return ++passes;
 }
 
 const std::vector<glm::vec4>& AnimationClip::SampleTracks(float time, uint64_t pass) const {
-  const uint32_t bits = std::bit_cast<uint32_t>(time);
+  // The time's bits (memcpy: the web toolchain's library has no std::bit_cast).
+  uint32_t bits;
+  std::memcpy(&bits, &time, sizeof bits);
   if (pass != 0 && pass == sampledPass && bits == sampledTime && sampled.size() == tracks.size()) return sampled;
   sampled.resize(tracks.size());
   for (size_t k = 0; k < tracks.size(); ++k) sampled[k] = tracks[k].Sample(time);

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <glm/gtx/component_wise.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -37,12 +40,18 @@ void WriteProperty(Transform& t, TrackProperty p, const glm::vec4& v) {
       t.SetLocalPosition(glm::vec3(v));
       break;
     case TrackProperty::Rotation:
-      t.SetLocalRotation(glm::normalize(glm::quat(v.w, v.x, v.y, v.z)));
+      t.SetLocalRotation(UnitRotation(v));
       break;
     case TrackProperty::Scale:
       t.SetLocalScale(glm::vec3(v));
       break;
   }
+}
+
+// As WriteProperty, for a value already as the transform takes it (SampleTracksToWrite).
+void WriteUnitProperty(Transform& t, TrackProperty p, const glm::vec4& v) {
+  if (p == TrackProperty::Rotation) t.SetLocalRotation(glm::quat(v.w, v.x, v.y, v.z));
+  else WriteProperty(t, p, v);
 }
 
 glm::vec4 Mix(TrackProperty p, const glm::vec4& a, const glm::vec4& b, float t) {
@@ -371,14 +380,14 @@ bool Animator::WriteSoleState(uint64_t samplePass) {
   const AnimatorState& st = bound_->layers[sole].states[run.state];
   if (st.clip < 0) return false;
   const AnimationClip& clip = bound_->clips[st.clip];
-  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, run.time), samplePass);
+  const std::vector<glm::vec4>& sampled = clip.SampleTracksToWrite(ClipTime(st, clip, run.time), samplePass);
   for (int b : clipRests_[st.clip])
     if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, bindings_[b].rest);
   const std::vector<int>& map = clipBindings_[st.clip];
   for (size_t k = 0; k < sampled.size(); ++k) {
     if (map[k] < 0) continue;
     const Binding& binding = bindings_[map[k]];
-    if (Transform* t = binding.target.Get()) WriteProperty(*t, binding.property, sampled[k]);
+    if (Transform* t = binding.target.Get()) WriteUnitProperty(*t, binding.property, sampled[k]);
   }
   return true;
 }
@@ -500,20 +509,18 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   // Placed through an ancestor's matrix, not the animator's own: reading a matrix keeps it worked
   // out from then on, and a hidden figure's own one is wanted by nothing else.
   const Transform& own = GetTransform();
-  const Transform* parent = own.Parent();
-  const Transform* placed = &own;
-  if (reachFromParent_) {
-    placed = parent;
-    parent = parent ? parent->Parent() : nullptr;
-  }
+  const Transform* placed = reachFromParent_ ? own.Parent() : &own;
+  const Transform* parent = placed ? placed->Parent() : nullptr;
   glm::vec3 origin(0.0f);
   float scale = 1.0f;
-  if (placed) {
+  auto readPlaced = [&] {
+    if (!placed) return;
     origin = placed->LocalPosition();
     const glm::vec3& s = placed->LocalScale();
     scale = std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
-  }
+  };
   if (!parent) {
+    readPlaced();
     center = origin;
     radius = reach_ * scale;
     return true;
@@ -524,6 +531,7 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
   // local poses do, so an enemy standing on its chunk works it out once.
   if (const Transform* above = parent->Parent()) {
     if (placed->LocalVersion() != hopPlaced_ || parent->LocalVersion() != hopParent_) {
+      readPlaced();
       const glm::vec3& s = parent->LocalScale();
       hopOrigin_ = parent->LocalPosition() + parent->LocalRotation() * (s * origin);
       hopScale_ = scale * std::max(std::abs(s.x), std::max(std::abs(s.y), std::abs(s.z)));
@@ -533,6 +541,8 @@ bool Animator::CullingSphere(glm::vec3& center, float& radius) {
     origin = hopOrigin_;
     scale = hopScale_;
     parent = above;
+  } else {
+    readPlaced();
   }
   const glm::mat4& m = parent->LocalToWorld();
   if (const uint64_t axes = parent->AxesVersion(); axes != scaleAxes_) {
@@ -549,10 +559,22 @@ bool Animator::InSight(const SightPlanes& view) {
   glm::vec3 c;
   float r;
   if (!CullingSphere(c, r)) return true;
+#if defined(__SSE2__)
+  // Four planes at a time, each sum in the order the plain loop below takes, so the same bits.
+  const __m128 cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y), cz = _mm_set1_ps(c.z), reach = _mm_set1_ps(-r);
+  for (int i = 0; i < 8; i += 4) {
+    const __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(view.x + i), cx), _mm_mul_ps(_mm_loadu_ps(view.y + i), cy)),
+                                           _mm_mul_ps(_mm_loadu_ps(view.z + i), cz)),
+                                _mm_loadu_ps(view.w + i));
+    if (_mm_movemask_ps(_mm_cmplt_ps(d, reach)) != 0) return false;
+  }
+  return true;
+#else
   // Near and far come first: what lies past the far plane or behind the eye is out at once.
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < SightPlanes::kPlanes; ++i)
     if (view.x[i] * c.x + view.y[i] * c.y + view.z[i] * c.z + view.w[i] < -r) return false;
   return true;
+#endif
 }
 
 }  // namespace engine

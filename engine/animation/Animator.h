@@ -35,9 +35,12 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
 // A view volume as six planes facing inwards with unit normals (near, far, then the sides), each
-// coordinate in a row of its own.
+// coordinate in a row of its own, so four planes are tried at once. The last two of each row
+// are a plane nothing lies behind, filling the second four.
 struct SightPlanes {
-  float x[6], y[6], z[6], w[6];
+  static constexpr int kPlanes = 6;
+  float x[8] = {}, y[8] = {}, z[8] = {}, w[8] = {0, 0, 0, 0, 0, 0, kNowhere, kNowhere};
+  static constexpr float kNowhere = 3.0e38f;
 };
 
 class Animator : public Behaviour {

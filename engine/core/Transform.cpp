@@ -63,6 +63,7 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 uint64_t Transform::axesCounter_ = 0;
 uint64_t Transform::localCounter_ = 0;
+uint64_t Transform::hierarchyVersion_ = 0;
 uint64_t Transform::placements_ = 0;
 uint64_t Transform::changeEpoch_ = 1;
 
@@ -128,8 +129,7 @@ void Transform::Teleport(const glm::vec3& position, const glm::quat& rotation) {
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-const glm::mat4& Transform::LocalToWorld() const {
-  if (!dirty_) return localToWorld_;
+const glm::mat4& Transform::WorkOutWorld() const {
   const glm::mat4* p = nullptr;
   uint64_t parentAxes = 0;
   if (parent_) {
@@ -331,6 +331,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene* scene = self.GetScene();
 
   StampChange();  // the old chain loses what was below it
+  ++hierarchyVersion_;
   std::unique_ptr<GameObject> owned;
   if (parent_) {
     auto& list = parent_->children_;

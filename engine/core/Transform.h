@@ -66,7 +66,26 @@ class Transform : public Component {
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
-  const glm::mat4& LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const { return dirty_ ? WorkOutWorld() : localToWorld_; }
+  // The world position, for a reader that reads it every step (a sliding road chunk): when
+  // only moves happened since the matrix was last worked out, here or on an unturned parent
+  // that is worked out, the position as LocalToWorld would give it, without working the matrix
+  // out, and the AxesVersion that stands. False when the matrix must be worked out.
+  bool PositionOnStandingAxes(glm::vec3& position, uint64_t& axes) const {
+    if (!dirty_) {
+      position = glm::vec3(localToWorld_[3]);
+    } else if (axesDirty_) {
+      return false;
+    } else if (!parent_) {
+      if (parentAxesSeen_ != 0) return false;
+      position = localPosition_;
+    } else {
+      if (parent_->dirty_ || parent_->axesVersion_ != parentAxesSeen_ || axesKind_ != AxesKind::Offset) return false;
+      position = localPosition_ + glm::vec3(parent_->localToWorld_[3]);
+    }
+    axes = axesVersion_;
+    return true;
+  }
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
@@ -116,6 +135,10 @@ class Transform : public Component {
     return axesVersion_;
   }
 
+  // Changes with every change of any transform's parent, and with every transform replaced by
+  // one of another type: a reader that walks up a tree keeps its answer while this holds.
+  static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
   // Changes with every change of this transform's own local pose or of its parent (not with
   // moves above it); unique across transforms, so a reader that keeps what it worked out from a
   // few local poses knows it holds by their versions alone.
@@ -155,6 +178,7 @@ class Transform : public Component {
   friend class Scene;
   friend class FrameLoop;
   void MarkDirty();
+  const glm::mat4& WorkOutWorld() const;
   // Sets the local pose; false when it already held it.
   bool PlaceLocal(const glm::vec3& p, const glm::quat& r);
   void Notify(TransformWatcher::Change change) {
@@ -204,6 +228,7 @@ class Transform : public Component {
   uint64_t placedStamp_ = 0;
   static uint64_t placements_;
   static uint64_t localCounter_;  // defined once in Transform.cpp, as the other counts
+  static uint64_t hierarchyVersion_;
   uint64_t localVersion_ = ++localCounter_;
 };
 

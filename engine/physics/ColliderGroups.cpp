@@ -594,6 +594,7 @@ inline void ColliderGroups::BoxGroup(int32_t gi) {
   b.endMax = endMax;
   g.endKnown = true;
   if (g.sweepAt >= 0) sweepKeys[static_cast<size_t>(g.sweepAt)] = {b.min[0], b.max[0]};
+  widestX_ = std::max(widestX_, b.max[0] - b.min[0]);
   // What bounds the look for solids near a body: how far a root moved.
   maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - p.prevWorld[3].x));
 }
@@ -605,63 +606,126 @@ void ColliderGroups::Sync() {
   newGroups_.clear();  // the step places them all
   Revalidate();
   // Groups under a transform teleported since the last step are placed, not swept.
-  bool teleports = seenPlacements_ != Transform::Placements();
-  bool matrixChanged = seenMatrix_ != matrix_.Version();
+  const bool teleports = seenPlacements_ != Transform::Placements();
+  const bool matrixChanged = seenMatrix_ != matrix_.Version();
   seenMatrix_ = matrix_.Version();
   maxMotionX_ = 0;
-  const bool quiet = !teleports && !matrixChanged;
+  widestX_ = 0;
   const size_t n = groups_.size();  // nothing below makes or frees a group
-  for (size_t i = 0; i < n; ++i) {
-    Group& g = groups_[i];
-    if (quiet && Slides(g)) {
-      SlideGroup(g);  // most of a road: read, boxed, keyed
-      continue;
+  if (shortcuts && !teleports && !matrixChanged) {
+    // Most of a road only slides: read, boxed and keyed here, with what the walk needs at hand
+    // and no call on the way; the rest is out of line, and what it widens goes there.
+    GroupPoses* poses = poses_.data();
+    GroupBoxes* boxes = boxes_.data();
+    SweepKey* keys = sweepKeys.data();
+    const unsigned now = parity_, before = parity_ ^ 1;
+    Group* groups = groups_.data();
+    physics::Lanes ahead{}, behind{}, span{};
+    for (size_t i = 0; i < n; ++i) {
+      Group& g = groups[i];
+      if (Slides(g) && SlideAlong(g, poses[i].at[now], poses[i].at[before], boxes[i], keys, ahead, behind, span))
+        continue;
+      if (!g.live) continue;
+      maxMotionX_ = std::max({maxMotionX_, ahead[0], -behind[0]});
+      widestX_ = std::max(widestX_, span[0]);
+      if (Slides(g)) {
+        SlideGroup(g, i);
+      } else {
+        SyncGroup(i, false, false);
+      }
+      ahead = behind = span = physics::Lanes{};
     }
-    if (!g.live) continue;
-    auto gi = static_cast<int32_t>(i);
-    GroupPose p = Pose(gi);
-    g.sweeps = g.placed;
-    if (teleports)
-      for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
-        if (t->PlacedStamp() > seenPlacements_) g.sweeps = false;
-    if (g.flewAlone && g.sweeps && g.dynamic) {
-      // Debris flying alone is likely to go on so: its start is where the last step left it,
-      // and the Bullet pass reads its root when it flies alone no longer.
-      p.world = p.prevWorld;
-      g.worldStale = true;
-    } else {
-      const glm::mat4& w = g.root->LocalToWorld();
-      p.world = w;
-      if (!g.sweeps) p.prevWorld = w;
-      g.worldStale = false;
-    }
-    g.placed = true;
-    if (g.refresh || matrixChanged) Refresh(g);
-    if (!g.dynamic) BoxGroup(gi);
+    maxMotionX_ = std::max({maxMotionX_, ahead[0], -behind[0]});
+    widestX_ = std::max(widestX_, span[0]);
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      if (groups_[i].live) SyncGroup(i, teleports, matrixChanged);
   }
   seenPlacements_ = Transform::Placements();
 }
 
-// The sync of a group that met steps before, with nothing to work out again and no body: what
-// BoxGroup does, for the case that is most of a road, without its questions.
-inline void ColliderGroups::SlideGroup(Group& g) {
+void ColliderGroups::SyncGroup(size_t i, bool teleports, bool matrixChanged) {
+  Group& g = groups_[i];
+  auto gi = static_cast<int32_t>(i);
+  GroupPose p = Pose(gi);
+  g.plainAxes = false;
+  g.sweeps = g.placed;
+  if (teleports)
+    for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
+      if (t->PlacedStamp() > seenPlacements_) g.sweeps = false;
+  if (g.flewAlone && g.sweeps && g.dynamic) {
+    // Debris flying alone is likely to go on so: its start is where the last step left it,
+    // and the Bullet pass reads its root when it flies alone no longer.
+    p.world = p.prevWorld;
+    g.worldStale = true;
+  } else {
+    const glm::mat4& w = g.root->LocalToWorld();
+    p.world = w;
+    if (!g.sweeps) p.prevWorld = w;
+    g.worldStale = false;
+  }
+  g.placed = true;
+  if (g.refresh || matrixChanged) Refresh(g);
+  if (!g.dynamic) BoxGroup(gi);
+}
+
+// The sync of a group that met steps before, with nothing to work out again and no body, as
+// BoxGroup would do it: while its root's axes stand and neither turn nor scale (a road chunk),
+// only the root's position is read and copied, without working out the root's matrix. False,
+// with nothing done, when they do not.
+inline bool ColliderGroups::SlideAlong(Group& g, glm::mat4& now, const glm::mat4& before, GroupBoxes& b,
+                                       SweepKey* keys, physics::Lanes& ahead, physics::Lanes& behind,
+                                       physics::Lanes& span) {
   using physics::Lanes;
-  const auto i = static_cast<size_t>(g.index);
-  const glm::mat4& w = g.root->LocalToWorld();
+  glm::vec3 position;
+  uint64_t axes = 0;
+  if (!g.plainAxes || !g.root->PositionOnStandingAxes(position, axes) || axes != g.axesSeen) return false;
+  const Lanes t{position.x, position.y, position.z, 1.0f};
+  std::memcpy(&now[3], &t, sizeof t);
+  g.sweeps = true;
+  g.worldStale = false;
+  const Lanes endMin = b.localMin + t, endMax = b.localMax + t;
+  const Lanes min = physics::MinOf(endMin, b.endMin), max = physics::MaxOf(endMax, b.endMax);
+  b.min = min;
+  b.max = max;
+  b.endMin = endMin;
+  b.endMax = endMax;
+  keys[static_cast<size_t>(g.sweepAt)] = {min[0], max[0]};
+  span = physics::MaxOf(span, max - min);
+  const Lanes d = t - ColumnOf(before, 3);
+  ahead = physics::MaxOf(ahead, d);
+  behind = physics::MinOf(behind, d);
+  return true;
+}
+
+// The same when the root's matrix must be read: its axes changed, or are not in both poses
+// yet, or turn. Both poses come to hold the axes, so that the next steps read the position alone.
+void ColliderGroups::SlideGroup(Group& g, size_t i) {
+  using physics::Lanes;
   GroupPoses& poses = poses_[i];
-  poses.at[parity_] = w;
+  glm::mat4& now = poses.at[parity_];
+  const glm::mat4& w = g.root->LocalToWorld();
+  now = w;
+  const uint64_t axes = g.root->AxesVersion();
+  if (axes == g.axesSeen) {
+    g.plainAxes = g.unturned;  // the last step's pose holds them too
+  } else {
+    g.axesSeen = axes;
+    g.plainAxes = false;
+    auto unturned = (ColumnOf(w, 0) == Lanes{1, 0, 0, 0}) & (ColumnOf(w, 1) == Lanes{0, 1, 0, 0}) &
+                    (ColumnOf(w, 2) == Lanes{0, 0, 1, 0});
+    g.unturned = physics::AllLanes(unturned);
+  }
   g.sweeps = true;
   g.worldStale = false;
   GroupBoxes& b = boxes_[i];
-  Lanes c0 = ColumnOf(w, 0), c1 = ColumnOf(w, 1), c2 = ColumnOf(w, 2);
-  Lanes t = ColumnOf(w, 3);
-  auto unturned = (c0 == Lanes{1, 0, 0, 0}) & (c1 == Lanes{0, 1, 0, 0}) & (c2 == Lanes{0, 0, 1, 0});
+  const Lanes t = ColumnOf(now, 3);
   Lanes endMin, endMax;
-  if (physics::AllLanes(unturned)) [[likely]] {
+  if (g.unturned) {
     endMin = b.localMin + t;
     endMax = b.localMax + t;
   } else {
-    physics::Aabb end = physics::TransformAabb(g.localBounds, w);
+    physics::Aabb end = physics::TransformAabb(g.localBounds, now);
     endMin = physics::LanesOf(end.min);
     endMax = physics::LanesOf(end.max);
   }
@@ -671,6 +735,7 @@ inline void ColliderGroups::SlideGroup(Group& g) {
   b.endMin = endMin;
   b.endMax = endMax;
   sweepKeys[static_cast<size_t>(g.sweepAt)] = {min[0], max[0]};
+  widestX_ = std::max(widestX_, max[0] - min[0]);
   maxMotionX_ = std::max(maxMotionX_, std::abs(t[0] - poses.at[parity_ ^ 1][3].x));
 }
 

@@ -11,6 +11,7 @@
 // What every step reads and writes of a group - its root's pose now and at the last step, its
 // boxes - lies in arrays of their own (poses, boxes), apart from the rest of the group's record.
 // Read by the trigger sweep and the solver; changed only through the calls below.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,7 +100,8 @@ struct GroupBoxes {
 struct Group {
   int32_t index = -1;  // in the table
   int32_t sweepAt = -1;  // in the sweep's keys
-  // The sync asks these five at once (Slides): keep them together and in this order.
+  // The sync asks these five at once (Slides), in one read of the eight from `live` on: keep
+  // them together and in this order.
   bool live = false;
   bool dynamic = false;
   bool placed = false;    // met a step
@@ -137,11 +139,16 @@ struct Group {
   uint64_t inverseStep = 0;
   int32_t bullet = -1;    // its object in the Bullet scene
   uint64_t nearStep = 0;  // the last step its solids came near those of a dynamic body
-  uint64_t axesSeen = 0;  // the root's axes its boxes were last worked out for
-  bool unturned = false;  // and those axes neither turn nor scale
+  // The root's axes (AxesVersion) as the sliding sync last copied them; while they stand, it
+  // copies the root's position alone into the pose.
+  uint64_t axesSeen = 0;
+  bool unturned = false;   // and those axes neither turn nor scale
+  bool plainAxes = false;  // both of its poses hold those axes, and they are unturned
 };
 
-static_assert(offsetof(Group, refresh) == offsetof(Group, live) + 4, "Slides reads five flags at once");
+static_assert(offsetof(Group, refresh) == offsetof(Group, live) + 4 && offsetof(Group, live) % 8 == 0 &&
+                  offsetof(Group, worldStale) == offsetof(Group, live) + 7,
+              "Slides reads the flags from live on as one word");
 
 class ColliderGroups : private TransformWatcher {
  public:
@@ -201,6 +208,9 @@ class ColliderGroups : private TransformWatcher {
 
   // How far the step's fastest root moved along x.
   float MaxMotionX() const { return maxMotionX_; }
+  // The widest of the boxes the step keyed (a box keyed otherwise widens it: WidenX).
+  float WidestX() const { return widestX_; }
+  void WidenX(float width) { widestX_ = std::max(widestX_, width); }
   // The left and right edges of the groups' swept boxes, in the sweep's order (Group::sweepAt):
   // written as the groups are boxed, sorted by the sweep.
   struct SweepKey {
@@ -216,6 +226,8 @@ class ColliderGroups : private TransformWatcher {
   // Groups with no Bullet object yet that the solver must look at: near a body since its last
   // step, or a body's own.
   std::vector<int32_t> solverNew;
+  // Sliding groups are synced by SlideGroup (PhysicsWorld::SetShortcuts).
+  bool shortcuts = true;
 
  private:
   // A transform the groups are told about: a group root, or a link of some member's chain.
@@ -240,8 +252,8 @@ class ColliderGroups : private TransformWatcher {
   // only slides along (most of a road), synced by SlideGroup.
   static bool Slides(const Group& g) {
     uint64_t flags = 0;
-    std::memcpy(&flags, &g.live, 5);
-    return flags == 0x0001010001ull && g.sweepAt >= 0;
+    std::memcpy(&flags, &g.live, 8);
+    return (flags & 0xffffffffffull) == 0x0001010001ull && g.sweepAt >= 0;
   }
   uint32_t Watch(Transform& t);
   void ReleaseWatch(uint32_t slot);
@@ -270,7 +282,13 @@ class ColliderGroups : private TransformWatcher {
   void UpdateInertia(Group& g);
   // Its boxes for this step, swept from where the last step left it.
   void BoxGroup(int32_t gi);
-  void SlideGroup(Group& g);
+  // Widens `ahead`, `behind` and `span` as BoxGroup widens maxMotionX_ and widestX_ (lane 0;
+  // the other lanes are not read): the motion's greatest and least, the box's widest.
+  // `before` is the pose the last step left, `ahead` - `before` (lane 0), the motion.
+  bool SlideAlong(Group& g, glm::mat4& now, const glm::mat4& before, GroupBoxes& b, SweepKey* keys,
+                  physics::Lanes& ahead, physics::Lanes& behind, physics::Lanes& span);
+  [[gnu::noinline]] void SlideGroup(Group& g, size_t i);
+  [[gnu::noinline]] void SyncGroup(size_t i, bool teleports, bool matrixChanged);
   void SetLocalBounds(Group& g, const physics::Aabb& bounds);
 
   const LayerCollisionMatrix& matrix_;
@@ -298,6 +316,7 @@ class ColliderGroups : private TransformWatcher {
   uint64_t seenPlacements_ = 0;
   uint64_t seenMatrix_ = 0;
   float maxMotionX_ = 0;
+  float widestX_ = 0;
 };
 
 }  // namespace engine

@@ -91,6 +91,13 @@ class PhysicsWorld : public EngineSystem {
   // The groups as the solver reads them, and the step it is in.
   ColliderGroups& Groups() { return groups_; }
   uint64_t StepCount() const { return step_; }
+  // With false, every step takes the general way: no sliding group is synced by its shortcut
+  // and the trigger sweep walks every group. The results are the same, only slower: for tests,
+  // and for telling whether a fault lies in a shortcut.
+  void SetShortcuts(bool on) {
+    groups_.shortcuts = on;
+    sweep_.shortcuts = on;
+  }
 
   // Called by the components.
   void Register(Collider& c) { groups_.Register(c); }

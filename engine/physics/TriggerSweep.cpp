@@ -25,6 +25,18 @@ glm::vec3 StepMotion(GroupPose p) { return glm::vec3(p.world[3]) - glm::vec3(p.p
 
 }  // namespace
 
+namespace {
+
+// The first place from `i` on whose left edge lies left of the one before it, or `n`.
+size_t FirstUnsorted(const ColliderGroups::SweepKey* keys, size_t i, size_t n) {
+  const ColliderGroups::SweepKey* end = keys + n;
+  for (const ColliderGroups::SweepKey* k = keys + i; k < end; ++k)
+    if (k[-1].minX > k->minX) return static_cast<size_t>(k - keys);
+  return n;
+}
+
+}  // namespace
+
 // One order serves both looks: every group that holds colliders, sorted by the left edge of its
 // swept box, which no box that either look reads starts left of. (Only groups that hold a
 // trigger or that some trigger collides with can make a pair; those that hold solids may be
@@ -56,29 +68,40 @@ void TriggerSweep::UpdateOrder() {
     };
     if (reached != reached_) {
       reached_ = reached;
-      for (Entry& e : order_) e = entry(groups_.At(e.group));
+      holders_.fill(0);
+      seekers_.fill(0);
+      for (Entry& e : order_) {
+        e = entry(groups_.At(e.group));
+        Count(e, 1);
+      }
+      probesKnown_ = false;
     }
     bool removed = false;
     for (int32_t gi : news) {
       Group& g = groups_.At(gi);
       bool wanted = g.live && !g.members.empty();
       if (g.inSweep && wanted) {
-        order_[static_cast<size_t>(g.sweepAt)] = entry(g);
+        Entry& e = order_[static_cast<size_t>(g.sweepAt)];
+        Count(e, -1);
+        e = entry(g);
+        Count(e, 1);
       } else if (wanted) {
         g.inSweep = true;
         g.sweepAt = static_cast<int32_t>(order_.size());
         order_.push_back(entry(g));
+        Count(order_.back(), 1);
         const GroupBoxes& b = groups_.Boxes(gi);
         keys.push_back({b.min[0], b.max[0]});
+        groups_.WidenX(b.max[0] - b.min[0]);
         ++added;
       } else if (g.inSweep) {
+        Count(order_[static_cast<size_t>(g.sweepAt)], -1);
         order_[static_cast<size_t>(g.sweepAt)].group = -1;
         g.inSweep = false;
         g.sweepAt = -1;
         removed = true;
       }
     }
-    news.clear();
     if (removed) {
       size_t kept = 0;
       for (size_t i = 0; i < order_.size(); ++i) {
@@ -91,6 +114,8 @@ void TriggerSweep::UpdateOrder() {
       order_.resize(kept);
       keys.resize(kept);
     }
+    UpdateProbes(news);
+    news.clear();
   }
   if (added > 16) {  // a level just built: far from sorted
     std::vector<size_t> by(order_.size());
@@ -107,8 +132,8 @@ void TriggerSweep::UpdateOrder() {
     keys.swap(sorted);
     return;
   }
-  for (size_t i = 1; i < order_.size(); ++i) {
-    if (!(keys[i - 1].minX > keys[i].minX)) continue;
+  const size_t n = order_.size();
+  for (size_t i = FirstUnsorted(keys.data(), 1, n); i < n; i = FirstUnsorted(keys.data(), i + 1, n)) {
     Entry e = order_[i];
     ColliderGroups::SweepKey k = keys[i];
     size_t j = i;
@@ -123,6 +148,84 @@ void TriggerSweep::UpdateOrder() {
   }
 }
 
+void TriggerSweep::Count(const Entry& e, int by) {
+  if (!e.trigger) return;
+  for (uint32_t bits = e.layers; bits; bits &= bits - 1) holders_[static_cast<size_t>(__builtin_ctz(bits))] += by;
+  for (uint32_t bits = e.triggerReach; bits; bits &= bits - 1)
+    seekers_[static_cast<size_t>(__builtin_ctz(bits))] += by;
+}
+
+// Every pair of entries meets through some layer that one reaches and the other holds; taking
+// for each layer the side with fewer entries, every pair has a probe on one side at least.
+void TriggerSweep::UpdateProbes(const std::vector<int32_t>& changed) {
+  uint32_t reach = 0, hold = 0;
+  for (size_t b = 0; b < 32; ++b) {
+    if (holders_[b] == 0 || seekers_[b] == 0) continue;
+    (seekers_[b] <= holders_[b] ? reach : hold) |= 1u << b;
+  }
+  if (isProbe_.size() < groups_.Size()) isProbe_.resize(groups_.Size(), 0);
+  auto set = [&](int32_t gi, bool probe) {
+    uint8_t& listed = isProbe_[static_cast<size_t>(gi)];
+    if (probe == (listed != 0)) return;
+    listed = probe ? 1 : 0;
+    if (probe) {
+      probes_.push_back(gi);
+    } else {
+      probes_.erase(std::find(probes_.begin(), probes_.end(), gi));
+    }
+  };
+  if (!probesKnown_ || reach != probeReach_ || hold != probeHold_) {
+    probeReach_ = reach;
+    probeHold_ = hold;
+    for (int32_t gi : probes_) isProbe_[static_cast<size_t>(gi)] = 0;
+    probes_.clear();
+    for (const Entry& e : order_) set(e.group, IsProbe(e));
+    probesKnown_ = true;
+    return;
+  }
+  for (int32_t gi : changed) {
+    const Group& g = groups_.At(gi);
+    set(gi, g.inSweep && IsProbe(order_[static_cast<size_t>(g.sweepAt)]));
+  }
+}
+
+void TriggerSweep::TestPair(size_t i, size_t j, std::vector<uint64_t>& out) {
+  const Entry& a = order_[i];
+  const Entry& b = order_[j];
+  if (!b.trigger || (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers))) return;
+  if (!groups_.Boxes(a.group).Box().Overlaps(groups_.Boxes(b.group).Box())) return;
+  int32_t ai = std::min(a.group, b.group);
+  int32_t bi = std::max(a.group, b.group);
+  const Group& ga = groups_.At(ai);
+  const Group& gb = groups_.At(bi);
+  glm::mat4 relative = groups_.InverseOf(ai, step_) * groups_.Pose(bi).world;
+  PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
+  // Two groups that keep their places towards each other (neighbouring road chunks) overlap
+  // as they did in the last step.
+  if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
+      cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
+    out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
+    cache.step = step_;
+    return;
+  }
+  size_t before = out.size();
+  CollideGroups(ai, bi, out);
+  cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+  cache.relative = relative;
+  cache.versionA = ga.version;
+  cache.versionB = gb.version;
+  cache.matrixVersion = matrix_.Version();
+  cache.step = step_;
+}
+
+namespace {
+
+// How far left of `x` an entry may start and still reach it, with room for the rounding of the
+// widths it was worked out from.
+float ReachLeft(float x, float width) { return x - (width * 1.0001f + 1e-4f * (1 + std::abs(x))); }
+
+}  // namespace
+
 void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   step_ = step;
   if ((step_ & 63) == 0)
@@ -130,9 +233,12 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   UpdateOrder();
   const auto& keys = groups_.sweepKeys;
   const size_t n = order_.size();
-  // Where the bodies with solids are in the order: a resting solid looks for what is near it
-  // only when one of them is ahead of it and within reach. (Last step's places, sorted again:
-  // they move little.)
+  // The widest box keyed this step: every box in the order was, by the sync or just now.
+  const float maxWidth = groups_.WidestX();
+  const bool bounded = maxWidth < std::numeric_limits<float>::infinity();
+  // A resting solid looks for what is near it only when a body with solids is ahead of it in
+  // the order and within reach: only the stretch left of each body is looked at, in the
+  // order's order. (Last step's places, sorted again: they move little.)
   bodyAt_.clear();
   for (int32_t gi : groups_.BodyGroups()) {
     const Group& g = groups_.At(gi);
@@ -141,50 +247,40 @@ void TriggerSweep::FindPairs(uint64_t step, std::vector<uint64_t>& out) {
   std::sort(bodyAt_.begin(), bodyAt_.end());
   // No pair of solids closes in faster along x than twice the fastest root moved.
   const float reachAll = 4 * groups_.MaxMotionX() + kSolidMargin;
-  constexpr float kNone = std::numeric_limits<float>::infinity();
-  size_t nextBody = 0;
-  size_t bodyPlace = bodyAt_.empty() ? n : bodyAt_[0];
-  float bodyKey = bodyAt_.empty() ? kNone : keys[bodyPlace].minX;  // the left edge of the next body
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& a = order_[i];
-    if (i == bodyPlace) {  // a is that body: the next one is the one after
-      ++nextBody;
-      bodyPlace = nextBody < bodyAt_.size() ? bodyAt_[nextBody] : n;
-      bodyKey = nextBody < bodyAt_.size() ? keys[bodyPlace].minX : kNone;
-      FindSolidsNear(i);
-    } else if (a.solid && keys[i].maxX + reachAll >= bodyKey) {
-      FindSolidsNear(i);
-    }
-    if (!a.trigger) continue;
-    const float maxX = keys[i].maxX;
-    for (size_t j = i + 1; j < n; ++j) {
-      if (keys[j].minX > maxX) break;
-      const Entry& b = order_[j];
-      if (!b.trigger || (!(a.triggerReach & b.layers) && !(b.triggerReach & a.layers))) continue;
-      if (!groups_.Boxes(a.group).Box().Overlaps(groups_.Boxes(b.group).Box())) continue;
-      int32_t ai = std::min(a.group, b.group);
-      int32_t bi = std::max(a.group, b.group);
-      const Group& ga = groups_.At(ai);
-      const Group& gb = groups_.At(bi);
-      glm::mat4 relative = groups_.InverseOf(ai, step_) * groups_.Pose(bi).world;
-      PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
-      // Two groups that keep their places towards each other (neighbouring road chunks) overlap
-      // as they did in the last step.
-      if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
-          cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
-        out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
-        cache.step = step_;
-        continue;
+  size_t from = 0;  // just past the last body
+  for (size_t at : bodyAt_) {
+    const float bodyKey = keys[at].minX;
+    size_t i = from;
+    if (shortcuts && bounded) {
+      const float lo = ReachLeft(bodyKey - reachAll, maxWidth);
+      for (i = at; i > from && !(keys[i - 1].minX < lo); --i) {
       }
-      size_t before = out.size();
-      CollideGroups(ai, bi, out);
-      cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
-      cache.relative = relative;
-      cache.versionA = ga.version;
-      cache.versionB = gb.version;
-      cache.matrixVersion = matrix_.Version();
-      cache.step = step_;
     }
+    for (; i < at; ++i)
+      if (order_[i].solid && keys[i].maxX + reachAll >= bodyKey) FindSolidsNear(i);
+    FindSolidsNear(at);
+    from = at + 1;
+  }
+
+  if (shortcuts && bounded && probesKnown_ && probes_.size() * 8 <= n) {
+    for (int32_t gi : probes_) {
+      const auto p = static_cast<size_t>(groups_.At(gi).sweepAt);
+      const float minX = keys[p].minX, maxX = keys[p].maxX;
+      // Left of it, those that are no probes themselves (a probe finds the probes right of it).
+      const float lo = ReachLeft(minX, maxWidth);
+      for (size_t q = p; q > 0 && !(keys[q - 1].minX < lo); --q) {
+        const Entry& b = order_[q - 1];
+        if (!b.trigger || IsProbe(b) || minX > keys[q - 1].maxX) continue;
+        TestPair(q - 1, p, out);
+      }
+      for (size_t q = p + 1; q < n && !(keys[q].minX > maxX); ++q) TestPair(p, q, out);
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!order_[i].trigger) continue;
+    const float maxX = keys[i].maxX;
+    for (size_t j = i + 1; j < n && !(keys[j].minX > maxX); ++j) TestPair(i, j, out);
   }
 }
 
@@ -226,15 +322,28 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
   step_ = step;
   groups_.newDynamic = false;
   scratchA_.clear();
-  for (size_t i = 0; i < groups_.Size(); ++i) {
-    Group& g = groups_.At(static_cast<int32_t>(i));
+  for (int32_t gi : groups_.BodyGroups()) {
+    Group& g = groups_.At(gi);
     if (!g.live || !g.fresh) continue;
     g.fresh = false;
-    if (g.body && g.solids > 0) scratchA_.push_back(static_cast<int32_t>(i));
+    if (g.body && g.solids > 0) scratchA_.push_back(gi);
   }
   if (scratchA_.empty()) return;
+  std::sort(scratchA_.begin(), scratchA_.end());  // as the table lists them
+  // Each new body's box, widened by how far it may go in this step, and what they span together.
+  bodyBoxes_.clear();
+  physics::Aabb all;
+  for (int32_t gi : scratchA_) {
+    const Group& g = groups_.At(gi);
+    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
+    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
+    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
+    all = bodyBoxes_.empty() ? box : all.Union(box);
+    bodyBoxes_.push_back(box);
+  }
   // Every solid where it is now, widened by how far it moved in the last step (how far it may
-  // go in this one).
+  // go in this one). A group that is not dynamic was boxed by the sync, around where it is now:
+  // one that is nowhere near the new bodies is passed over without working out its box.
   scratchB_.clear();
   nearBoxes_.clear();
   for (size_t i = 0; i < groups_.Size(); ++i) {
@@ -243,17 +352,17 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
     if (!s.live || s.solids == 0) continue;
     groups_.ReadWorld(si);
     GroupPose p = groups_.Pose(si);
+    const float widen = 2 * glm::length(StepMotion(p));
+    if (shortcuts && !s.dynamic && !all.Overlaps(groups_.Boxes(si).Box().Expanded(widen))) continue;
     scratchB_.push_back(si);
-    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(2 * glm::length(StepMotion(p))));
+    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(widen));
   }
-  for (int32_t gi : scratchA_) {
+  for (size_t b = 0; b < scratchA_.size(); ++b) {
+    const int32_t gi = scratchA_[b];
     const Group& g = groups_.At(gi);
-    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
-    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
-    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
     for (size_t k = 0; k < scratchB_.size(); ++k) {
       const Group& s = groups_.At(scratchB_[k]);
-      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
+      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !bodyBoxes_[b].Overlaps(nearBoxes_[k])) continue;
       MarkNear(gi, scratchB_[k]);
     }
   }

@@ -6,6 +6,7 @@
 // pair that overlapped before its colliders came into one group keeps overlapping while it
 // does. The same order finds the solids that a dynamic body may reach by the next step, which
 // is what the solver steps.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,9 @@ class TriggerSweep {
   // still overlap.
   void KeepSameGroupPairs(const std::vector<uint64_t>& last, std::vector<uint64_t>& out);
 
+  // Pairs are looked for around the probes only (PhysicsWorld::SetShortcuts).
+  bool shortcuts = true;
+
  private:
   // A member's shape where this step leaves it, and the centre where the step found it. Only
   // the few members that meet another group's box are placed in a step.
@@ -63,6 +67,15 @@ class TriggerSweep {
     bool body;     // and is a dynamic body
   };
 
+  // Tallies a trigger-side entry's layers (+1) or takes them off (-1).
+  void Count(const Entry& e, int by);
+  // Whether the entry is on the side of some layer's pairs that fewer entries are on.
+  bool IsProbe(const Entry& e) const {
+    return e.trigger && ((e.triggerReach & probeReach_) != 0 || (e.layers & probeHold_) != 0);
+  }
+  void UpdateProbes(const std::vector<int32_t>& changed);
+  // The pair of entries at i < j in the order, tested.
+  void TestPair(size_t i, size_t j, std::vector<uint64_t>& out);
   void FindSolidsNear(size_t at);
   void MarkNear(int32_t a, int32_t b);
   void CollideGroups(int32_t a, int32_t b, std::vector<uint64_t>& out);
@@ -78,8 +91,17 @@ class TriggerSweep {
   std::vector<PlacedShape> placed_;
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<int32_t> scratchA_, scratchB_;
-  std::vector<physics::Aabb> nearBoxes_;
+  std::vector<physics::Aabb> nearBoxes_, bodyBoxes_;
   std::vector<size_t> bodyAt_;  // places in the order of the bodies with solids, this step
+  // Most pairs are of a few sensors (the player's) with many road triggers. Per layer, how many
+  // trigger-side entries hold it and how many reach it; the smaller side of each layer makes
+  // the probes, and a step looks for pairs only around them. Probes that are more than a few
+  // of the order fall back to the sweep of every entry.
+  std::array<int32_t, 32> holders_{}, seekers_{};
+  uint32_t probeReach_ = 0, probeHold_ = 0;
+  std::vector<int32_t> probes_;    // groups
+  std::vector<uint8_t> isProbe_;   // by group: listed in probes_
+  bool probesKnown_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
@@ -291,16 +292,51 @@ const MeshData& PrimitiveMesh(PrimitiveType type) {
   return meshes[static_cast<int>(type)];
 }
 
-const MeshData* CoarserMesh(const MeshData* mesh) {
-  static const MeshData coarse[] = {
-      BuildPrimitive(PrimitiveType::Sphere, 8),
-      BuildPrimitive(PrimitiveType::Cylinder, 8),
-      BuildPrimitive(PrimitiveType::Capsule, 8),
-  };
-  if (mesh == &PrimitiveMesh(PrimitiveType::Sphere)) return &coarse[0];
-  if (mesh == &PrimitiveMesh(PrimitiveType::Cylinder)) return &coarse[1];
-  if (mesh == &PrimitiveMesh(PrimitiveType::Capsule)) return &coarse[2];
+namespace {
+
+// A polygon of n sides strays from its circle by 1 - cos(pi / n) of the radius: 7.6 % at 8 sides,
+// under 0.8 px below 10 px. Six sides would leave a sphere without an equator ring (a quarter off
+// seen from above); a step of 12 sides saves few triangles, and each step splits a shape's
+// instanced draws into one more call.
+struct DetailStep {
+  float belowPixels;
+  int sides;
+};
+constexpr DetailStep kDetailSteps[] = {{10, 8}};
+constexpr int kCoarserStep = 0;  // the 8 sides CoarserMesh gives
+
+struct RoundDetails {
+  PrimitiveType type;
+  std::vector<MeshData> steps;  // one per detail step, in its order
+};
+
+RoundDetails BuildDetails(PrimitiveType type) {
+  RoundDetails d{type, {}};
+  for (const DetailStep& step : kDetailSteps) d.steps.push_back(BuildPrimitive(type, step.sides));
+  return d;
+}
+
+const RoundDetails* DetailsOf(const MeshData& mesh) {
+  static const RoundDetails details[] = {BuildDetails(PrimitiveType::Sphere), BuildDetails(PrimitiveType::Cylinder),
+                                         BuildDetails(PrimitiveType::Capsule)};
+  for (const RoundDetails& d : details)
+    if (&mesh == &PrimitiveMesh(d.type)) return &d;
   return nullptr;
+}
+
+}  // namespace
+
+const MeshData* CoarserMesh(const MeshData* mesh) {
+  const RoundDetails* d = mesh ? DetailsOf(*mesh) : nullptr;
+  return d ? &d->steps[kCoarserStep] : nullptr;
+}
+
+const MeshData& DetailFor(const MeshData& mesh, float radiusPixels) {
+  const RoundDetails* d = DetailsOf(mesh);
+  if (!d) return mesh;
+  for (size_t i = 0; i < std::size(kDetailSteps); ++i)
+    if (radiusPixels < kDetailSteps[i].belowPixels) return d->steps[i];  // NaN: whole
+  return mesh;
 }
 
 }  // namespace engine

@@ -70,6 +70,10 @@ const MeshData& PrimitiveMesh(PrimitiveType type);
 // The same shape with half the sides, for a round primitive drawn only a few pixels across (where
 // the two cannot be told apart); nullptr for a mesh that has none.
 const MeshData* CoarserMesh(const MeshData* mesh);
+// The version of a round primitive (sphere, cylinder, capsule) to draw when its outline spans
+// `radiusPixels` on screen: the fewest sides whose outline still strays by under a pixel from a
+// circle's. Any other mesh is its own answer.
+const MeshData& DetailFor(const MeshData& mesh, float radiusPixels);
 MeshData BuildPrimitive(PrimitiveType type, int segments = 16);
 
 }  // namespace engine

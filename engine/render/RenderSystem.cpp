@@ -107,7 +107,8 @@ struct Frustum {
   }
 };
 
-// Culling and batching are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING ask for the A/B comparison.
+// Culling, batching and coarser small shapes are on unless RUNNER_NO_CULLING / RUNNER_NO_BATCHING /
+// RUNNER_NO_LOD ask for the A/B comparison.
 bool OnUnlessSwitchedOff(const char* variable) {
   const char* off = std::getenv(variable);
   return !(off && *off && *off != '0');
@@ -150,9 +151,7 @@ glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::ve
   return extent + extent * 1e-4f + glm::vec3(reach * 1e-6f + 1e-5f);
 }
 
-// The round primitives, in the order of their coarser meshes. Those are made the first time a
-// round primitive is drawn, as ever: meshes take ids in the order they are made, and draws sort
-// by mesh id.
+// The round primitives: the ones with versions of fewer sides (DetailFor).
 struct RoundMeshes {
   const MeshData* fine[3];
   RoundMeshes()
@@ -163,31 +162,29 @@ struct RoundMeshes {
       if (mesh == fine[k]) return k;
     return -1;
   }
-  const MeshData* Coarse(int k) const {
-    static const MeshData* const coarse[3] = {CoarserMesh(fine[0]), CoarserMesh(fine[1]), CoarserMesh(fine[2])};
-    return coarse[k];
-  }
 };
 const RoundMeshes& Round() {
   static const RoundMeshes round;
   return round;
 }
 
-// A round primitive whose outline spans only a few pixels draws with half the sides: a polygon
-// of 8 sides strays from a circle by 7.6 % of its radius, under one pixel below this size.
+// A round primitive whose outline spans only a few pixels draws with fewer sides, as few as keep
+// its outline within a pixel of the full one (DetailFor).
 struct CoarseTest {
-  static constexpr float kCoarseBelowPixels = 10;  // radius on screen
   float pixelsPerUnitAtOne;
   bool orthographic;  // sizes on screen do not shrink with distance
-  explicit CoarseTest(const RenderFrame& frame)
+  bool on;
+  CoarseTest(const RenderFrame& frame, bool levelOfDetail)
       : pixelsPerUnitAtOne(frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height)),
-        orthographic(frame.camera.projection[3][3] != 0.0f) {}
-  bool Small(const glm::mat4& model, float boxLength, float distance) const {
+        orthographic(frame.camera.projection[3][3] != 0.0f),
+        on(levelOfDetail) {}
+  const MeshData* Pick(const MeshData* mesh, const glm::mat4& model, float boxLength, float distance) const {
     const glm::mat3 axes(model);
     const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
     const float radius = scale * boxLength;
-    return orthographic ? radius * pixelsPerUnitAtOne < kCoarseBelowPixels
-                        : distance > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * distance;
+    if (!orthographic && distance <= radius) return mesh;  // the eye is at or inside it
+    const float pixels = radius * pixelsPerUnitAtOne / (orthographic ? 1.0f : distance);
+    return &DetailFor(*mesh, pixels);
   }
 };
 
@@ -218,9 +215,7 @@ void GatherMesh(RenderFrame& frame, const MeshRenderer& mr, const KnownMesh& kno
   if (material.fadeNearCamera) color.w *= NearFade::Alpha(distance);
   if (color.w <= 0.0f) return;
   const MeshData* mesh = known.mesh;
-  if (known.round >= 0)
-    if (const MeshData* coarser = Round().Coarse(known.round); coarser && coarse.Small(model, known.boxLength, distance))
-      mesh = coarser;
+  if (known.round >= 0 && coarse.on) mesh = coarse.Pick(mesh, model, known.boxLength, distance);
   (color.w < 1.0f ? frame.transparent : frame.opaque)
       .push_back(MeshDraw{mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance});
 }
@@ -391,7 +386,9 @@ void RenderSystem::SortDraws(RenderFrame& frame) {
 }
 
 RenderSystem::RenderSystem()
-    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")), batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")) {}
+    : culling_(OnUnlessSwitchedOff("RUNNER_NO_CULLING")),
+      batching_(OnUnlessSwitchedOff("RUNNER_NO_BATCHING")),
+      levelOfDetail_(OnUnlessSwitchedOff("RUNNER_NO_LOD")) {}
 
 CameraView RenderSystem::ViewOf(const Camera& camera, int width, int height) {
   CameraView v;
@@ -692,7 +689,7 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       mark(e, frustum.Inside(center, extent));
     }
   }
-  const CoarseTest coarse(frame);
+  const CoarseTest coarse(frame, levelOfDetail_);
   for (size_t w = 0; w < drawMarks_.size(); ++w)
     for (uint64_t bits = drawMarks_[w]; bits; bits &= bits - 1) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));

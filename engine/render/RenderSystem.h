@@ -55,6 +55,10 @@ class RenderSystem : public EngineSystem {
   // see-through mesh is a call of its own and UI sprites draw from their own textures.
   void SetBatching(bool on) { batching_ = on; }
   bool Batching() const { return batching_; }
+  // Small round shapes drawn with fewer sides (the default) or always whole, for comparing;
+  // RUNNER_NO_LOD=1 starts it off.
+  void SetLevelOfDetail(bool on) { levelOfDetail_ = on; }
+  bool LevelOfDetail() const { return levelOfDetail_; }
 
   // A gatherer adds its draws to the frame after the meshes (particles, UI); it runs in
   // ascending `order`. Returns an id for RemoveGatherer.
@@ -137,6 +141,7 @@ class RenderSystem : public EngineSystem {
   RenderBackend* backend_ = nullptr;
   bool culling_ = true;
   bool batching_ = true;
+  bool levelOfDetail_ = true;
   RenderFrame frame_;
   RenderStats stats_;
   struct GathererEntry {

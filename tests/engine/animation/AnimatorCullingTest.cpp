@@ -257,3 +257,44 @@ TEST(AnimatorCulling, AMoveBelowTheChunkIsSeen) {
     EXPECT_EQ(f.animator->PoseStale(), !step.seen) << step.move;
   }
 }
+
+// The four-at-a-time plane test says what the plain one plane at a time says, for spheres in
+// front of, behind, beside, astride and exactly touching planes of a turned view.
+TEST(AnimatorCulling, TheSightTestAgreesWithThePlainOne) {
+  HeadlessHost host;
+  Figure f(Controller(), {});
+  glm::vec3 c;
+  float r;
+  SightPlanes view;
+  const glm::vec3 normals[6] = {glm::normalize(glm::vec3(0.1f, 0, 1)), glm::normalize(glm::vec3(0, -0.2f, -1)),
+                                glm::normalize(glm::vec3(1, 0, 0.6f)), glm::normalize(glm::vec3(-1, 0, 0.6f)),
+                                glm::normalize(glm::vec3(0, 1, 0.9f)), glm::normalize(glm::vec3(0, -1, 0.9f))};
+  const float offsets[6] = {-0.3f, 80, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i)
+    view.x[i] = normals[i].x, view.y[i] = normals[i].y, view.z[i] = normals[i].z, view.w[i] = offsets[i];
+  auto plain = [&](glm::vec3 at, float reach) {
+    for (int i = 0; i < SightPlanes::kPlanes; ++i)
+      if (view.x[i] * at.x + view.y[i] * at.y + view.z[i] * at.z + view.w[i] < -reach) return false;
+    return true;
+  };
+  int seen = 0, unseen = 0;
+  for (float x : {-60.0f, -14.0f, -3.0f, 0.0f, 2.5f, 30.0f})
+    for (float y : {-40.0f, 0.0f, 6.0f, 40.0f})
+      for (float z : {-10.0f, -1.0f, 0.0f, 0.3f, 5.0f, 20.0f, 79.0f, 90.0f}) {
+        f.MoveTo({x, y, z});
+        ASSERT_TRUE(f.animator->CullingSphere(c, r));
+        const bool expected = plain(c, r);
+        EXPECT_EQ(f.animator->InSight(view), expected) << x << ", " << y << ", " << z;
+        (expected ? seen : unseen)++;
+      }
+  EXPECT_GT(seen, 5);
+  EXPECT_GT(unseen, 5);
+
+  // A sphere whose edge lies exactly on a plane is seen, as the plain test says.
+  f.MoveTo({0, 0, 10});
+  ASSERT_TRUE(f.animator->CullingSphere(c, r));
+  ASSERT_EQ(c.x, 0.0f);
+  view.x[0] = 1, view.y[0] = 0, view.z[0] = 0, view.w[0] = -r;
+  EXPECT_TRUE(plain(c, r));
+  EXPECT_TRUE(f.animator->InSight(view));
+}

@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/render/MeshData.h"
 
@@ -155,3 +158,41 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Winding::Open}),
     [](const testing::TestParamInfo<WindingCase>& info) { return std::string(info.param.name); });
+
+// The sides of a round primitive's widest ring (its outline seen along its axis).
+int SidesOf(const engine::MeshData& m) {
+  float widest = 0;
+  for (const auto& v : m.vertices) widest = std::max(widest, glm::length(glm::vec2(v.position.x, v.position.z)));
+  std::vector<glm::vec3> ring;
+  for (const auto& v : m.vertices)
+    if (glm::length(glm::vec2(v.position.x, v.position.z)) > widest - 1e-4f &&
+        std::none_of(ring.begin(), ring.end(), [&](glm::vec3 p) { return glm::distance(p, v.position) < 1e-4f; }))
+      ring.push_back(v.position);
+  return static_cast<int>(ring.size()) / (m.BoundsMax().y - m.BoundsMin().y > 1.5f ? 2 : 1);  // cylinders: two rims
+}
+
+// However small it is drawn, a round shape's outline strays by under a pixel from the whole
+// shape's, and the sides never drop as it grows; other meshes always draw as they are.
+TEST(DetailFor, FewestSidesThatKeepTheOutlineWithinAPixel) {
+  for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule}) {
+    const auto& whole = PrimitiveMesh(type);
+    const auto strays = [](int n) { return 1 - std::cos(glm::pi<float>() / static_cast<float>(n)); };
+    const int wholeSides = SidesOf(whole);
+    int sides = 0;
+    for (float pixels : {0.0f, 3.0f, 9.9f, 10.0f, 24.0f, 200.0f}) {
+      const auto& drawn = engine::DetailFor(whole, pixels);
+      const int n = SidesOf(drawn);
+      EXPECT_LT(pixels * (strays(n) - strays(wholeSides)), 1.0f)
+          << "shape " << static_cast<int>(type) << " at " << pixels << " px";
+      EXPECT_GE(n, sides) << "shape " << static_cast<int>(type) << " at " << pixels << " px";
+      EXPECT_EQ(engine::OutsideWinding(drawn), engine::Winding::Clockwise);
+      sides = n;
+    }
+    EXPECT_EQ(&engine::DetailFor(whole, 10), &whole);
+    EXPECT_LE(engine::DetailFor(whole, 0).TriangleCount() * 2, whole.TriangleCount());
+    EXPECT_EQ(engine::CoarserMesh(&whole), &engine::DetailFor(whole, 5));
+  }
+  EXPECT_EQ(SidesOf(PrimitiveMesh(PrimitiveType::Sphere)), 16);
+  const auto& box = PrimitiveMesh(PrimitiveType::Box);
+  EXPECT_EQ(&engine::DetailFor(box, 1), &box);
+}

@@ -451,6 +451,11 @@ TEST_F(RenderSystemTest, SmallRoundShapesDrawWithFewerSides) {
   ASSERT_EQ(frame.transparent.size(), 1u);
   EXPECT_EQ(frame.transparent[0].mesh, CoarserMesh(&PrimitiveMesh(PrimitiveType::Capsule)));
   EXPECT_EQ(CoarserMesh(&PrimitiveMesh(PrimitiveType::Box)), nullptr);
+
+  rs.SetLevelOfDetail(false);
+  rs.Gather(frame, 540, 960);
+  for (const MeshDraw& d : frame.opaque) EXPECT_NE(d.mesh, CoarserMesh(&sphere)) << "switched off, every ball is whole";
+  rs.SetLevelOfDetail(true);
 }
 
 // See-through draws of one mesh on different parts of the screen join one run across a draw in
