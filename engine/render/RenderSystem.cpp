@@ -362,9 +362,9 @@ void RenderSystem::SortDraws(RenderFrame& frame) {
       i = j;
     }
   }
-  seeThroughScratch_.resize(n);
-  for (size_t p = 0; p < n; ++p) seeThroughScratch_[p] = frame.opaque[static_cast<uint32_t>(orderKeys_[p])];
-  frame.opaque.swap(seeThroughScratch_);
+  opaqueScratch_.clear();
+  for (size_t p = 0; p < n; ++p) opaqueScratch_.push_back(frame.opaque[static_cast<uint32_t>(orderKeys_[p])]);
+  frame.opaque.swap(opaqueScratch_);
 
   seeThroughKeys_.resize(frame.transparent.size());
   for (size_t i = 0; i < frame.transparent.size(); ++i)

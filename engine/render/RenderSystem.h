@@ -215,7 +215,7 @@ class RenderSystem : public EngineSystem {
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
-  std::vector<MeshDraw> seeThroughScratch_;
+  std::vector<MeshDraw> seeThroughScratch_, opaqueScratch_;
   // Sorting scratch, kept for its capacity.
   struct MeshKind {
     uint64_t meshId;
