@@ -62,6 +62,25 @@ glm::vec4 AnimationTrack::Sample(float time) const {
   return glm::mix(values[lo], values[hi], t);
 }
 
+const std::vector<glm::vec4>& AnimationClip::SampleTracksToWrite(float time, uint64_t pass) const {
+  uint32_t bits;
+  std::memcpy(&bits, &time, sizeof bits);
+  if (pass != 0 && pass == toWritePass && bits == toWriteTime && toWrite.size() == tracks.size()) return toWrite;
+  const std::vector<glm::vec4>& raw = SampleTracks(time, pass);
+  toWrite.resize(tracks.size());
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    if (tracks[k].property != TrackProperty::Rotation) {
+      toWrite[k] = raw[k];
+      continue;
+    }
+    const glm::quat q = UnitRotation(raw[k]);
+    toWrite[k] = {q.x, q.y, q.z, q.w};
+  }
+  toWritePass = pass;
+  toWriteTime = bits;
+  return toWrite;
+}
+
 uint64_t AnimationClip::NewPass() {
   static uint64_t passes = 0;
   return ++passes;

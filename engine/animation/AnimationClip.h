@@ -38,6 +38,9 @@ struct AnimationClip {
   // of the animators (`pass`, from NewPass) the last answer is kept, so animators playing the
   // clip in step (enemies that began together, a row of props) sample it once between them.
   const std::vector<glm::vec4>& SampleTracks(float time, uint64_t pass) const;
+  // As SampleTracks, with each rotation as the unit quaternion a transform is given (x, y, z, w):
+  // in step, the animators share the normalising too.
+  const std::vector<glm::vec4>& SampleTracksToWrite(float time, uint64_t pass) const;
   // A pass number no pass has had before (never 0).
   static uint64_t NewPass();
 
@@ -46,7 +49,13 @@ struct AnimationClip {
   mutable std::vector<glm::vec4> sampled;
   mutable uint64_t sampledPass = 0;
   mutable uint32_t sampledTime = 0;
+  mutable std::vector<glm::vec4> toWrite;  // SampleTracksToWrite's, for the same pass and time
+  mutable uint64_t toWritePass = 0;
+  mutable uint32_t toWriteTime = 0;
 };
+
+// A rotation key or sample (x, y, z, w) as the unit quaternion a transform takes.
+inline glm::quat UnitRotation(const glm::vec4& v) { return glm::normalize(glm::quat(v.w, v.x, v.y, v.z)); }
 
 // Euler degrees applied Z, then X, then Y (the transform's convention) as (x, y, z, w).
 glm::vec4 EulerKeyToQuat(const glm::vec3& degrees);

@@ -40,12 +40,18 @@ void WriteProperty(Transform& t, TrackProperty p, const glm::vec4& v) {
       t.SetLocalPosition(glm::vec3(v));
       break;
     case TrackProperty::Rotation:
-      t.SetLocalRotation(glm::normalize(glm::quat(v.w, v.x, v.y, v.z)));
+      t.SetLocalRotation(UnitRotation(v));
       break;
     case TrackProperty::Scale:
       t.SetLocalScale(glm::vec3(v));
       break;
   }
+}
+
+// As WriteProperty, for a value already as the transform takes it (SampleTracksToWrite).
+void WriteUnitProperty(Transform& t, TrackProperty p, const glm::vec4& v) {
+  if (p == TrackProperty::Rotation) t.SetLocalRotation(glm::quat(v.w, v.x, v.y, v.z));
+  else WriteProperty(t, p, v);
 }
 
 glm::vec4 Mix(TrackProperty p, const glm::vec4& a, const glm::vec4& b, float t) {
@@ -374,14 +380,14 @@ bool Animator::WriteSoleState(uint64_t samplePass) {
   const AnimatorState& st = bound_->layers[sole].states[run.state];
   if (st.clip < 0) return false;
   const AnimationClip& clip = bound_->clips[st.clip];
-  const std::vector<glm::vec4>& sampled = clip.SampleTracks(ClipTime(st, clip, run.time), samplePass);
+  const std::vector<glm::vec4>& sampled = clip.SampleTracksToWrite(ClipTime(st, clip, run.time), samplePass);
   for (int b : clipRests_[st.clip])
     if (Transform* t = bindings_[b].target.Get()) WriteProperty(*t, bindings_[b].property, bindings_[b].rest);
   const std::vector<int>& map = clipBindings_[st.clip];
   for (size_t k = 0; k < sampled.size(); ++k) {
     if (map[k] < 0) continue;
     const Binding& binding = bindings_[map[k]];
-    if (Transform* t = binding.target.Get()) WriteProperty(*t, binding.property, sampled[k]);
+    if (Transform* t = binding.target.Get()) WriteUnitProperty(*t, binding.property, sampled[k]);
   }
   return true;
 }

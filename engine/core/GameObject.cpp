@@ -51,6 +51,7 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> go, Transform* parent)
   if (parent && parent->GetGameObject().IsAlive()) {
     raw->transform_->parent_ = parent;
     raw->transform_->StampChange();  // stamps inside it must reach the new chain
+    ++Transform::hierarchyVersion_;
     parent->children_.push_back(std::move(go));
     parent->OnTransformChanged();
   } else {
@@ -105,6 +106,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
   Transform* old = transform_;
   Transform* t = replacement.get();
   t->gameObject_ = this;
+  ++Transform::hierarchyVersion_;
   t->localPosition_ = old->localPosition_;
   t->localRotation_ = old->localRotation_;
   t->localScale_ = old->localScale_;

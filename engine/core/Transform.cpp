@@ -63,6 +63,7 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 uint64_t Transform::axesCounter_ = 0;
 uint64_t Transform::localCounter_ = 0;
+uint64_t Transform::hierarchyVersion_ = 0;
 uint64_t Transform::placements_ = 0;
 uint64_t Transform::changeEpoch_ = 1;
 
@@ -330,6 +331,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene* scene = self.GetScene();
 
   StampChange();  // the old chain loses what was below it
+  ++hierarchyVersion_;
   std::unique_ptr<GameObject> owned;
   if (parent_) {
     auto& list = parent_->children_;

@@ -135,6 +135,10 @@ class Transform : public Component {
     return axesVersion_;
   }
 
+  // Changes with every change of any transform's parent, and with every transform replaced by
+  // one of another type: a reader that walks up a tree keeps its answer while this holds.
+  static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
   // Changes with every change of this transform's own local pose or of its parent (not with
   // moves above it); unique across transforms, so a reader that keeps what it worked out from a
   // few local poses knows it holds by their versions alone.
@@ -224,6 +228,7 @@ class Transform : public Component {
   uint64_t placedStamp_ = 0;
   static uint64_t placements_;
   static uint64_t localCounter_;  // defined once in Transform.cpp, as the other counts
+  static uint64_t hierarchyVersion_;
   uint64_t localVersion_ = ++localCounter_;
 };
 

@@ -618,24 +618,24 @@ void ColliderGroups::Sync() {
     GroupPoses* poses = poses_.data();
     GroupBoxes* boxes = boxes_.data();
     SweepKey* keys = sweepKeys.data();
-    const unsigned parity = parity_;
+    const unsigned now = parity_, before = parity_ ^ 1;
     Group* groups = groups_.data();
-    physics::Lanes moved{}, span{};
+    physics::Lanes ahead{}, behind{}, span{};
     for (size_t i = 0; i < n; ++i) {
       Group& g = groups[i];
-      if (Slides(g) && SlideAlong(g, poses[i], boxes[i], keys, parity, moved, span)) continue;
+      if (Slides(g) && SlideAlong(g, poses[i].at[now], poses[i].at[before], boxes[i], keys, ahead, behind, span))
+        continue;
       if (!g.live) continue;
-      maxMotionX_ = std::max(maxMotionX_, moved[0]);
+      maxMotionX_ = std::max({maxMotionX_, ahead[0], -behind[0]});
       widestX_ = std::max(widestX_, span[0]);
       if (Slides(g)) {
         SlideGroup(g, i);
       } else {
         SyncGroup(i, false, false);
       }
-      moved = physics::Lanes{};
-      span = physics::Lanes{};
+      ahead = behind = span = physics::Lanes{};
     }
-    maxMotionX_ = std::max(maxMotionX_, moved[0]);
+    maxMotionX_ = std::max({maxMotionX_, ahead[0], -behind[0]});
     widestX_ = std::max(widestX_, span[0]);
   } else {
     for (size_t i = 0; i < n; ++i)
@@ -648,7 +648,7 @@ void ColliderGroups::SyncGroup(size_t i, bool teleports, bool matrixChanged) {
   Group& g = groups_[i];
   auto gi = static_cast<int32_t>(i);
   GroupPose p = Pose(gi);
-  g.axesInBoth = false;
+  g.plainAxes = false;
   g.sweeps = g.placed;
   if (teleports)
     for (Transform* t = g.root; t && g.sweeps; t = t->Parent())
@@ -673,18 +673,17 @@ void ColliderGroups::SyncGroup(size_t i, bool teleports, bool matrixChanged) {
 // BoxGroup would do it: while its root's axes stand and neither turn nor scale (a road chunk),
 // only the root's position is read and copied, without working out the root's matrix. False,
 // with nothing done, when they do not.
-inline bool ColliderGroups::SlideAlong(Group& g, GroupPoses& poses, GroupBoxes& b, SweepKey* keys, unsigned parity,
-                                       physics::Lanes& moved, physics::Lanes& span) {
+inline bool ColliderGroups::SlideAlong(Group& g, glm::mat4& now, const glm::mat4& before, GroupBoxes& b,
+                                       SweepKey* keys, physics::Lanes& ahead, physics::Lanes& behind,
+                                       physics::Lanes& span) {
   using physics::Lanes;
   glm::vec3 position;
   uint64_t axes = 0;
-  if (!g.axesInBoth || !g.unturned || !g.root->PositionOnStandingAxes(position, axes) || axes != g.axesSeen)
-    return false;
-  glm::mat4& now = poses.at[parity];
-  now[3] = glm::vec4(position, 1.0f);
+  if (!g.plainAxes || !g.root->PositionOnStandingAxes(position, axes) || axes != g.axesSeen) return false;
+  const Lanes t{position.x, position.y, position.z, 1.0f};
+  std::memcpy(&now[3], &t, sizeof t);
   g.sweeps = true;
   g.worldStale = false;
-  const Lanes t = ColumnOf(now, 3);
   const Lanes endMin = b.localMin + t, endMax = b.localMax + t;
   const Lanes min = physics::MinOf(endMin, b.endMin), max = physics::MaxOf(endMax, b.endMax);
   b.min = min;
@@ -693,8 +692,9 @@ inline bool ColliderGroups::SlideAlong(Group& g, GroupPoses& poses, GroupBoxes& 
   b.endMax = endMax;
   keys[static_cast<size_t>(g.sweepAt)] = {min[0], max[0]};
   span = physics::MaxOf(span, max - min);
-  const Lanes d = t - ColumnOf(poses.at[parity ^ 1], 3);
-  moved = physics::MaxOf(moved, physics::MaxOf(d, -d));
+  const Lanes d = t - ColumnOf(before, 3);
+  ahead = physics::MaxOf(ahead, d);
+  behind = physics::MinOf(behind, d);
   return true;
 }
 
@@ -708,10 +708,10 @@ void ColliderGroups::SlideGroup(Group& g, size_t i) {
   now = w;
   const uint64_t axes = g.root->AxesVersion();
   if (axes == g.axesSeen) {
-    g.axesInBoth = true;
+    g.plainAxes = g.unturned;  // the last step's pose holds them too
   } else {
     g.axesSeen = axes;
-    g.axesInBoth = false;
+    g.plainAxes = false;
     auto unturned = (ColumnOf(w, 0) == Lanes{1, 0, 0, 0}) & (ColumnOf(w, 1) == Lanes{0, 1, 0, 0}) &
                     (ColumnOf(w, 2) == Lanes{0, 0, 1, 0});
     g.unturned = physics::AllLanes(unturned);

@@ -143,7 +143,7 @@ struct Group {
   // copies the root's position alone into the pose.
   uint64_t axesSeen = 0;
   bool unturned = false;   // and those axes neither turn nor scale
-  bool axesInBoth = false;  // both of its poses hold those axes
+  bool plainAxes = false;  // both of its poses hold those axes, and they are unturned
 };
 
 static_assert(offsetof(Group, refresh) == offsetof(Group, live) + 4 && offsetof(Group, live) % 8 == 0 &&
@@ -282,10 +282,11 @@ class ColliderGroups : private TransformWatcher {
   void UpdateInertia(Group& g);
   // Its boxes for this step, swept from where the last step left it.
   void BoxGroup(int32_t gi);
-  // Widens `moved` and `span` as BoxGroup widens maxMotionX_ and widestX_ (lane 0; the other
-  // lanes are not read).
-  bool SlideAlong(Group& g, GroupPoses& poses, GroupBoxes& b, SweepKey* keys, unsigned parity, physics::Lanes& moved,
-                  physics::Lanes& span);
+  // Widens `ahead`, `behind` and `span` as BoxGroup widens maxMotionX_ and widestX_ (lane 0;
+  // the other lanes are not read): the motion's greatest and least, the box's widest.
+  // `before` is the pose the last step left, `ahead` - `before` (lane 0), the motion.
+  bool SlideAlong(Group& g, glm::mat4& now, const glm::mat4& before, GroupBoxes& b, SweepKey* keys,
+                  physics::Lanes& ahead, physics::Lanes& behind, physics::Lanes& span);
   [[gnu::noinline]] void SlideGroup(Group& g, size_t i);
   [[gnu::noinline]] void SyncGroup(size_t i, bool teleports, bool matrixChanged);
   void SetLocalBounds(Group& g, const physics::Aabb& bounds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/Collider.h"
@@ -14,14 +15,36 @@ constexpr float kMinSweep = 1e-3f;
 // How near a dynamic body's box must come to a resting solid's before Bullet needs that solid.
 constexpr float kSolidMargin = 0.5f;
 
-bool SamePose(const glm::mat4& a, const glm::mat4& b) {
-  for (int c = 0; c < 4; ++c)
+bool SamePose(const glm::mat4& a, const glm::mat4& b, int fromColumn = 0) {
+  for (int c = fromColumn; c < 4; ++c)
     for (int r = 0; r < 3; ++r)
       if (std::abs(a[c][r] - b[c][r]) > 1e-4f * std::max(1.0f, std::abs(a[c][r]))) return false;
   return true;
 }
 
+// Axes that neither turn nor scale (a road chunk's, most sensors').
+bool Unturned(const glm::mat4& m) {
+  using physics::Lanes;
+  Lanes m0, m1, m2;
+  std::memcpy(&m0, &m[0], sizeof m0);
+  std::memcpy(&m1, &m[1], sizeof m1);
+  std::memcpy(&m2, &m[2], sizeof m2);
+  return physics::AllLanes((m0 == Lanes{1, 0, 0, 0}) & (m1 == Lanes{0, 1, 0, 0}) & (m2 == Lanes{0, 0, 1, 0}));
+}
+
 glm::vec3 StepMotion(GroupPose p) { return glm::vec3(p.world[3]) - glm::vec3(p.prevWorld[3]); }
+
+}  // namespace
+
+namespace {
+
+// The first place from `i` on whose left edge lies left of the one before it, or `n`.
+size_t FirstUnsorted(const ColliderGroups::SweepKey* keys, size_t i, size_t n) {
+  const ColliderGroups::SweepKey* end = keys + n;
+  for (const ColliderGroups::SweepKey* k = keys + i; k < end; ++k)
+    if (k[-1].minX > k->minX) return static_cast<size_t>(k - keys);
+  return n;
+}
 
 }  // namespace
 
@@ -120,8 +143,8 @@ void TriggerSweep::UpdateOrder() {
     keys.swap(sorted);
     return;
   }
-  for (size_t i = 1; i < order_.size(); ++i) {
-    if (!(keys[i - 1].minX > keys[i].minX)) continue;
+  const size_t n = order_.size();
+  for (size_t i = FirstUnsorted(keys.data(), 1, n); i < n; i = FirstUnsorted(keys.data(), i + 1, n)) {
     Entry e = order_[i];
     ColliderGroups::SweepKey k = keys[i];
     size_t j = i;
@@ -186,12 +209,22 @@ void TriggerSweep::TestPair(size_t i, size_t j, std::vector<uint64_t>& out) {
   int32_t bi = std::max(a.group, b.group);
   const Group& ga = groups_.At(ai);
   const Group& gb = groups_.At(bi);
-  glm::mat4 relative = groups_.InverseOf(ai, step_) * groups_.Pose(bi).world;
+  const glm::mat4& wa = groups_.Pose(ai).world;
+  const glm::mat4& wb = groups_.Pose(bi).world;
+  // Of two unturned, unscaled groups, the one's pose in the other's space is the difference of
+  // their positions, as the product would give it; only the positions are compared.
+  const bool plain = shortcuts && Unturned(wa) && Unturned(wb);
+  glm::mat4 relative(1.0f);
+  if (plain) {
+    relative[3] = glm::vec4(glm::vec3(wb[3]) - glm::vec3(wa[3]), 1.0f);
+  } else {
+    relative = groups_.InverseOf(ai, step_) * wb;
+  }
   PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
   // Two groups that keep their places towards each other (neighbouring road chunks) overlap
   // as they did in the last step.
   if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
-      cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
+      cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative, plain && cache.plain ? 3 : 0)) {
     out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
     cache.step = step_;
     return;
@@ -200,6 +233,7 @@ void TriggerSweep::TestPair(size_t i, size_t j, std::vector<uint64_t>& out) {
   CollideGroups(ai, bi, out);
   cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
   cache.relative = relative;
+  cache.plain = plain;
   cache.versionA = ga.version;
   cache.versionB = gb.version;
   cache.matrixVersion = matrix_.Version();
@@ -310,15 +344,28 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
   step_ = step;
   groups_.newDynamic = false;
   scratchA_.clear();
-  for (size_t i = 0; i < groups_.Size(); ++i) {
-    Group& g = groups_.At(static_cast<int32_t>(i));
+  for (int32_t gi : groups_.BodyGroups()) {
+    Group& g = groups_.At(gi);
     if (!g.live || !g.fresh) continue;
     g.fresh = false;
-    if (g.body && g.solids > 0) scratchA_.push_back(static_cast<int32_t>(i));
+    if (g.body && g.solids > 0) scratchA_.push_back(gi);
   }
   if (scratchA_.empty()) return;
+  std::sort(scratchA_.begin(), scratchA_.end());  // as the table lists them
+  // Each new body's box, widened by how far it may go in this step, and what they span together.
+  bodyBoxes_.clear();
+  physics::Aabb all;
+  for (int32_t gi : scratchA_) {
+    const Group& g = groups_.At(gi);
+    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
+    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
+    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
+    all = bodyBoxes_.empty() ? box : all.Union(box);
+    bodyBoxes_.push_back(box);
+  }
   // Every solid where it is now, widened by how far it moved in the last step (how far it may
-  // go in this one).
+  // go in this one). A group that is not dynamic was boxed by the sync, around where it is now:
+  // one that is nowhere near the new bodies is passed over without working out its box.
   scratchB_.clear();
   nearBoxes_.clear();
   for (size_t i = 0; i < groups_.Size(); ++i) {
@@ -327,17 +374,17 @@ void TriggerSweep::FindNearNewBodies(float dt, uint64_t step) {
     if (!s.live || s.solids == 0) continue;
     groups_.ReadWorld(si);
     GroupPose p = groups_.Pose(si);
+    const float widen = 2 * glm::length(StepMotion(p));
+    if (shortcuts && !s.dynamic && !all.Overlaps(groups_.Boxes(si).Box().Expanded(widen))) continue;
     scratchB_.push_back(si);
-    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(2 * glm::length(StepMotion(p))));
+    nearBoxes_.push_back(physics::TransformAabb(s.localBounds, p.world).Expanded(widen));
   }
-  for (int32_t gi : scratchA_) {
+  for (size_t b = 0; b < scratchA_.size(); ++b) {
+    const int32_t gi = scratchA_[b];
     const Group& g = groups_.At(gi);
-    glm::vec3 velocity = g.body->Velocity() + g.body->pendingForce_ * dt;
-    float reach = 2 * glm::length(velocity) * dt + kSolidMargin;
-    physics::Aabb box = physics::TransformAabb(g.localBounds, groups_.Pose(gi).world).Expanded(reach);
     for (size_t k = 0; k < scratchB_.size(); ++k) {
       const Group& s = groups_.At(scratchB_[k]);
-      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !box.Overlaps(nearBoxes_[k])) continue;
+      if (scratchB_[k] == gi || !(g.solidReach & s.solidLayers) || !bodyBoxes_[b].Overlaps(nearBoxes_[k])) continue;
       MarkNear(gi, scratchB_[k]);
     }
   }

@@ -55,6 +55,7 @@ class TriggerSweep {
   struct PairCache {
     uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
     glm::mat4 relative{1.0f};
+    bool plain = false;  // relative's axes are the unit ones: only its position can differ
     std::vector<uint64_t> pairs;
   };
   // A group in the order, with what the sweep reads of it as of the order's last look at which
@@ -91,7 +92,7 @@ class TriggerSweep {
   std::vector<PlacedShape> placed_;
   uint64_t placedFor_ = 0;  // the step placed_ holds
   std::vector<int32_t> scratchA_, scratchB_;
-  std::vector<physics::Aabb> nearBoxes_;
+  std::vector<physics::Aabb> nearBoxes_, bodyBoxes_;
   std::vector<size_t> bodyAt_;  // places in the order of the bodies with solids, this step
   // Most pairs are of a few sensors (the player's) with many road triggers. Per layer, how many
   // trigger-side entries hold it and how many reach it; the smaller side of each layer makes

@@ -16,11 +16,17 @@ void CanvasGroup::Fields(FieldVisitor& v) {
   v("ignoreParentGroups", ignoreParentGroups);
 }
 
+uint64_t CanvasGroup::presence_ = 0;
+
 void CanvasGroup::Awake() { RectTransform::Of(GetGameObject()); }
-void CanvasGroup::OnEnable() { RectTransform::Of(GetGameObject()).group_ = this; }
+void CanvasGroup::OnEnable() {
+  RectTransform::Of(GetGameObject()).group_ = this;
+  ++presence_;
+}
 void CanvasGroup::OnDisable() {
   auto* r = dynamic_cast<RectTransform*>(&GetTransform());
   if (r && r->group_ == this) r->group_ = nullptr;
+  ++presence_;
 }
 
 namespace {
@@ -55,6 +61,36 @@ bool CanvasGroup::AllowsInteraction(const GameObject& go) {
   bool ok = true;
   ForEachGroup(go, [&](CanvasGroup& g) { ok = ok && g.interactable; });
   return ok;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject& go, Trail& trail) {
+  trail.count = 0;
+  trail.presence = presence_;
+  trail.hierarchy = Transform::HierarchyVersion();
+  bool ok = true;
+  ForEachGroup(go, [&](CanvasGroup& g) {
+    ok = ok && g.interactable;
+    if (trail.count < 0) return;
+    if (trail.count == Trail::kMax) {
+      trail.count = -1;
+      return;
+    }
+    trail.groups[trail.count] = Ref<CanvasGroup>(&g);
+    trail.interactable[trail.count] = g.interactable;
+    trail.ignoreParents[trail.count] = g.ignoreParentGroups;
+    ++trail.count;
+  });
+  trail.allows = ok;
+  return ok;
+}
+
+bool CanvasGroup::Trail::Holds() const {
+  if (count < 0 || presence != presence_ || hierarchy != Transform::HierarchyVersion()) return false;
+  for (int i = 0; i < count; ++i) {
+    const CanvasGroup* g = groups[i].Get();
+    if (!g || g->interactable != interactable[i] || g->ignoreParentGroups != ignoreParents[i]) return false;
+  }
+  return true;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject& go) {

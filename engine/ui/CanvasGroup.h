@@ -22,10 +22,29 @@ class CanvasGroup : public Behaviour {
   static bool AllowsInteraction(const GameObject& go);
   static bool AllowsRaycasts(const GameObject& go);
 
+  // What AllowsInteraction read on its way up, so a widget asking every frame can tell it would
+  // read the same again: the groups met and their flags, nearest first, and which groups were
+  // in place and how the tree was shaped then. Past kMax groups it is not kept.
+  struct Trail {
+    static constexpr int kMax = 4;
+    Ref<CanvasGroup> groups[kMax];
+    bool interactable[kMax] = {};
+    bool ignoreParents[kMax] = {};
+    int count = -1;  // -1: nothing kept
+    uint64_t presence = 0, hierarchy = 0;
+    bool allows = true;
+    // The answer kept, when everything it was read from still stands.
+    bool Holds() const;
+  };
+  static bool AllowsInteraction(const GameObject& go, Trail& trail);
+
  protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  static uint64_t presence_;  // bumped as groups are enabled and disabled
 };
 
 }  // namespace engine

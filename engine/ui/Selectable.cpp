@@ -22,7 +22,10 @@ void Selectable::Fields(FieldVisitor& v) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::AllowsInteraction(GetGameObject());
+  if (!interactable_) return false;
+  // Asked every frame for the tint: the walk up is taken again only when what it read changed.
+  if (groups_.Holds()) return groups_.allows;
+  return CanvasGroup::AllowsInteraction(GetGameObject(), groups_);
 }
 
 Selectable::State Selectable::CurrentState() const {

@@ -3,6 +3,7 @@
 // and the colour tint of its target graphic for the normal, pressed and disabled looks.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ class Selectable : public Behaviour,
   Color fadeTo_;
   float fadeTime_ = 0;
   bool fading_ = false;
+  mutable CanvasGroup::Trail groups_;  // what the canvas groups above said last
 };
 
 }  // namespace engine

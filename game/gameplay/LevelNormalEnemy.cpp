@@ -54,7 +54,11 @@ void LevelNormalEnemy::OnFlyStep() {
   if (!animator || !landing) return;
   if (glm::distance(animator->GetTransform().Position(), landing->Position()) < 0.5f && !mDeadAnimationName.empty())
     animator->Play(mDeadAnimationName, 0, 0.0f);
-  if (IsActiveAndEnabled()) StartRoutine("BeginCheckAniamtion", BeginCheckAniamtion());
+  // Every update of the flight calls for a watcher, and they are all the same watcher started
+  // later: they read the same animator in the same frames, so the first one running reaches
+  // each step no later than the others and its hiding stops them. One running is as good as all.
+  if (IsActiveAndEnabled() && !IsRoutineRunning("BeginCheckAniamtion"))
+    StartRoutine("BeginCheckAniamtion", BeginCheckAniamtion());
 }
 
 engine::Routine LevelNormalEnemy::BeginCheckAniamtion() {

@@ -272,10 +272,10 @@ TEST(Shortcut, ProbesFindEveryPairTheFullSweepFinds) {
   EXPECT_GT(CountOf(general, "+sensor2/sensor"), 0);
 }
 
-// Pieces thrown off a sliding chunk fall on its floor, which starts left of them: the solids a
-// body may reach are found however far left they start.
+// Pieces thrown down off sliding chunks meet their chunk's floor in their first step: the solids
+// a body may reach are found for every new body at once, however far left they start.
 TEST(Shortcut, ThrownPiecesMeetTheFloorTheGeneralWayDoes) {
-  std::vector<engine::Rigidbody*> pieces;
+  std::vector<engine::Rigidbody*> pieces;  // three a chunk; the first and the last are thrown
   auto build = [&](std::ostringstream&) {
     pieces.clear();
     GameObject* level = GameObject::Create("level");
@@ -285,26 +285,61 @@ TEST(Shortcut, ThrownPiecesMeetTheFloorTheGeneralWayDoes) {
       chunk->AddComponent<Slider>()->speed = 5;
       MakeBox("floor", {5, -0.5f, 0}, {10, 1, 4}, false, &chunk->GetTransform());
       for (int k = 0; k < 3; ++k) {
-        GameObject* piece = MakeBox("piece", {7.0f + k, 1.5f, 0}, {0.9f, 0.9f, 0.9f}, false, &chunk->GetTransform());
+        GameObject* piece =
+            MakeBox("piece", {6.0f + 1.5f * k, 0.6f, 0}, {0.9f, 0.9f, 0.9f}, false, &chunk->GetTransform());
         auto* rb = piece->AddComponent<engine::Rigidbody>();
         rb->SetIsKinematic(true);
         pieces.push_back(rb);
       }
     }
   };
-  int resting = 0;  // thrown pieces on a floor, at the end
+  int resting = 0;  // thrown pieces on their floor at the end
   auto change = [&](int frame) {
     if (frame == 5)
-      for (size_t i = 0; i < pieces.size(); i += 2) pieces[i]->SetIsKinematic(false);
+      for (size_t i = 0; i < pieces.size(); i += 3)
+        for (size_t k : {i, i + 2}) {
+          pieces[k]->SetIsKinematic(false);
+          // Alone, a step would take it down past the floor's top.
+          pieces[k]->AddForce({0, -40, 0}, engine::ForceMode::Impulse);
+        }
     if (frame != 79) return;
-    resting = 0;
-    for (size_t i = 0; i < pieces.size(); i += 2) {
-      float y = pieces[i]->GetTransform().Position().y;
-      resting += y > 0.3f && y < 0.6f;
-    }
+    for (size_t i = 0; i < pieces.size(); i += 3)
+      for (size_t k : {i, i + 2}) {
+        float y = pieces[k]->GetTransform().Position().y;
+        resting += y > 0.3f && y < 0.6f;
+      }
   };
   Trace fast = RunOnce(true, 80, build, change);
+  EXPECT_EQ(resting, 24) << "every thrown piece lies on its floor";
+  resting = 0;
   Trace general = RunOnce(false, 80, build, change);
   ExpectSameRuns(fast, general, "pieces");
-  EXPECT_EQ(resting, 18) << "every thrown piece lies on its floor";
+}
+
+// An arm that turns in place sweeps through a sensor again and again, though neither moves,
+// then stops, unturned, across it: a pair of groups keeps its last overlaps only while neither
+// turns towards the other. Either may come first in the table.
+TEST(Shortcut, ATurningArmMeetsTheSensorItSweepsThrough) {
+  for (bool hubFirst : {false, true}) {
+    Transform* hub = nullptr;
+    auto build = [&](std::ostringstream& calls) {
+      auto makeHub = [&] {
+        hub = &GameObject::Create("hub")->GetTransform();
+        MakeBox("arm", {2, 0, 0}, {3, 0.2f, 0.2f}, true, hub);
+        MakeBox("stub", {-1, 0, 0}, {0.2f, 0.2f, 0.2f}, true, hub);
+      };
+      if (hubFirst) makeHub();
+      GameObject* sensor = MakeSphere("sensor", {2.5f, 0, 0}, 0.3f, true);
+      sensor->AddComponent<Logger>()->out = &calls;
+      if (!hubFirst) makeHub();
+    };
+    auto change = [&](int frame) {
+      // From frame 56 (32 degrees: near the sensor, not on it) it stops across the sensor.
+      hub->SetLocalEulerAngles({0, frame < 57 ? 7.0f * static_cast<float>(frame) : 0.0f, 0});
+    };
+    Trace fast = RunOnce(true, 120, build, change);
+    Trace general = RunOnce(false, 120, build, change);
+    ExpectSameRuns(fast, general, hubFirst ? "hub first" : "sensor first");
+    EXPECT_GE(CountOf(general, "+sensor/arm"), 3);
+  }
 }

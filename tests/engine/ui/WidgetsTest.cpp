@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UITestScene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -199,4 +201,40 @@ TEST(UITweens, AnchorAndAlphaTweensEndOnTarget) {
   auto late = engine::TweenAnchorPosY(r, 0, 0.5f);
   s.host.RunFrames(2);
   EXPECT_FALSE(late.IsActive());
+}
+
+// A button keeps what the canvas groups above it said while nothing they rest on changed; each
+// change below is seen at once, as the walk up would see it.
+TEST(Selectable, InteractabilityFollowsTheGroupsAbove) {
+  uitest::Scene s;
+  auto* outer = s.Box("Outer", {540, 960}, {600, 600});
+  auto* inner = s.Box("Inner", {0, 0}, {400, 400}, &RectTransform::Of(*outer));
+  auto* away = s.Box("Away", {100, 100}, {100, 100});
+  auto* go = s.Box("Button", {0, 0}, {100, 100}, &RectTransform::Of(*inner));
+  auto* button = go->AddComponent<engine::Button>();
+  auto* outerGroup = outer->AddComponent<engine::CanvasGroup>();
+  auto* innerGroup = inner->AddComponent<engine::CanvasGroup>();
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool interactable;
+  } steps[] = {
+      {"two groups letting it", [] {}, true},
+      {"the outer group says no", [&] { outerGroup->interactable = false; }, false},
+      {"the inner group ignores its parents", [&] { innerGroup->ignoreParentGroups = true; }, true},
+      {"the inner group says no", [&] { innerGroup->interactable = false; }, false},
+      {"the inner group is switched off", [&] { innerGroup->SetEnabled(false); }, false},
+      {"the outer group says yes", [&] { outerGroup->interactable = true; }, true},
+      {"the inner group is back", [&] { innerGroup->SetEnabled(true); }, false},
+      {"the button moves out from under them", [&] { RectTransform::Of(*go).SetParent(&RectTransform::Of(*away)); }, true},
+      {"a group on its new parent says no", [&] { away->AddComponent<engine::CanvasGroup>()->interactable = false; }, false},
+      {"and back under the inner one", [&] { RectTransform::Of(*go).SetParent(&RectTransform::Of(*inner)); }, false},
+      {"the inner group is destroyed", [&] { engine::Object::Destroy(innerGroup); }, true},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    EXPECT_EQ(button->IsInteractable(), step.interactable) << step.change;
+    EXPECT_EQ(button->IsInteractable(), engine::CanvasGroup::AllowsInteraction(*go)) << step.change;
+    s.host.Step();
+  }
 }

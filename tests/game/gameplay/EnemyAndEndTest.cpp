@@ -39,6 +39,32 @@ TEST_F(Enemies, APunchedEnemyFliesItsDistanceTimeEvenWhilePausedThenFalls) {
   EXPECT_FALSE(e->GetGameObject().ActiveSelf());
 }
 
+// However long the flight, one watcher runs for it, and the enemy still hides half a second
+// after it (the fall here is empty, so the watcher goes straight to its wait).
+TEST_F(Enemies, AFlightRunsOneWatcher) {
+  BuildLevel();
+  StartRun();
+  auto* e = Enemy({20, 0, 0}, 10);
+  GameObject* landing = GameObject::Create("Landing");
+  landing->GetTransform().SetPosition({10, 0, 0});
+  e->mHitedEndPoss = {&landing->GetTransform()};
+  e->mHitedFlyingTime = 0.2f;
+  e->mAnimator = e->GetGameObject().AddComponent<engine::Animator>();
+  engine::RoutineScheduler& routines = engine::Engine::Current().Routines();
+  Touch(&e->GetGameObject());
+  Frames(1);  // the flight's first step: its watcher is running
+  const size_t running = routines.RoutineCount();
+  int hiddenAt = -1;
+  for (int frame = 2; frame <= 40 && hiddenAt < 0; ++frame) {
+    Frames(1);
+    EXPECT_LE(routines.RoutineCount(), running) << "frame " << frame;
+    if (!e->GetGameObject().ActiveSelf()) hiddenAt = frame;
+  }
+  // The first flight step starts the watcher; a frame on it waits its 0.5 s (25 frames).
+  EXPECT_GE(hiddenAt, 26);
+  EXPECT_LE(hiddenAt, 28);
+}
+
 TEST_F(Enemies, ObstaclePiecesGetTheirImpulseAndStayPutWithoutRushOrShield) {
   BuildLevel();
   StartRun();
