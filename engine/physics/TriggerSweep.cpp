@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/Collider.h"
@@ -14,11 +15,21 @@ constexpr float kMinSweep = 1e-3f;
 // How near a dynamic body's box must come to a resting solid's before Bullet needs that solid.
 constexpr float kSolidMargin = 0.5f;
 
-bool SamePose(const glm::mat4& a, const glm::mat4& b) {
-  for (int c = 0; c < 4; ++c)
+bool SamePose(const glm::mat4& a, const glm::mat4& b, int fromColumn = 0) {
+  for (int c = fromColumn; c < 4; ++c)
     for (int r = 0; r < 3; ++r)
       if (std::abs(a[c][r] - b[c][r]) > 1e-4f * std::max(1.0f, std::abs(a[c][r]))) return false;
   return true;
+}
+
+// Axes that neither turn nor scale (a road chunk's, most sensors').
+bool Unturned(const glm::mat4& m) {
+  using physics::Lanes;
+  Lanes m0, m1, m2;
+  std::memcpy(&m0, &m[0], sizeof m0);
+  std::memcpy(&m1, &m[1], sizeof m1);
+  std::memcpy(&m2, &m[2], sizeof m2);
+  return physics::AllLanes((m0 == Lanes{1, 0, 0, 0}) & (m1 == Lanes{0, 1, 0, 0}) & (m2 == Lanes{0, 0, 1, 0}));
 }
 
 glm::vec3 StepMotion(GroupPose p) { return glm::vec3(p.world[3]) - glm::vec3(p.prevWorld[3]); }
@@ -198,12 +209,22 @@ void TriggerSweep::TestPair(size_t i, size_t j, std::vector<uint64_t>& out) {
   int32_t bi = std::max(a.group, b.group);
   const Group& ga = groups_.At(ai);
   const Group& gb = groups_.At(bi);
-  glm::mat4 relative = groups_.InverseOf(ai, step_) * groups_.Pose(bi).world;
+  const glm::mat4& wa = groups_.Pose(ai).world;
+  const glm::mat4& wb = groups_.Pose(bi).world;
+  // Of two unturned, unscaled groups, the one's pose in the other's space is the difference of
+  // their positions, as the product would give it; only the positions are compared.
+  const bool plain = shortcuts && Unturned(wa) && Unturned(wb);
+  glm::mat4 relative(1.0f);
+  if (plain) {
+    relative[3] = glm::vec4(glm::vec3(wb[3]) - glm::vec3(wa[3]), 1.0f);
+  } else {
+    relative = groups_.InverseOf(ai, step_) * wb;
+  }
   PairCache& cache = pairCache_[PairKey(static_cast<uint32_t>(ai), static_cast<uint32_t>(bi))];
   // Two groups that keep their places towards each other (neighbouring road chunks) overlap
   // as they did in the last step.
   if (cache.step + 1 == step_ && cache.versionA == ga.version && cache.versionB == gb.version &&
-      cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative)) {
+      cache.matrixVersion == matrix_.Version() && SamePose(cache.relative, relative, plain && cache.plain ? 3 : 0)) {
     out.insert(out.end(), cache.pairs.begin(), cache.pairs.end());
     cache.step = step_;
     return;
@@ -212,6 +233,7 @@ void TriggerSweep::TestPair(size_t i, size_t j, std::vector<uint64_t>& out) {
   CollideGroups(ai, bi, out);
   cache.pairs.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
   cache.relative = relative;
+  cache.plain = plain;
   cache.versionA = ga.version;
   cache.versionB = gb.version;
   cache.matrixVersion = matrix_.Version();

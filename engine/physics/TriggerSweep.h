@@ -55,6 +55,7 @@ class TriggerSweep {
   struct PairCache {
     uint64_t versionA = 0, versionB = 0, matrixVersion = 0, step = 0;
     glm::mat4 relative{1.0f};
+    bool plain = false;  // relative's axes are the unit ones: only its position can differ
     std::vector<uint64_t> pairs;
   };
   // A group in the order, with what the sweep reads of it as of the order's last look at which

@@ -315,3 +315,31 @@ TEST(Shortcut, ThrownPiecesMeetTheFloorTheGeneralWayDoes) {
   Trace general = RunOnce(false, 80, build, change);
   ExpectSameRuns(fast, general, "pieces");
 }
+
+// An arm that turns in place sweeps through a sensor again and again, though neither moves,
+// then stops, unturned, across it: a pair of groups keeps its last overlaps only while neither
+// turns towards the other. Either may come first in the table.
+TEST(Shortcut, ATurningArmMeetsTheSensorItSweepsThrough) {
+  for (bool hubFirst : {false, true}) {
+    Transform* hub = nullptr;
+    auto build = [&](std::ostringstream& calls) {
+      auto makeHub = [&] {
+        hub = &GameObject::Create("hub")->GetTransform();
+        MakeBox("arm", {2, 0, 0}, {3, 0.2f, 0.2f}, true, hub);
+        MakeBox("stub", {-1, 0, 0}, {0.2f, 0.2f, 0.2f}, true, hub);
+      };
+      if (hubFirst) makeHub();
+      GameObject* sensor = MakeSphere("sensor", {2.5f, 0, 0}, 0.3f, true);
+      sensor->AddComponent<Logger>()->out = &calls;
+      if (!hubFirst) makeHub();
+    };
+    auto change = [&](int frame) {
+      // From frame 56 (32 degrees: near the sensor, not on it) it stops across the sensor.
+      hub->SetLocalEulerAngles({0, frame < 57 ? 7.0f * static_cast<float>(frame) : 0.0f, 0});
+    };
+    Trace fast = RunOnce(true, 120, build, change);
+    Trace general = RunOnce(false, 120, build, change);
+    ExpectSameRuns(fast, general, hubFirst ? "hub first" : "sensor first");
+    EXPECT_GE(CountOf(general, "+sensor/arm"), 3);
+  }
+}
