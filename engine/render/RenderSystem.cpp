@@ -301,29 +301,36 @@ uint32_t OrderedBits(float f) {
 // are ordered by distance, and draws of one run at one distance keep their gathered order.
 void RenderSystem::SortDraws(RenderFrame& frame) {
   const size_t n = frame.opaque.size();
-  // Each draw's kind through a small open table: a frame has some tens of kinds at most.
-  const size_t slots = std::bit_ceil(std::max<size_t>(64, n * 2));
+  // Each draw's kind through a small open table, sized by the kinds the last frame had (some
+  // tens at most) and grown when half full.
+  size_t slots = std::bit_ceil(std::max<size_t>(64, kinds_.size() * 4));
   kindSlots_.assign(slots, -1);
   kinds_.clear();
   kindOfDraw_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+  auto slotOf = [&](const MeshKind& kind) {
     size_t h = static_cast<size_t>((kind.meshId * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(kind.shading)) >> 40) &
                (slots - 1);
     for (;; h = (h + 1) & (slots - 1)) {
       const int32_t k = kindSlots_[h];
-      if (k < 0) {
-        kindSlots_[h] = static_cast<int32_t>(kinds_.size());
-        kindOfDraw_[i] = static_cast<int32_t>(kinds_.size());
-        kinds_.push_back(kind);
-        break;
-      }
+      if (k < 0) return h;
       const MeshKind& seen = kinds_[static_cast<size_t>(k)];
-      if (seen.meshId == kind.meshId && seen.shading == kind.shading) {
-        kindOfDraw_[i] = k;
-        break;
-      }
+      if (seen.meshId == kind.meshId && seen.shading == kind.shading) return h;
     }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+    size_t h = slotOf(kind);
+    if (kindSlots_[h] < 0) {
+      if ((kinds_.size() + 1) * 2 > slots) {
+        slots *= 2;
+        kindSlots_.assign(slots, -1);
+        for (size_t k = 0; k < kinds_.size(); ++k) kindSlots_[slotOf(kinds_[k])] = static_cast<int32_t>(k);
+        h = slotOf(kind);
+      }
+      kindSlots_[h] = static_cast<int32_t>(kinds_.size());
+      kinds_.push_back(kind);
+    }
+    kindOfDraw_[i] = kindSlots_[h];
   }
   drawOrder_.resize(kinds_.size());
   for (uint32_t k = 0; k < kinds_.size(); ++k) drawOrder_[k] = k;
@@ -767,9 +774,12 @@ bool RenderSystem::CollectUiSources() {
         atlas_.Place(source.image);
     }
   bool same = true;
-  for (const UiSource& source : uiSources_) {
-    auto last = std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
-    same = same && (last == uiLastSources_.end() || SamePlaceable(last->image, source.image));
+  for (size_t k = 0; k < uiSources_.size() && same; ++k) {
+    const UiSource& source = uiSources_[k];
+    auto last = k < uiLastSources_.size() && uiLastSources_[k] == source
+                    ? uiLastSources_.begin() + static_cast<std::ptrdiff_t>(k)  // most frames: where it was
+                    : std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
+    same = last == uiLastSources_.end() || SamePlaceable(last->image, source.image);
   }
   return same;
 }

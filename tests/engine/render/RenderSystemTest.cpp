@@ -663,3 +663,23 @@ TEST_F(RenderSystemTest, DrawnExactlyWhenItsOwnBoxReachesIntoTheView) {
   EXPECT_GT(inside, 20);
   EXPECT_GT(outside, 20);
 }
+
+// A frame with more kinds of mesh than the kind table first holds still puts each kind in one run.
+TEST_F(RenderSystemTest, ManyKindsOfMeshEachDrawAsOneRun) {
+  rs.SetCulling(false);
+  std::vector<std::shared_ptr<const MeshData>> kinds;
+  for (int k = 0; k < 150; ++k) kinds.push_back(std::make_shared<MeshData>(BuildPrimitive(PrimitiveType::Box)));
+  for (int i = 0; i < 300; ++i)
+    MakeMesh("m", PrimitiveType::Box, {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)})
+        ->SetMesh(kinds[static_cast<size_t>(i % 150)]);
+  host.Step();
+  for (bool batching : {true, false}) {
+    rs.SetBatching(batching);
+    rs.Gather(frame, 540, 960);
+    ASSERT_EQ(frame.opaqueRuns.size(), 150u);
+    for (const MeshRun& run : frame.opaqueRuns) {
+      ASSERT_EQ(run.count, 2u);
+      EXPECT_EQ(frame.opaque[run.first].mesh, frame.opaque[run.first + 1].mesh);
+    }
+  }
+}
