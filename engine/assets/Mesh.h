@@ -5,6 +5,7 @@
 // one per position when given; indices in threes, counter-clockwise seen from the front).
 // Wavefront .obj files (v, vt, vn, f) load as meshes too.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class Mesh : public Asset {
   glm::vec3 boundsMin{0};
   glm::vec3 boundsMax{0};
   uint32_t gpuHandle = 0;
+  // The renderer's draw-ready copy, made on first draw and freed with the mesh: a copy kept
+  // anywhere else would outlive the engine that loaded the mesh.
+  mutable std::shared_ptr<const void> drawCopy;
 
   // What its arrays take.
   uint64_t Bytes() const {

@@ -4,6 +4,7 @@
 // Emitting while listeners connect or disconnect is safe: new listeners hear the next emit.
 // A class that announces something to others holds an OwnedSignal: only it fires, the rest
 // of the program may only connect.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,9 @@ template <class... Args>
 class Signal {
  public:
   using Fn = std::function<void(Args...)>;
+  // Ended listeners are swept out on connect once the list reaches this many, or twice the
+  // listeners left by the last sweep: never firing, a signal holds no more than that.
+  static constexpr size_t kSweepAt = 8;
 
   Connection Connect(Fn fn) { return Add(std::move(fn), {}, false); }
   // The listener is dropped once `owner` is destroyed.
@@ -80,6 +84,8 @@ class Signal {
     for (const auto& s : slots_) n += *s.alive && (!s.bound || s.owner);
     return n;
   }
+  // Listeners held, the ended ones not yet swept out among them.
+  size_t SlotCount() const { return slots_.size(); }
 
  private:
   struct Slot {
@@ -90,6 +96,12 @@ class Signal {
   };
 
   Connection Add(Fn fn, Ref<Object> owner, bool bound) {
+    // A signal nobody fires would keep every listener that ever connected (a process-wide event
+    // outlives each engine's objects).
+    if (depth_ == 0 && slots_.size() >= sweepAt_) {
+      Compact();
+      sweepAt_ = std::max<size_t>(kSweepAt, slots_.size() * 2);
+    }
     auto alive = std::make_shared<bool>(true);
     slots_.push_back({std::move(fn), alive, owner, bound});
     return Connection(alive);
@@ -99,6 +111,7 @@ class Signal {
   }
 
   std::vector<Slot> slots_;
+  size_t sweepAt_ = kSweepAt;
   int depth_ = 0;
 };
 
@@ -112,6 +125,7 @@ class OwnedSignal {
   // The listener is dropped once `owner` is destroyed.
   Connection Connect(Object* owner, Fn fn) { return signal_.Connect(owner, std::move(fn)); }
   size_t ListenerCount() const { return signal_.ListenerCount(); }
+  size_t SlotCount() const { return signal_.SlotCount(); }
 
  private:
   friend Owner;

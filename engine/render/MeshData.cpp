@@ -161,14 +161,7 @@ const MeshData::Box& MeshData::LocalBox() const {
 
 std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& mesh) {
   if (!mesh) return nullptr;
-  struct Entry {
-    std::weak_ptr<const Mesh> source;
-    std::shared_ptr<const MeshData> data;
-  };
-  // Keyed by address in memory; the weak pointer tells a freed asset from a new one at the same spot.
-  static std::unordered_map<const Mesh*, Entry> cache;
-  Entry& e = cache[mesh.get()];
-  if (e.data && e.source.lock() == mesh) return e.data;
+  if (mesh->drawCopy) return std::static_pointer_cast<const MeshData>(mesh->drawCopy);
   auto data = std::make_shared<MeshData>();
   size_t n = mesh->positions.size();
   data->vertices.resize(n);
@@ -196,7 +189,7 @@ std::shared_ptr<const MeshData> MeshDataFor(const std::shared_ptr<const Mesh>& m
     }
     for (auto& v : data->vertices) v.normal = glm::length(v.normal) > 0 ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
   }
-  e = {mesh, data};
+  mesh->drawCopy = data;
   return data;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Bits.h"
 #include "engine/core/FreeSlots.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -58,7 +59,7 @@ CameraView DefaultView(int width, int height) {
 // (the last two twice over), each lane summing in the same order as one plane alone would.
 struct Frustum {
   using Lanes = float __attribute__((vector_size(16)));
-  Lanes x[2], y[2], z[2], w[2], ax[2], ay[2], az[2];
+  Lanes x[2], y[2], z[2], w[2], ax[2], ay[2], az[2], aw[2];
   explicit Frustum(const glm::mat4& clip) {
     const glm::mat4 m = glm::transpose(clip);  // rows of the clip matrix
     const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
@@ -71,7 +72,26 @@ struct Frustum {
       ax[k / 4][k % 4] = std::abs(p.x);
       ay[k / 4][k % 4] = std::abs(p.y);
       az[k / 4][k % 4] = std::abs(p.z);
+      aw[k / 4][k % 4] = std::abs(p.w);
     }
+  }
+  // Whether a box lies wholly inside, by a margin well past the rounding of this test and of
+  // Outside: nothing inside a box that passes is left out by Outside.
+  bool Inside(const glm::vec3& c, const glm::vec3& e) const {
+    constexpr float kMargin = 1e-5f;  // of the size of the terms; a test rounds to some 1e-7 of it
+    const glm::vec3 ac = glm::abs(c);
+    for (int h = 0; h < 2; ++h) {
+      const Lanes base = x[h] * c.x + y[h] * c.y + z[h] * c.z + w[h];
+      const Lanes reach = ax[h] * e.x + ay[h] * e.y + az[h] * e.z;
+      const Lanes size = ax[h] * ac.x + ay[h] * ac.y + az[h] * ac.z + aw[h] + reach;
+      const auto in = base - reach >= size * kMargin;
+#if defined(__SSE__)
+      if (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(in)) != 0xF) return false;
+#else
+      if (!(in[0] && in[1] && in[2] && in[3])) return false;
+#endif
+    }
+    return true;
   }
   // Whether a box (centre, half size, both in world space and axis-aligned) lies wholly outside.
   bool Outside(const glm::vec3& c, const glm::vec3& e) const {
@@ -98,10 +118,18 @@ bool OnUnlessSwitchedOff(const char* variable) {
 // Whether the camera leaves out a layer; layers past the mask's bits are always drawn.
 bool Masked(int layer, int32_t mask) { return layer >= 0 && layer < 32 && !((mask >> layer) & 1); }
 
-// Half size of a box after a matrix, still axis-aligned: the matrix's axes scaled by the half size.
-glm::vec3 WorldExtent(const glm::mat4& m, const glm::vec3& extent) {
-  const glm::mat3 axes(m);
-  return glm::abs(axes[0]) * extent.x + glm::abs(axes[1]) * extent.y + glm::abs(axes[2]) * extent.z;
+// Half size of a box after a matrix, still axis-aligned: the matrix's axes scaled by the half size
+// (each lane summed in the order the three-vector sum takes).
+inline glm::vec3 WorldExtent(const glm::mat4& m, const glm::vec3& extent) {
+  using Lanes = float __attribute__((vector_size(16)));
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  auto column = [&m](int c) {
+    Lanes v;
+    __builtin_memcpy(&v, &m[c], sizeof v);
+    return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) & 0x7fffffffu);
+  };
+  const Lanes sum = column(0) * extent.x + column(1) * extent.y + column(2) * extent.z;
+  return {sum[0], sum[1], sum[2]};
 }
 
 // A group root's world matrix applied to boxes in its space: a shift for an unturned root (a
@@ -124,19 +152,62 @@ glm::vec3 Padded(const glm::vec3& extent, const glm::vec3& center, const glm::ve
   return extent + extent * 1e-4f + glm::vec3(reach * 1e-6f + 1e-5f);
 }
 
-// One mesh renderer into the frame's lists, unless it has nothing to draw or (with a frustum)
-// its own box lies wholly outside the view.
-void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, const Frustum* frustum) {
-  const MeshData* mesh = mr.Mesh();
-  if (!mesh || mesh->indices.empty()) return;
+// The round primitives: the ones with versions of fewer sides (DetailFor).
+struct RoundMeshes {
+  const MeshData* fine[3];
+  RoundMeshes()
+      : fine{&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
+             &PrimitiveMesh(PrimitiveType::Capsule)} {}
+  int IndexOf(const MeshData* mesh) const {
+    for (int k = 0; k < 3; ++k)
+      if (mesh == fine[k]) return k;
+    return -1;
+  }
+};
+const RoundMeshes& Round() {
+  static const RoundMeshes round;
+  return round;
+}
+
+// A round primitive whose outline spans only a few pixels draws with fewer sides, as few as keep
+// its outline within a pixel of the full one (DetailFor).
+struct CoarseTest {
+  float pixelsPerUnitAtOne;
+  bool orthographic;  // sizes on screen do not shrink with distance
+  bool on;
+  CoarseTest(const RenderFrame& frame, bool levelOfDetail)
+      : pixelsPerUnitAtOne(frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height)),
+        orthographic(frame.camera.projection[3][3] != 0.0f),
+        on(levelOfDetail) {}
+  const MeshData* Pick(const MeshData* mesh, const glm::mat4& model, float boxLength, float distance) const {
+    const glm::mat3 axes(model);
+    const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+    const float radius = scale * boxLength;
+    if (!orthographic && distance <= radius) return mesh;  // the eye is at or inside it
+    const float pixels = radius * pixelsPerUnitAtOne / (orthographic ? 1.0f : distance);
+    return &DetailFor(*mesh, pixels);
+  }
+};
+
+// What the renderer's table knows of a mesh renderer's mesh (worked out this frame, before any draw).
+struct KnownMesh {
+  const MeshData* mesh;
+  const MeshData::Box& box;
+  int round;  // which round primitive, or -1
+  float boxLength;
+};
+
+// One mesh renderer into the frame's lists, unless (with a frustum) its own box lies wholly
+// outside the view or it is wholly clear; a small round primitive takes its coarser mesh.
+void GatherMesh(RenderFrame& frame, const MeshRenderer& mr, const KnownMesh& known, const glm::vec3& eye,
+                const Frustum* frustum, const CoarseTest& coarse) {
   const glm::mat4& model = mr.GetTransform().LocalToWorld();
   const Material& material = mr.GetMaterial();
   glm::vec4 color = material.color.ToVec4();
   if (color.w <= 0.0f) return;
   if (frustum) {
-    const MeshData::Box& box = mesh->LocalBox();
-    const glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
-    if (frustum->Outside(center, WorldExtent(model, box.extent))) {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(known.box.center, 1.0f));
+    if (frustum->Outside(center, WorldExtent(model, known.box.extent))) {
       ++frame.culledMeshes;
       return;
     }
@@ -144,31 +215,13 @@ void GatherMesh(RenderFrame& frame, MeshRenderer& mr, const glm::vec3& eye, cons
   const float distance = glm::length(glm::vec3(model[3]) - eye);
   if (material.fadeNearCamera) color.w *= NearFade::Alpha(distance);
   if (color.w <= 0.0f) return;
+  const MeshData* mesh = known.mesh;
+  if (known.round >= 0 && coarse.on) mesh = coarse.Pick(mesh, model, known.boxLength, distance);
   (color.w < 1.0f ? frame.transparent : frame.opaque)
       .push_back(MeshDraw{mesh, model, color, material.rim.ToVec4(), material.shading, mr.SortingOrder(), distance});
 }
 
 }  // namespace
-
-// A round primitive whose outline spans only a few pixels draws with fewer sides, as few as keep
-// its outline within a pixel of the full one (DetailFor).
-void RenderSystem::SwapInCoarserMeshes(RenderFrame& frame) {
-  const float pixelsPerUnitAtOne = frame.camera.projection[1][1] * 0.5f * static_cast<float>(frame.height);
-  const bool orthographic = frame.camera.projection[3][3] != 0.0f;  // sizes on screen do not shrink with distance
-  // Only these have coarser meshes; asked once, not per draw.
-  const MeshData* const round[] = {&PrimitiveMesh(PrimitiveType::Sphere), &PrimitiveMesh(PrimitiveType::Cylinder),
-                                   &PrimitiveMesh(PrimitiveType::Capsule)};
-  for (auto* list : {&frame.opaque, &frame.transparent})
-    for (MeshDraw& d : *list) {
-      if (d.mesh != round[0] && d.mesh != round[1] && d.mesh != round[2]) continue;
-      const glm::mat3 axes(d.model);
-      const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
-      const float radius = scale * glm::length(d.mesh->LocalBox().extent);
-      if (!orthographic && d.distance <= radius) continue;  // the eye is at or inside it
-      const float pixels = radius * pixelsPerUnitAtOne / (orthographic ? 1.0f : d.distance);
-      d.mesh = &DetailFor(*d.mesh, pixels);
-    }
-}
 
 // See-through draws blend in back-to-front order, but only where they cover the same pixels. A
 // draw joins the latest run of its mesh and shading when no run after that one overlaps it on
@@ -233,34 +286,51 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_
   frame.transparent.swap(seeThroughScratch_);
 }
 
-// The lists are sorted as small keys naming their draws, then laid out once. Each key compares
-// as its draw would (a mesh kind's rank orders as its mesh id and shading do), so the same
-// comparisons on the same starting order give the very order the draws themselves would take.
+namespace {
+// A float's bits as an unsigned number in the float's own order.
+uint32_t OrderedBits(float f) {
+  const uint32_t b = BitsAs<uint32_t>(f);
+  return (b & 0x80000000u) ? ~b : b | 0x80000000u;
+}
+}  // namespace
+
+// The lists are sorted as small keys naming their draws, then laid out once. A mesh kind's rank
+// orders as its mesh id and shading do. Where ties show (opaque draws without batching, every
+// see-through list) the keys compare as their draws would, so the same comparisons on the same
+// starting order give the very order the draws themselves would take; opaque runs with batching
+// are ordered by distance, and draws of one run at one distance keep their gathered order.
 void RenderSystem::SortDraws(RenderFrame& frame) {
   const size_t n = frame.opaque.size();
-  // Each draw's kind through a small open table: a frame has some tens of kinds at most.
-  const size_t slots = std::bit_ceil(std::max<size_t>(64, n * 2));
+  // Each draw's kind through a small open table, sized by the kinds the last frame had (some
+  // tens at most) and grown when half full.
+  size_t slots = std::bit_ceil(std::max<size_t>(64, kinds_.size() * 4));
   kindSlots_.assign(slots, -1);
   kinds_.clear();
   kindOfDraw_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+  auto slotOf = [&](const MeshKind& kind) {
     size_t h = static_cast<size_t>((kind.meshId * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(kind.shading)) >> 40) &
                (slots - 1);
     for (;; h = (h + 1) & (slots - 1)) {
       const int32_t k = kindSlots_[h];
-      if (k < 0) {
-        kindSlots_[h] = static_cast<int32_t>(kinds_.size());
-        kindOfDraw_[i] = static_cast<int32_t>(kinds_.size());
-        kinds_.push_back(kind);
-        break;
-      }
+      if (k < 0) return h;
       const MeshKind& seen = kinds_[static_cast<size_t>(k)];
-      if (seen.meshId == kind.meshId && seen.shading == kind.shading) {
-        kindOfDraw_[i] = k;
-        break;
-      }
+      if (seen.meshId == kind.meshId && seen.shading == kind.shading) return h;
     }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const MeshKind kind{frame.opaque[i].mesh->id, static_cast<int>(frame.opaque[i].shading)};
+    size_t h = slotOf(kind);
+    if (kindSlots_[h] < 0) {
+      if ((kinds_.size() + 1) * 2 > slots) {
+        slots *= 2;
+        kindSlots_.assign(slots, -1);
+        for (size_t k = 0; k < kinds_.size(); ++k) kindSlots_[slotOf(kinds_[k])] = static_cast<int32_t>(k);
+        h = slotOf(kind);
+      }
+      kindSlots_[h] = static_cast<int32_t>(kinds_.size());
+      kinds_.push_back(kind);
+    }
+    kindOfDraw_[i] = kindSlots_[h];
   }
   drawOrder_.resize(kinds_.size());
   for (uint32_t k = 0; k < kinds_.size(); ++k) drawOrder_[k] = k;
@@ -268,36 +338,41 @@ void RenderSystem::SortDraws(RenderFrame& frame) {
   kindRank_.resize(kinds_.size());
   for (uint32_t r = 0; r < drawOrder_.size(); ++r) kindRank_[drawOrder_[r]] = r;
 
-  orderKeys_.resize(n);
-  for (size_t i = 0; i < n; ++i) orderKeys_[i] = uint64_t{kindRank_[static_cast<size_t>(kindOfDraw_[i])]} << 32 | i;
-  std::sort(orderKeys_.begin(), orderKeys_.end(), [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
-  // Opaque draws of one mesh were always one call; batching also joins see-through ones of one
-  // mesh, where that changes no order that shows.
-  for (size_t i = 0; i < n;) {
-    size_t j = i + 1;
-    while (j < n && (orderKeys_[j] >> 32) == (orderKeys_[i] >> 32)) ++j;
-    frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
-    i = j;
-  }
-  distanceKeys_.resize(n);
-  for (size_t p = 0; p < n; ++p) {
-    const auto d = static_cast<uint32_t>(orderKeys_[p]);
-    distanceKeys_[p] = {frame.opaque[d].distance, d};
-  }
   frame.fillOrder = batching_;
   if (batching_) {
     // Near to far within each run and between runs, so the depth test rejects what is hidden
-    // before it is shaded: on a phone (and a software rasteriser) fill is what costs.
+    // before it is shaded: on a phone (and a software rasteriser) fill is what costs. The runs
+    // are filled by counting, in the order the draws came; draws of a run at one distance keep
+    // that order (they are one instanced call).
+    kindFirst_.assign(kinds_.size() + 1, 0);
+    for (size_t i = 0; i < n; ++i) ++kindFirst_[kindRank_[static_cast<size_t>(kindOfDraw_[i])] + 1];
+    for (size_t r = 0; r < kinds_.size(); ++r) kindFirst_[r + 1] += kindFirst_[r];
+    for (size_t r = 0; r < kinds_.size(); ++r) frame.opaqueRuns.push_back({kindFirst_[r], kindFirst_[r + 1] - kindFirst_[r]});
+    orderKeys_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+      orderKeys_[kindFirst_[kindRank_[static_cast<size_t>(kindOfDraw_[i])]]++] =
+          uint64_t{OrderedBits(frame.opaque[i].distance)} << 32 | i;
     for (const MeshRun& run : frame.opaqueRuns)
-      std::sort(distanceKeys_.begin() + run.first, distanceKeys_.begin() + run.first + run.count,
-                [](const DistanceKey& a, const DistanceKey& b) { return a.distance < b.distance; });
-    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [this](const MeshRun& a, const MeshRun& b) {
-      return distanceKeys_[a.first].distance < distanceKeys_[b.first].distance;
+      std::sort(orderKeys_.begin() + run.first, orderKeys_.begin() + run.first + run.count);
+    std::stable_sort(frame.opaqueRuns.begin(), frame.opaqueRuns.end(), [&](const MeshRun& a, const MeshRun& b) {
+      return frame.opaque[static_cast<uint32_t>(orderKeys_[a.first])].distance <
+             frame.opaque[static_cast<uint32_t>(orderKeys_[b.first])].distance;
     });
+  } else {
+    // Without batching the kind sort's own handling of ties decides each run's order, as ever.
+    orderKeys_.resize(n);
+    for (size_t i = 0; i < n; ++i) orderKeys_[i] = uint64_t{kindRank_[static_cast<size_t>(kindOfDraw_[i])]} << 32 | i;
+    std::sort(orderKeys_.begin(), orderKeys_.end(), [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
+    for (size_t i = 0; i < n;) {
+      size_t j = i + 1;
+      while (j < n && (orderKeys_[j] >> 32) == (orderKeys_[i] >> 32)) ++j;
+      frame.opaqueRuns.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+      i = j;
+    }
   }
-  seeThroughScratch_.clear();
-  for (const DistanceKey& k : distanceKeys_) seeThroughScratch_.push_back(frame.opaque[k.draw]);
-  frame.opaque.swap(seeThroughScratch_);
+  opaqueScratch_.clear();
+  for (size_t p = 0; p < n; ++p) opaqueScratch_.push_back(frame.opaque[static_cast<uint32_t>(orderKeys_[p])]);
+  frame.opaque.swap(opaqueScratch_);
 
   seeThroughKeys_.resize(frame.transparent.size());
   for (size_t i = 0; i < frame.transparent.size(); ++i)
@@ -486,9 +561,13 @@ void RenderSystem::BoxGroup(MeshGroup& g, const glm::mat4& rootWorld) {
       e.unsettled = !e.renderer->MeshSettled();
       const MeshData* mesh = e.renderer->Mesh();
       e.countable = mesh && !mesh->indices.empty();
+      e.mesh = mesh;
       if (e.countable) {
         const glm::mat4& model = e.renderer->GetTransform().LocalToWorld();
         const MeshData::Box& box = mesh->LocalBox();
+        e.box = box;
+        e.round = static_cast<int8_t>(Round().IndexOf(mesh));
+        e.boxLength = glm::length(box.extent);
         glm::vec3 center = glm::vec3(model * glm::vec4(box.center, 1.0f));
         glm::vec3 extent = WorldExtent(model, box.extent);
         if (shift) {
@@ -572,9 +651,11 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
   // out as they would from a walk of every renderer; the kept boxes only ever leave out what its
   // own box leaves out, which decides the rest.
   drawMarks_.assign((renderers_.size() + 63) / 64, 0);
-  auto mark = [this](const MeshEntry& e) {
+  insideMarks_.assign(drawMarks_.size(), 0);  // wholly inside the view: no test of its own box
+  auto mark = [this](const MeshEntry& e, bool inside = false) {
     const auto i = static_cast<size_t>(e.renderer->registryIndex_);
     drawMarks_[i / 64] |= uint64_t{1} << (i % 64);
+    if (inside) insideMarks_[i / 64] |= uint64_t{1} << (i % 64);
   };
   for (MeshGroup& g : groups_) {
     if (g.members.empty()) continue;
@@ -587,7 +668,8 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       continue;
     }
     const RootPlace place(rootWorld);
-    if (frustum.Outside(place.Center((g.lo + g.hi) * 0.5f), place.Extent((g.hi - g.lo) * 0.5f))) {
+    const glm::vec3 groupCenter = place.Center((g.lo + g.hi) * 0.5f), groupExtent = place.Extent((g.hi - g.lo) * 0.5f);
+    if (frustum.Outside(groupCenter, groupExtent)) {
       if (!(g.layerBits & hiddenLayers)) {
         frame.culledMeshes += g.countable;
       } else {
@@ -598,22 +680,33 @@ void RenderSystem::Gather(RenderFrame& frame, int width, int height) {
       }
       continue;
     }
+    // A box wholly inside the view holds boxes wholly inside it: those need no test of their own.
+    const bool groupInside = frustum.Inside(groupCenter, groupExtent);
     for (int32_t m : g.members) {
       const MeshEntry& e = meshes_[static_cast<size_t>(m)];
       if (!e.countable || Masked(e.layer, mask)) continue;
-      if (frustum.Outside(place.Center(e.center), place.Extent(e.extent))) {
+      if (groupInside) {
+        mark(e, true);
+        continue;
+      }
+      const glm::vec3 center = place.Center(e.center), extent = place.Extent(e.extent);
+      if (frustum.Outside(center, extent)) {
         ++frame.culledMeshes;
         continue;
       }
-      mark(e);
+      mark(e, frustum.Inside(center, extent));
     }
   }
+  const CoarseTest coarse(frame, levelOfDetail_);
   for (size_t w = 0; w < drawMarks_.size(); ++w)
     for (uint64_t bits = drawMarks_[w]; bits; bits &= bits - 1) {
       const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-      GatherMesh(frame, static_cast<MeshRenderer&>(*renderers_[i]), eye, culling_ ? &frustum : nullptr);
+      const MeshEntry& e = meshes_[static_cast<size_t>(renderers_[i]->meshIndex_)];
+      if (!e.countable) continue;
+      const bool inside = (insideMarks_[w] >> (i % 64)) & 1;
+      GatherMesh(frame, *e.renderer, {e.mesh, e.box, e.round, e.boxLength}, eye,
+                 culling_ && !inside ? &frustum : nullptr, coarse);
     }
-  if (levelOfDetail_) SwapInCoarserMeshes(frame);
   SortDraws(frame);
 
   if (auto* ui = UISystem::Find()) GatherUi(*ui, frame);
@@ -652,14 +745,25 @@ bool SamePlaceable(const TextureImage& a, const TextureImage& b) {
 bool RenderSystem::CollectUiSources() {
   uiLastSources_.swap(uiSources_);
   uiSources_.clear();
-  for (const UIDrawList& list : uiLists_)
-    for (const UIDrawCommand& cmd : list.commands) {
-      if (cmd.vertexCount < 4) continue;
-      const UiSource key{cmd.texture, cmd.fontAtlas, {}};
-      if (std::find(uiSources_.rbegin(), uiSources_.rend(), key) != uiSources_.rend()) continue;
-      uiSources_.push_back(key);
-      uiSources_.back().image = SourceImage(cmd.fontAtlas, cmd.texture);
+  uiListSources_.resize(uiLists_.size());
+  for (size_t i = 0; i < uiLists_.size(); ++i) {
+    const UIDrawList& list = uiLists_[i];
+    ListSources& named = uiListSources_[i];
+    if (named.version != list.version || list.version == 0) {  // what a list names stands while it does
+      named.version = list.version;
+      named.sources.clear();
+      for (const UIDrawCommand& cmd : list.commands) {
+        const UiSource key{cmd.texture, cmd.fontAtlas, {}};
+        if (cmd.vertexCount >= 4 && std::find(named.sources.rbegin(), named.sources.rend(), key) == named.sources.rend())
+          named.sources.push_back(key);
+      }
     }
+    for (const UiSource& key : named.sources) {
+      if (std::find(uiSources_.begin(), uiSources_.end(), key) != uiSources_.end()) continue;
+      uiSources_.push_back(key);
+      uiSources_.back().image = SourceImage(key.fontAtlas, key.texture);
+    }
+  }
   // Every image of the frame is packed before any quad takes its place: a page that grows moves
   // the places of what it held.
   if (batching_)
@@ -670,9 +774,12 @@ bool RenderSystem::CollectUiSources() {
         atlas_.Place(source.image);
     }
   bool same = true;
-  for (const UiSource& source : uiSources_) {
-    auto last = std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
-    same = same && (last == uiLastSources_.end() || SamePlaceable(last->image, source.image));
+  for (size_t k = 0; k < uiSources_.size() && same; ++k) {
+    const UiSource& source = uiSources_[k];
+    auto last = k < uiLastSources_.size() && uiLastSources_[k] == source
+                    ? uiLastSources_.begin() + static_cast<std::ptrdiff_t>(k)  // most frames: where it was
+                    : std::find(uiLastSources_.begin(), uiLastSources_.end(), source);
+    same = last == uiLastSources_.end() || SamePlaceable(last->image, source.image);
   }
   return same;
 }

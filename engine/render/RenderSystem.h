@@ -16,6 +16,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/UiAtlas.h"
@@ -101,6 +102,11 @@ class RenderSystem : public EngineSystem {
     bool countable = false;  // it has a mesh to draw
     bool unsettled = false;  // its mesh may change unheard (MeshRenderer::MeshSettled)
     glm::vec3 center{0.0f}, extent{0.0f};  // its box in the group root's space
+    // What it draws, as last looked at (every frame for an unsettled one, before any draw).
+    const MeshData* mesh = nullptr;
+    MeshData::Box box{};  // the mesh's own
+    int8_t round = -1;  // which round primitive it is, for a coarser stand-in
+    float boxLength = 0;
   };
   struct MeshGroup {
     Transform* root = nullptr;  // read only while rootRef resolves
@@ -126,7 +132,6 @@ class RenderSystem : public EngineSystem {
   void BoxGroup(MeshGroup& g, const glm::mat4& rootWorld);
 
   void GatherUi(UISystem& ui, RenderFrame& frame);
-  static void SwapInCoarserMeshes(RenderFrame& frame);
   void SortDraws(RenderFrame& frame);
   // `order`: the see-through draws' indices, back to front.
   void GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_t>& order);
@@ -149,6 +154,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Renderer*> renderers_;
   std::vector<MeshEntry> meshes_;
   std::vector<uint64_t> drawMarks_;  // by registry index: what the gather looks at closely
+  std::vector<uint64_t> insideMarks_;  // by registry index: what lies wholly inside the view
   std::vector<MeshGroup> groups_;
   std::vector<int32_t> freeGroups_;
   std::unordered_map<const Transform*, int32_t> groupOf_;
@@ -191,6 +197,11 @@ class RenderSystem : public EngineSystem {
   void MakeUiRuns(const UIDrawList& list, UiListRuns& out, const glm::mat4& viewProjection, glm::vec2 screen);
   TextureImage BatchTexture(const UiSource& source, bool atlased);
   std::vector<UiSource> uiSources_, uiLastSources_;
+  struct ListSources {
+    uint64_t version = 0;  // of the list they were read from
+    std::vector<UiSource> sources;
+  };
+  std::vector<ListSources> uiListSources_;
   std::vector<UiListRuns> uiRuns_;
   uint64_t uiRunsLayouts_ = ~0ull;
   bool uiRunsBatching_ = false;
@@ -204,7 +215,7 @@ class RenderSystem : public EngineSystem {
   std::vector<PendingUiBatch> uiPending_;  // kept between frames for their capacity
   UiAtlas atlas_;
   std::vector<std::pair<uint32_t, uint32_t>> seeThroughMembers_;
-  std::vector<MeshDraw> seeThroughScratch_;
+  std::vector<MeshDraw> seeThroughScratch_, opaqueScratch_;
   // Sorting scratch, kept for its capacity.
   struct MeshKind {
     uint64_t meshId;
@@ -213,13 +224,8 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<MeshKind> kinds_;
   std::vector<int32_t> kindSlots_, kindOfDraw_;
-  std::vector<uint32_t> kindRank_, drawOrder_;
-  std::vector<uint64_t> orderKeys_;  // kind rank, draw
-  struct DistanceKey {
-    float distance;
-    uint32_t draw;
-  };
-  std::vector<DistanceKey> distanceKeys_;
+  std::vector<uint32_t> kindRank_, kindFirst_, drawOrder_;
+  std::vector<uint64_t> orderKeys_;  // kind rank or distance, then draw
   struct SeeThroughKey {
     int sortingOrder;
     float distance;

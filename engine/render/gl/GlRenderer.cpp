@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/RunWinding.h"
 
 namespace engine::gl {
 
@@ -60,21 +61,16 @@ void EnsureBuffer(GLuint buffer, GLsizeiptr& capacity, GLsizeiptr bytes) {
   }
 }
 
-// How a run of one mesh's instances may skip faces: the side the mesh shows outside, turned over
-// by a mirroring model or view; 0 (both sides drawn) when the run's instances disagree.
 static_assert(static_cast<int>(Shading::Unlit) == 2, "one mesh program per shading");
 
-GLenum FrontFaceOf(Winding winding, const std::vector<MeshDraw>& list, const MeshRun& run, bool viewMirrored) {
-  if (winding == Winding::Open) return 0;
-  int mirrored = 0;
-  for (uint32_t i = run.first; i < run.first + run.count; ++i) {
-    const float det = glm::determinant(glm::mat3(list[i].model));
-    if (!(std::abs(det) > 1e-12f)) return 0;  // flattened: its faces may be seen from either side
-    mirrored += det < 0 ? 1 : 0;
+// The front face for a run's winding on screen; 0: cull nothing.
+GLenum FrontFaceOf(Winding winding) {
+  switch (winding) {
+    case Winding::CounterClockwise: return GL_CCW;
+    case Winding::Clockwise: return GL_CW;
+    case Winding::Open: break;
   }
-  if (mirrored != 0 && mirrored != static_cast<int>(run.count)) return 0;
-  const bool flip = (mirrored != 0) != viewMirrored;
-  return (winding == Winding::CounterClockwise) != flip ? GL_CCW : GL_CW;
+  return 0;
 }
 
 void SetLightingUniforms(GLuint program, const RenderFrame& frame) {
@@ -373,7 +369,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats, bool s
       if (run.count == 0 || run.first + run.count > list.size()) continue;
       const MeshDraw& d = list[run.first];
       GpuMesh& g = MeshFor(*d.mesh);
-      setFrontFace(cull ? FrontFaceOf(g.winding, list, run, viewMirrored) : 0);
+      setFrontFace(cull ? FrontFaceOf(RunWinding(g.winding, list, run, viewMirrored)) : 0);
       glBindVertexArray(g.vao);
       BindInstances(static_cast<GLsizeiptr>(instanceBase + run.first));
       useShading(d.shading);

@@ -220,6 +220,24 @@ TEST(SignalTest, OwnedListenersEndWithTheirOwner) {
   EXPECT_EQ(total, 111);
 }
 
+// A process-wide signal outlives the objects of every engine started under it; one that is never
+// fired must still let go of the listeners whose owners ended.
+TEST(SignalTest, ListenersOfEndedEnginesAreSweptWithoutAnEmit) {
+  Signal<int> everlasting;
+  for (int start = 0; start < 50; ++start) {
+    HeadlessHost host;
+    for (int i = 0; i < 3; ++i) everlasting.Connect(GameObject::Create("listener"), [](int) {});
+  }
+  EXPECT_EQ(everlasting.ListenerCount(), 0u);
+  EXPECT_LE(everlasting.SlotCount(), 16u);
+  // Live listeners are kept through the sweeps.
+  HeadlessHost host;
+  int heard = 0;
+  for (int i = 0; i < 40; ++i) everlasting.Connect(GameObject::Create("kept"), [&](int) { ++heard; });
+  everlasting.Emit(1);
+  EXPECT_EQ(heard, 40);
+}
+
 // Announces a count; only it may fire the signal.
 class Counter {
  public:

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/assets/Mesh.h"
 #include "engine/render/MeshData.h"
 
 using engine::PrimitiveMesh;
@@ -75,6 +77,24 @@ TEST(MeshData, CopiesGetTheirOwnIdSoGpuCachesNeverConfuseThem) {
   EXPECT_EQ(a.vertices.size(), b.vertices.size());
   EXPECT_NE(PrimitiveMesh(PrimitiveType::Box).id, PrimitiveMesh(PrimitiveType::Sphere).id);
   EXPECT_TRUE(PrimitiveMesh(PrimitiveType::None).indices.empty());
+}
+
+// The draw copy is shared by every renderer of one mesh asset and goes with the asset: nothing
+// keeps it once the engine that loaded the mesh has let the mesh go.
+TEST(MeshData, DrawCopyIsSharedAndEndsWithItsMesh) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->indices = {0, 1, 2};
+  std::shared_ptr<const engine::MeshData> copy = engine::MeshDataFor(mesh);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy, engine::MeshDataFor(mesh));
+  EXPECT_EQ(copy->TriangleCount(), 1u);
+  std::weak_ptr<const engine::MeshData> seen = copy;
+  std::weak_ptr<const engine::Mesh> seenMesh = mesh;
+  copy.reset();
+  mesh.reset();
+  EXPECT_TRUE(seen.expired());
+  EXPECT_TRUE(seenMesh.expired());
 }
 
 // Which meshes may skip the faces turned from the eye: only those that close around their inside

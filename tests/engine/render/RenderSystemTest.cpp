@@ -540,3 +540,146 @@ TEST_F(RenderSystemTest, BigListsSortWithEveryDrawIntact) {
   }
   rs.SetBatching(true);
 }
+
+// The lists come out in the order sorts of whole draws give, ties included: pairs mirrored across
+// the view lie at one distance. Without batching (and for see-through draws) ties fall as the
+// sorts of whole draws leave them; with batching opaque ties keep the order they were made in.
+TEST_F(RenderSystemTest, DrawsSortAsWholeDrawsWouldTiesIncluded) {
+  rs.SetCulling(false);  // every renderer drawn, in the order they were made
+  struct Made {
+    float id;
+    uint64_t meshId;
+    int shading;
+    int sortingOrder;
+    float distance;
+  };
+  std::vector<Made> opaque, seeThrough;
+  const PrimitiveType types[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder};
+  const glm::vec3 eye(0, 5, -7);  // the default view, with no camera in the scene
+  for (int i = 0; i < 120; ++i) {
+    const bool clear = i % 4 == 3;
+    const float x = static_cast<float>(i % 5) - 2.0f;  // -2 .. 2: mirrored pairs
+    const glm::vec3 pos(x, static_cast<float>((i / 5) % 3), 4.0f + static_cast<float>(i / 10) * 2.0f);
+    const float id = static_cast<float>(i + 1) / 256.0f;
+    MeshRenderer* mr = MakeMesh("m", types[(i / 5) % 3], pos, {id, 0, 0, clear ? 0.5f : 1.0f});
+    if (i % 6 == 0) mr->GetMaterial().shading = Shading::Smooth;
+    if (clear && i % 8 == 3) mr->SetSortingOrder(1);
+    (clear ? seeThrough : opaque)
+        .push_back({id, PrimitiveMesh(types[(i / 5) % 3]).id, static_cast<int>(mr->GetMaterial().shading),
+                    mr->SortingOrder(), glm::length(pos - eye)});
+  }
+  host.Step();
+  for (bool batching : {true, false}) {
+    SCOPED_TRACE(batching ? "batching" : "no batching");
+    rs.SetBatching(batching);
+    rs.Gather(frame, 540, 960);
+
+    std::vector<Made> keys = opaque;
+    auto byKind = [](const Made& a, const Made& b) {
+      return a.meshId != b.meshId ? a.meshId < b.meshId : a.shading < b.shading;
+    };
+    if (batching)
+      std::stable_sort(keys.begin(), keys.end(), byKind);
+    else
+      std::sort(keys.begin(), keys.end(), byKind);
+    std::vector<MeshRun> runs;
+    for (size_t i = 0; i < keys.size();) {
+      size_t j = i + 1;
+      while (j < keys.size() && keys[j].meshId == keys[i].meshId && keys[j].shading == keys[i].shading) ++j;
+      runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+      i = j;
+    }
+    if (batching) {
+      for (const MeshRun& run : runs)
+        std::stable_sort(keys.begin() + run.first, keys.begin() + run.first + run.count,
+                         [](const Made& a, const Made& b) { return a.distance < b.distance; });
+      std::stable_sort(runs.begin(), runs.end(),
+                       [&](const MeshRun& a, const MeshRun& b) { return keys[a.first].distance < keys[b.first].distance; });
+    }
+    ASSERT_EQ(frame.opaque.size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(frame.opaque[k].color.x, keys[k].id) << "opaque draw " << k;
+    ASSERT_EQ(frame.opaqueRuns.size(), runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+      EXPECT_EQ(frame.opaqueRuns[r].first, runs[r].first);
+      EXPECT_EQ(frame.opaqueRuns[r].count, runs[r].count);
+    }
+    if (batching) continue;  // see-through runs then join across the order
+    keys = seeThrough;
+    std::sort(keys.begin(), keys.end(), [](const Made& a, const Made& b) {
+      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+    });
+    ASSERT_EQ(frame.transparent.size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(frame.transparent[k].color.x, keys[k].id) << "see-through draw " << k;
+  }
+}
+
+// Whatever shortcuts the gather takes (a chunk wholly outside, or wholly inside, the view), a mesh
+// is drawn exactly when its own box reaches into the view. Boxes within a hair of a plane are left
+// to the gather's own rounding.
+TEST_F(RenderSystemTest, DrawnExactlyWhenItsOwnBoxReachesIntoTheView) {
+  std::mt19937 rng(99);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<MeshRenderer*> meshes;
+  for (int c = 0; c < 30; ++c) {
+    Transform& chunk = GameObject::Create("chunk")->GetTransform();
+    const float spread = c % 3 == 0 ? 1.0f : 12.0f;  // some chunks small enough to lie wholly inside
+    chunk.SetLocalPosition({pick(-15, 15), pick(-2, 4), pick(0, 80)});
+    if (c % 4 == 1) chunk.SetLocalEulerAngles({0, pick(0, 360), 0});
+    for (int m = 0; m < 8; ++m) {
+      auto* mr = GameObject::Create("m", &chunk)->AddComponent<MeshRenderer>();
+      mr->SetPrimitive(m % 2 ? PrimitiveType::Sphere : PrimitiveType::Box);
+      mr->GetTransform().SetLocalPosition({pick(-spread, spread), pick(-1, 1), pick(-spread, spread)});
+      mr->GetTransform().SetLocalScale(glm::vec3(pick(0.3f, 2)));
+      meshes.push_back(mr);
+    }
+  }
+  host.Step();
+  rs.Gather(frame, 540, 960);
+  const glm::dmat4 clip = glm::dmat4(frame.camera.projection) * glm::dmat4(frame.camera.view);
+  const glm::dmat4 rows = glm::transpose(clip);
+  const glm::dvec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  std::vector<glm::vec3> drawn;
+  for (const auto* list : {&frame.opaque, &frame.transparent})
+    for (const MeshDraw& d : *list) drawn.emplace_back(d.model[3]);
+  int inside = 0, outside = 0;
+  for (MeshRenderer* mr : meshes) {
+    const glm::dmat4 model(mr->GetTransform().LocalToWorld());
+    const MeshData::Box& box = mr->Mesh()->LocalBox();
+    const glm::dvec3 c(model * glm::dvec4(glm::dvec3(box.center), 1.0));
+    const glm::dmat3 axes(model);
+    const glm::dvec3 e = glm::abs(axes[0]) * double(box.extent.x) + glm::abs(axes[1]) * double(box.extent.y) +
+                         glm::abs(axes[2]) * double(box.extent.z);
+    double worst = 1e300;  // the box's reach past the plane it lies furthest behind
+    for (const glm::dvec4& p : planes) {
+      const glm::dvec3 n(p);
+      worst = std::min(worst, (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e)) / glm::length(n));
+    }
+    if (std::abs(worst) < 1e-3) continue;
+    const bool isDrawn = std::find(drawn.begin(), drawn.end(), glm::vec3(model[3])) != drawn.end();
+    EXPECT_EQ(isDrawn, worst > 0) << "mesh at " << model[3].x << ", " << model[3].y << ", " << model[3].z;
+    (worst > 0 ? inside : outside)++;
+  }
+  EXPECT_GT(inside, 20);
+  EXPECT_GT(outside, 20);
+}
+
+// A frame with more kinds of mesh than the kind table first holds still puts each kind in one run.
+TEST_F(RenderSystemTest, ManyKindsOfMeshEachDrawAsOneRun) {
+  rs.SetCulling(false);
+  std::vector<std::shared_ptr<const MeshData>> kinds;
+  for (int k = 0; k < 150; ++k) kinds.push_back(std::make_shared<MeshData>(BuildPrimitive(PrimitiveType::Box)));
+  for (int i = 0; i < 300; ++i)
+    MakeMesh("m", PrimitiveType::Box, {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)})
+        ->SetMesh(kinds[static_cast<size_t>(i % 150)]);
+  host.Step();
+  for (bool batching : {true, false}) {
+    rs.SetBatching(batching);
+    rs.Gather(frame, 540, 960);
+    ASSERT_EQ(frame.opaqueRuns.size(), 150u);
+    for (const MeshRun& run : frame.opaqueRuns) {
+      ASSERT_EQ(run.count, 2u);
+      EXPECT_EQ(frame.opaque[run.first].mesh, frame.opaque[run.first + 1].mesh);
+    }
+  }
+}
