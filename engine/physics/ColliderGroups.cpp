@@ -191,8 +191,15 @@ void ColliderGroups::BuildChain(GroupMember& m, int32_t gi) {
     m.chain.push_back({t, t->Parent(), w});
   }
   m.local = glm::mat4(1.0f);
+  // Links that neither turn nor scale (a chunk's rows and coins) only add their offsets.
+  bool offsetsOnly = true;
   for (size_t i = m.chain.size(); i-- > 0;) {
     const Transform* t = m.chain[i].t;  // alive: the chain was just walked
+    if (offsetsOnly && t->LocalRotation() == glm::quat(1, 0, 0, 0) && t->LocalScale() == glm::vec3(1.0f)) {
+      m.local[3] += glm::vec4(t->LocalPosition(), 0.0f);
+      continue;
+    }
+    offsetsOnly = false;
     glm::mat4 pose = PoseMatrix(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
     m.local = i + 1 == m.chain.size() ? pose : m.local * pose;
   }

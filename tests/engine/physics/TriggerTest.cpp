@@ -1,3 +1,4 @@
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "PhysicsTestKit.h"
@@ -239,8 +240,8 @@ TEST(Trigger, ChunksMovedUnderALevelRootBecomeOneGroupEach) {
   EXPECT_EQ(rig.Count(true, "sensor", "coin"), 15);
 }
 
-// A coin three and four links below its chunk is placed by every link on the way: offsets
-// that cancel only when all of them are taken put it on the sensor's path.
+// A coin three and four links below its chunk is placed by every link on the way: offsets,
+// turns and scales that cancel only when all of them are taken put it on the sensor's path.
 TEST(Trigger, DeepCoinsArePlacedByEveryLinkOfTheirChain) {
   Rig rig;
   GameObject* sensor = MakeSphere("sensor", {0, 0, 0}, 0.5f, true);
@@ -257,7 +258,17 @@ TEST(Trigger, DeepCoinsArePlacedByEveryLinkOfTheirChain) {
   shelf->GetTransform().SetLocalPosition({3, 0, -6});
   MakeSphere("deeper", {0, 0, 2}, 0.3f, true, &shelf->GetTransform());
   MakeSphere("off", {0, 0, 0}, 0.3f, true, &rack->GetTransform());  // 4 to the side: never met
+  // below the plain row, a turned link and a scaled one bring theirs back onto the path
+  GameObject* turn = GameObject::Create("turn", &row->GetTransform());
+  turn->GetTransform().SetLocalPosition({0, 0, -2});
+  turn->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  MakeSphere("turned", {0, 0, -3}, 0.3f, true, &turn->GetTransform());
+  GameObject* grow = GameObject::Create("grow", &row->GetTransform());
+  grow->GetTransform().SetLocalScale(glm::vec3(2.0f));
+  MakeSphere("scaled", {0, 0, -1}, 0.3f, true, &grow->GetTransform());
   rig.host.RunFrames(20);
+  EXPECT_EQ(rig.Count(true, "sensor", "turned"), 1);
+  EXPECT_EQ(rig.Count(true, "sensor", "scaled"), 1);
   EXPECT_EQ(rig.Count(true, "sensor", "deep"), 1);
   EXPECT_EQ(rig.Count(true, "sensor", "deeper"), 1);
   EXPECT_EQ(rig.Count(true, "sensor", "off"), 0);
