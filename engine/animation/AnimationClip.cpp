@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/constants.hpp>
+
+#include "engine/core/Bits.h"
 
 namespace engine {
 
@@ -87,9 +88,7 @@ uint64_t AnimationClip::NewPass() {
 }
 
 const std::vector<glm::vec4>& AnimationClip::SampleTracks(float time, uint64_t pass) const {
-  // The time's bits (memcpy: the web toolchain's library has no std::bit_cast).
-  uint32_t bits;
-  std::memcpy(&bits, &time, sizeof bits);
+  const uint32_t bits = BitsAs<uint32_t>(time);
   if (pass != 0 && pass == sampledPass && bits == sampledTime && sampled.size() == tracks.size()) return sampled;
   sampled.resize(tracks.size());
   for (size_t k = 0; k < tracks.size(); ++k) sampled[k] = tracks[k].Sample(time);

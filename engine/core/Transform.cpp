@@ -77,15 +77,6 @@ void Transform::MarkDirty() {
   for (auto& child : children_) child->GetTransform().MarkDirty();
 }
 
-// A set to the value it has is no change: nothing is marked and no watcher is told, so a
-// watcher may take any change it hears of as a move.
-void Transform::SetLocalPosition(const glm::vec3& p) {
-  if (p == localPosition_) return;
-  localPosition_ = p;
-  MarkDirty();
-  StampChange();
-  NotifyMoved();
-}
 void Transform::SetLocalRotation(const glm::quat& r) {
   if (r == localRotation_) return;
   localRotation_ = r;

@@ -41,7 +41,16 @@ class Transform : public Component {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p);
+  // A set to the value it has is no change: nothing is marked and no watcher is told, so a
+  // watcher may take any change it hears of as a move. Inline: a road moves every chunk by it
+  // each frame.
+  void SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    if (!dirty_) MarkDirty();
+    StampChange();
+    NotifyMoved();
+  }
   void SetLocalRotation(const glm::quat& r);
   void SetLocalScale(const glm::vec3& s);
   // Both at once: one change for the watcher, not two.

@@ -58,8 +58,8 @@ uint32_t ColliderGroups::UidOf(const Collider& c) const {
 }
 
 GroupMember* ColliderGroups::MemberByUid(uint32_t uid) {
-  auto it = byUid_.find(uid);
-  return it == byUid_.end() ? nullptr : &members_[static_cast<size_t>(it->second)];
+  const int32_t* mi = byUid_.Find(uid);
+  return mi ? &members_[static_cast<size_t>(*mi)] : nullptr;
 }
 
 Rigidbody* ColliderGroups::RegisteredBodyOn(const GameObject& go) const {
@@ -290,7 +290,7 @@ void ColliderGroups::Register(Collider& c) {
     if (nextUid_ == 0) nextUid_ = 1;
     m.layer = c.Layer();
     m.trigger = c.IsTrigger();
-    byUid_[m.uid] = mi;
+    byUid_.Put(m.uid, mi);
   }
   c.member_ = mi;
   AddToGroup(mi, FindOrMakeGroupFor(c));
@@ -300,7 +300,7 @@ void ColliderGroups::Unregister(Collider& c) {
   int32_t mi = c.member_;
   if (mi < 0 || static_cast<size_t>(mi) >= members_.size() || members_[static_cast<size_t>(mi)].collider != &c) return;
   GroupMember& m = members_[static_cast<size_t>(mi)];
-  byUid_.erase(m.uid);
+  byUid_.Erase(m.uid);
   int32_t g = m.group;
   RemoveFromGroup(mi);
   if (g >= 0) ReleaseGroupIfEmpty(g);

@@ -13,6 +13,7 @@
 // Read by the trigger sweep and the solver; changed only through the calls below.
 #include <algorithm>
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -25,6 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/ShapeTests.h"
+#include "engine/physics/UidTable.h"
 
 namespace engine {
 
@@ -64,6 +66,43 @@ struct GroupLink {
   uint32_t watch = 0;
 };
 
+// A member's chain. Most are one or two links (a chunk's coin under its row, an obstacle's
+// piece), held in place so a chunk's colliders are registered and dropped without the heap;
+// longer ones move to it.
+class GroupChain {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const GroupLink* begin() const { return data(); }
+  const GroupLink* end() const { return data() + size_; }
+  const GroupLink& operator[](size_t i) const { return data()[i]; }
+  void clear() {
+    size_ = 0;
+    spilled_.clear();
+  }
+  void reserve(size_t n) {
+    if (n > kInPlace) spilled_.reserve(n);
+  }
+  void push_back(const GroupLink& l) {
+    if (spilled_.empty()) {
+      if (size_ < kInPlace) {
+        inPlace_[size_++] = l;
+        return;
+      }
+      spilled_.assign(inPlace_.begin(), inPlace_.end());
+    }
+    spilled_.push_back(l);
+    ++size_;
+  }
+
+ private:
+  static constexpr size_t kInPlace = 2;
+  const GroupLink* data() const { return spilled_.empty() ? inPlace_.data() : spilled_.data(); }
+  std::array<GroupLink, kInPlace> inPlace_{};
+  std::vector<GroupLink> spilled_;  // all the links, once there are more than kInPlace
+  size_t size_ = 0;
+};
+
 struct GroupMember {
   Collider* collider = nullptr;  // null: free slot
   Ref<Collider> ref;
@@ -73,7 +112,7 @@ struct GroupMember {
   int layer = 0;
   int32_t placed = -1;  // in the sweep's placed shapes, in the step placedStep
   bool trigger = false;
-  std::vector<GroupLink> chain;  // from the collider's transform up to, not including, the group root
+  GroupChain chain;  // from the collider's transform up to, not including, the group root
   glm::mat4 local{1.0f};         // collider space to group-root space
   uint64_t placedStep = 0;
 };
@@ -307,7 +346,7 @@ class ColliderGroups : private TransformWatcher {
   std::vector<uint32_t> changedWatches_;
   std::vector<int32_t> newGroups_;  // made since the last step or readying, to be readied
   std::vector<int32_t> bodyGroups_;
-  std::unordered_map<uint32_t, int32_t> byUid_;
+  UidTable byUid_;
   std::unordered_multimap<const GameObject*, Rigidbody*> dynamicOn_;
   std::vector<int32_t> scratchRehome_, rootless_;
   uint32_t nextUid_ = 1;

@@ -12,6 +12,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Bits.h"
 #include "engine/core/FreeSlots.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -288,7 +289,7 @@ void RenderSystem::GroupSeeThrough(RenderFrame& frame, const std::vector<uint32_
 namespace {
 // A float's bits as an unsigned number in the float's own order.
 uint32_t OrderedBits(float f) {
-  const uint32_t b = std::bit_cast<uint32_t>(f);
+  const uint32_t b = BitsAs<uint32_t>(f);
   return (b & 0x80000000u) ? ~b : b | 0x80000000u;
 }
 }  // namespace

@@ -101,7 +101,8 @@ test('the start screen draws; a touch on START starts a run and a drag steers', 
 test('the bot plays Level1 to its result; a reload keeps the money it paid', async () => {
   await inContext(phone, async (ctx) => {
     const first = await open(ctx, env.url + '?autoplay=1&levels=1&seed=5&save=1');
-    await first.wait(/screen GameEnd created/, 300000);
+    // The result screen is made ahead at the start screen, so its opening is the line to wait for.
+    await first.wait(/\[ui\] result \w+ shows/, 300000);
     await first.page.waitForTimeout(500);
     // The result screen, before the bot collects; only for looking at, and a page busy with an
     // unpaced run may be slow to hand over a picture.

@@ -239,6 +239,30 @@ TEST(Trigger, ChunksMovedUnderALevelRootBecomeOneGroupEach) {
   EXPECT_EQ(rig.Count(true, "sensor", "coin"), 15);
 }
 
+// A coin three and four links below its chunk is placed by every link on the way: offsets
+// that cancel only when all of them are taken put it on the sensor's path.
+TEST(Trigger, DeepCoinsArePlacedByEveryLinkOfTheirChain) {
+  Rig rig;
+  GameObject* sensor = MakeSphere("sensor", {0, 0, 0}, 0.5f, true);
+  rig.Record(sensor);
+  GameObject* chunk = GameObject::Create("chunk");
+  chunk->GetTransform().SetPosition({5, 0, 0});
+  chunk->AddComponent<Mover>()->velocity = {-50, 0, 0};
+  GameObject* row = GameObject::Create("row", &chunk->GetTransform());
+  row->GetTransform().SetLocalPosition({0, 0, 2});
+  GameObject* rack = GameObject::Create("rack", &row->GetTransform());
+  rack->GetTransform().SetLocalPosition({0, 0, 2});
+  MakeSphere("deep", {0, 0, -4}, 0.3f, true, &rack->GetTransform());
+  GameObject* shelf = GameObject::Create("shelf", &rack->GetTransform());
+  shelf->GetTransform().SetLocalPosition({3, 0, -6});
+  MakeSphere("deeper", {0, 0, 2}, 0.3f, true, &shelf->GetTransform());
+  MakeSphere("off", {0, 0, 0}, 0.3f, true, &rack->GetTransform());  // 4 to the side: never met
+  rig.host.RunFrames(20);
+  EXPECT_EQ(rig.Count(true, "sensor", "deep"), 1);
+  EXPECT_EQ(rig.Count(true, "sensor", "deeper"), 1);
+  EXPECT_EQ(rig.Count(true, "sensor", "off"), 0);
+}
+
 // Chunks are laid out as copies of a template: the copy's colliders and bodies come out with
 // the template's designer fields.
 TEST(Trigger, CopiedTemplatesKeepTheirColliderFields) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/host/HeadlessHost.h"
@@ -40,22 +41,22 @@ void PlayLevelOneOnce(const std::string& dataDir) {
   host.NotifyQuit();
 }
 
-constexpr size_t kEvents = 7;
-// Listener slots held by the process-wide events, live or ended.
-size_t EventSlots() {
+// Listener slots held by each process-wide event, live or ended.
+std::vector<size_t> EventSlots() {
   using game::GameEvent;
-  return GameEvent::OnDoubleEvent.SlotCount() + GameEvent::OnIntEvent.SlotCount() + GameEvent::OnEventA.SlotCount() +
-         GameEvent::OnEventB.SlotCount() + GameEvent::OnMoneyChange.SlotCount() +
-         GameEvent::OnSaveFailed.SlotCount() + game::AddressableManager::OnSceneLoaded.SlotCount();
+  return {GameEvent::OnDoubleEvent.SlotCount(), GameEvent::OnIntEvent.SlotCount(),
+          GameEvent::OnEventA.SlotCount(),      GameEvent::OnEventB.SlotCount(),
+          GameEvent::OnMoneyChange.SlotCount(), GameEvent::OnSaveFailed.SlotCount(),
+          game::AddressableManager::OnSceneLoaded.SlotCount()};
 }
 
 TEST(Restart, RepeatedStartsLeaveTheProcessWideEventsNoFuller) {
   testsupport::TempDir dir("restart");
-  PlayLevelOneOnce(dir.Path());
-  const size_t afterOne = EventSlots();
-  // Each start connects a few listeners that end with its engine; a sweep may wait for a few more.
-  for (int start = 0; start < 30; ++start) PlayLevelOneOnce(dir.Path());
-  EXPECT_LE(EventSlots(), afterOne + kEvents * engine::Signal<>::kSweepAt);
+  // Each start connects listeners that end with its engine, and some of the events are never
+  // fired in a run; with no engine left, none may hold more than a sweep's wait of ended ones.
+  for (int start = 0; start < 20; ++start) PlayLevelOneOnce(dir.Path());
+  const std::vector<size_t> slots = EventSlots();
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_LE(slots[i], engine::Signal<>::kSweepAt) << "event " << i;
 }
 
 }  // namespace
