@@ -526,18 +526,22 @@ def ear_clip(pts):
 
 
 def extrude(pts, depth):
-    """A flat outline (x, y) made solid along Z, centred on z = 0."""
+    """A flat outline (x, y) made solid along Z, centred on z = 0. Every face runs clockwise seen
+    from outside, as the built-in shapes do, whichever way the outline runs, so a piece made of
+    both may skip its hidden faces."""
     n = len(pts)
     d = depth / 2
+    ccw = sum(pts[i][0] * pts[(i + 1) % n][1] - pts[(i + 1) % n][0] * pts[i][1] for i in range(n)) > 0
     pos = [[x, y, -d] for x, y in pts] + [[x, y, d] for x, y in pts]
     ind = []
-    for a, b, c in ear_clip(pts):
+    for a, b, c in ear_clip(pts):  # counter-clockwise in (x, y): as they stand for -Z, reversed for +Z
         ind += [a, b, c, c + n, b + n, a + n]
     for i in range(n):
         j = (i + 1) % n
         base = len(pos)
         pos += [pos[i], pos[j], pos[j + n], pos[i + n]]
-        ind += [base, base + 1, base + 2, base, base + 2, base + 3]
+        quad = [base, base + 1, base + 2, base, base + 2, base + 3]
+        ind += quad[::-1] if ccw else quad
     return {"positions": [vec(p) for p in pos], "indices": ind}
 
 
