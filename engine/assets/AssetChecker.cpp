@@ -21,20 +21,28 @@ TextChecks& Checks() {
   return checks;
 }
 
-void CheckLoadedAsset(const std::string& address, const Asset& asset, std::vector<AssetFault>& faults) {
-  std::vector<LoadedAssetCheck> checks;
+// Runs a copy of one list of checks (a check may register another), each fault of a check that
+// throws kept under `failure`.
+template <class Check, class Subject>
+void RunChecks(std::vector<Check> TextChecks::*list, const char* failure, const std::string& address,
+               const Subject& subject, std::vector<AssetFault>& faults) {
+  std::vector<Check> checks;
   {
     auto& c = Checks();
     std::lock_guard lock(c.mutex);
-    checks = c.loaded;
+    checks = c.*list;
   }
   for (const auto& check : checks) {
     try {
-      check(address, asset, faults);
+      check(address, subject, faults);
     } catch (const std::exception& e) {
-      faults.push_back({address, {}, {}, std::string("could not be checked: ") + e.what()});
+      faults.push_back({address, {}, {}, std::string(failure) + e.what()});
     }
   }
+}
+
+void CheckLoadedAsset(const std::string& address, const Asset& asset, std::vector<AssetFault>& faults) {
+  RunChecks(&TextChecks::loaded, "could not be checked: ", address, asset, faults);
 }
 
 void CheckJsonText(const std::string& address, const std::string& path, std::vector<AssetFault>& faults) {
@@ -45,19 +53,7 @@ void CheckJsonText(const std::string& address, const std::string& path, std::vec
     faults.push_back(fault);
     return;
   }
-  std::vector<TextFileCheck> checks;
-  {
-    auto& c = Checks();
-    std::lock_guard lock(c.mutex);
-    checks = c.list;
-  }
-  for (const auto& check : checks) {
-    try {
-      check(address, text, faults);
-    } catch (const std::exception& e) {
-      faults.push_back({address, {}, {}, std::string("could not be read: ") + e.what()});
-    }
-  }
+  RunChecks(&TextChecks::list, "could not be read: ", address, text, faults);
 }
 
 }  // namespace
