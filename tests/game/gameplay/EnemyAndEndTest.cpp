@@ -14,17 +14,25 @@ using kit::GameplayTest;
 
 namespace {
 
-class Enemies : public GameplayTest {};
+class Enemies : public GameplayTest {
+ protected:
+  // An enemy 20 ahead in a running level, with an animator and a 0.2 s flight to a landing at 10.
+  game::LevelNormalEnemy* FlyingEnemy() {
+    BuildLevel();
+    StartRun();
+    auto* e = Enemy({20, 0, 0}, 10);
+    landing = GameObject::Create("Landing");
+    landing->GetTransform().SetPosition({10, 0, 0});
+    e->mHitedEndPoss = {&landing->GetTransform()};
+    e->mHitedFlyingTime = 0.2f;
+    e->mAnimator = e->GetGameObject().AddComponent<engine::Animator>();
+    return e;
+  }
+  GameObject* landing = nullptr;
+};
 
 TEST_F(Enemies, APunchedEnemyFliesItsDistanceTimeEvenWhilePausedThenFalls) {
-  BuildLevel();
-  StartRun();
-  auto* e = Enemy({20, 0, 0}, 10);
-  GameObject* landing = GameObject::Create("Landing");
-  landing->GetTransform().SetPosition({10, 0, 0});
-  e->mHitedEndPoss = {&landing->GetTransform()};
-  e->mHitedFlyingTime = 0.2f;
-  e->mAnimator = e->GetGameObject().AddComponent<engine::Animator>();
+  auto* e = FlyingEnemy();
   e->mAnimationEase = engine::Ease::Linear;
   Touch(&e->GetGameObject());
   EXPECT_FALSE(e->mCollider->Enabled());
@@ -42,14 +50,7 @@ TEST_F(Enemies, APunchedEnemyFliesItsDistanceTimeEvenWhilePausedThenFalls) {
 // However long the flight, one watcher runs for it, and the enemy still hides half a second
 // after it (the fall here is empty, so the watcher goes straight to its wait).
 TEST_F(Enemies, AFlightRunsOneWatcher) {
-  BuildLevel();
-  StartRun();
-  auto* e = Enemy({20, 0, 0}, 10);
-  GameObject* landing = GameObject::Create("Landing");
-  landing->GetTransform().SetPosition({10, 0, 0});
-  e->mHitedEndPoss = {&landing->GetTransform()};
-  e->mHitedFlyingTime = 0.2f;
-  e->mAnimator = e->GetGameObject().AddComponent<engine::Animator>();
+  auto* e = FlyingEnemy();
   engine::RoutineScheduler& routines = engine::Engine::Current().Routines();
   Touch(&e->GetGameObject());
   Frames(1);  // the flight's first step: its watcher is running
